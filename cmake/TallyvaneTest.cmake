@@ -1,0 +1,27 @@
+# tallyvane_add_test(NAME SOURCES ... LIBS ...)
+# One Qt Test executable under CTest, offscreen, with the fixtures folder compiled in.
+function(tallyvane_add_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        TALLYVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+        TALLYVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# Every tst_*.cpp in the calling folder becomes a test linking LIBS.
+function(tallyvane_add_tests_in_folder)
+    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(source ${sources})
+        get_filename_component(base ${source} NAME_WE)
+        tallyvane_add_test(${base} SOURCES ${source} LIBS ${T_LIBS})
+    endforeach()
+endfunction()

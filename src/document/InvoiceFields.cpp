@@ -1,0 +1,32 @@
+#include "InvoiceFields.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace tv {
+
+QString todayText()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+InvoiceFields resetInvoiceFields(const QString &firstSignature, const QString &firstStyle)
+{
+    InvoiceFields fields;
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        switch (table[i].reset) {
+        case FieldReset::Empty:
+            break;
+        case FieldReset::Today:
+            fields.setText(i, todayText());
+            break;
+        case FieldReset::FirstEntry:
+            fields.setText(i, table[i].group == FieldGroup::Output ? firstStyle : firstSignature);
+            break;
+        }
+    }
+    return fields;
+}
+
+} // namespace tv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FieldTable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace tv {
+
+// The content of all 46 invoice fields, independent of any window.
+// Line, text and choice fields hold text(); lines fields hold lines().
+// A text field's line breaks are CR LF; a choice field holds the chosen entry's text.
+class InvoiceFields
+{
+public:
+    QString text(int field) const { return m_values[field].text; }
+    void setText(int field, const QString &text) { m_values[field].text = text; }
+    QStringList lines(int field) const { return m_values[field].lines; }
+    void setLines(int field, const QStringList &lines) { m_values[field].lines = lines; }
+
+    QString text(const char *name) const { return text(requireField(name)); }
+    void setText(const char *name, const QString &value) { setText(requireField(name), value); }
+    QStringList lines(const char *name) const { return lines(requireField(name)); }
+    void setLines(const char *name, const QStringList &value) { setLines(requireField(name), value); }
+
+    bool operator==(const InvoiceFields &other) const = default;
+
+private:
+    struct Value
+    {
+        QString text;
+        QStringList lines;
+        bool operator==(const Value &other) const = default;
+    };
+    std::array<Value, FieldCount> m_values;
+};
+
+// Values after a reset: everything empty, the invoice date set to today's date in the
+// short date format of the default locale, choice fields set to the given first entries.
+InvoiceFields resetInvoiceFields(const QString &firstSignature, const QString &firstStyle);
+
+// Today's date as the reset and the "today" button write it.
+QString todayText();
+
+} // namespace tv

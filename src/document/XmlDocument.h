@@ -1,0 +1,39 @@
+#pragma once
+
+#include "XmlNode.h"
+
+#include <memory>
+
+namespace tv {
+
+// An invoice file in memory: the XML declaration, the optional xml-stylesheet
+// instruction and the root element.
+class XmlDocument
+{
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(XmlDocument &&) noexcept;
+    XmlDocument &operator=(XmlDocument &&) noexcept;
+
+    // A new document: declaration with version "1.0" and encoding "UTF-8", root named rootName.
+    static XmlDocument createName(const QString &rootName);
+
+    XmlNode &declaration() { return *m_declaration; }
+    const XmlNode &declaration() const { return *m_declaration; }
+
+    // The xml-stylesheet instruction, or nullptr when the document holds none.
+    XmlNode *styleSheetNode() const { return m_styleSheet.get(); }
+    // Creates the instruction on first use; it is written right after the declaration.
+    XmlNode &ensureStyleSheetNode();
+
+    XmlNode *root() const { return m_root.get(); }
+    void setRoot(std::unique_ptr<XmlNode> root);
+
+private:
+    std::unique_ptr<XmlNode> m_declaration;
+    std::unique_ptr<XmlNode> m_styleSheet;
+    std::unique_ptr<XmlNode> m_root;
+};
+
+} // namespace tv

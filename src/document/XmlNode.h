@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace tv {
+
+// One element (or the declaration / a processing instruction) of an invoice file.
+// Values and attribute values are held decoded; escaping happens in the writer.
+class XmlNode
+{
+public:
+    struct Attribute
+    {
+        QString name;
+        QString value;
+    };
+
+    explicit XmlNode(QString name = {});
+    ~XmlNode();
+    XmlNode(const XmlNode &) = delete;
+    XmlNode &operator=(const XmlNode &) = delete;
+
+    const QString &name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    const QString &value() const { return m_value; }
+    void setValue(const QString &value) { m_value = value; }
+
+    const std::vector<Attribute> &attributes() const { return m_attributes; }
+    // Attribute names compare ignoring the case of A-Z.
+    QString readAttributeString(QStringView name, const QString &defaultValue = {}) const;
+    // Replaces the value of an attribute of that name, or appends the attribute.
+    void writeAttributeString(const QString &name, const QString &value);
+
+    const std::vector<std::unique_ptr<XmlNode>> &children() const { return m_children; }
+    // Appends a new child element and returns it.
+    XmlNode *nodeNew(const QString &name);
+    void appendChild(std::unique_ptr<XmlNode> child);
+    // First direct child with that name, ignoring case, or nullptr.
+    XmlNode *nodeByName(QStringView name) const;
+    // All direct children with that name, ignoring case, in document order.
+    std::vector<XmlNode *> nodesByName(QStringView name) const;
+    // Value of the first direct child with that name, or the default.
+    QString readUnicodeString(QStringView name, const QString &defaultValue = {}) const;
+    // Sets the value of the first child with that name, appending one when there is none.
+    void writeUnicodeString(const QString &name, const QString &value);
+
+private:
+    QString m_name;
+    QString m_value;
+    std::vector<Attribute> m_attributes;
+    std::vector<std::unique_ptr<XmlNode>> m_children;
+};
+
+} // namespace tv
