@@ -78,7 +78,7 @@ int fieldIndex(QStringView name)
 
 int requireField(const char *name)
 {
-    const int index = fieldIndex(QLatin1StringView(name));
+    const int index = fieldIndex(QString::fromLatin1(name));
     if (index < 0)
         std::abort();
     return index;
