@@ -1,0 +1,34 @@
+#include "ErrorReport.h"
+
+#include "MessageDialog.h"
+#include "TallyvaneError.h"
+
+#include <exception>
+
+namespace tv {
+
+QString errorReportText(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() <= u'.')
+        return message;
+    return message + u'.';
+}
+
+void runCommand(const std::function<void()> &command)
+{
+    QString message;
+    try {
+        command();
+        return;
+    } catch (const TallyvaneError &error) {
+        message = error.message();
+    } catch (const std::exception &error) {
+        message = QString::fromUtf8(error.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    showMessage(MessageRequest{MessageKind::Error, QStringLiteral("Tallyvane"),
+                               errorReportText(message), MessageButtons::Ok});
+}
+
+} // namespace tv

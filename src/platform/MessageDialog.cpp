@@ -1,0 +1,131 @@
+#include "MessageDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+
+namespace tv {
+namespace {
+
+MessageAnswerer &answerer()
+{
+    static MessageAnswerer instance;
+    return instance;
+}
+
+// QMessageBox turns Esc and the close box into a click on its escape button (No in a
+// question); here both leave the box without a button, so the caller sees Cancel.
+class ModalMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    bool closedWithoutButton() const { return m_closedWithoutButton; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            m_closedWithoutButton = true;
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        m_closedWithoutButton = true;
+        QDialog::closeEvent(event);
+    }
+
+private:
+    bool m_closedWithoutButton = false;
+};
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString messageTitle(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QStringLiteral("Warning");
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Information:
+        return QStringLiteral("Information");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Confirm");
+    }
+    return QString();
+}
+
+MessageResult showMessage(MessageKind kind, const QString &text, MessageButtons buttons)
+{
+    return showMessage(MessageRequest{kind, messageTitle(kind), text, buttons});
+}
+
+MessageResult showMessage(const MessageRequest &request)
+{
+    MessageRequest shown = request;
+    if (shown.title.isEmpty())
+        shown.title = messageTitle(shown.kind);
+    if (answerer())
+        return answerer()(shown);
+
+    ModalMessageBox box(iconOf(shown.kind), shown.title, shown.text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+    // Texts such as "<no signature>" must show as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *ok = nullptr;
+    QPushButton *yes = nullptr;
+    QPushButton *no = nullptr;
+    if (shown.buttons == MessageButtons::YesNo) {
+        yes = box.addButton(QMessageBox::Yes);
+        no = box.addButton(QMessageBox::No);
+        box.setDefaultButton(yes);
+    } else {
+        ok = box.addButton(QMessageBox::Ok);
+        box.setDefaultButton(ok);
+    }
+    box.exec();
+
+    if (box.closedWithoutButton())
+        return MessageResult::Cancel;
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked != nullptr) {
+        if (clicked == ok)
+            return MessageResult::Ok;
+        if (clicked == yes)
+            return MessageResult::Yes;
+        if (clicked == no)
+            return MessageResult::No;
+    }
+    return MessageResult::Cancel;
+}
+
+void setMessageAnswerer(MessageAnswerer answerer)
+{
+    tv::answerer() = std::move(answerer);
+}
+
+} // namespace tv

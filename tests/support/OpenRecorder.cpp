@@ -1,0 +1,17 @@
+#include "OpenRecorder.h"
+
+#include "Shell.h"
+
+namespace tv {
+
+OpenRecorder::OpenRecorder()
+{
+    setOpenHook([this](const QString &path) { m_paths.append(path); });
+}
+
+OpenRecorder::~OpenRecorder()
+{
+    setOpenHook({});
+}
+
+} // namespace tv
