@@ -11,6 +11,7 @@ namespace tv {
 class XmlDocument
 {
 public:
+    // An empty document: a declaration without attributes and no root (what the reader fills).
     XmlDocument();
     ~XmlDocument();
     XmlDocument(XmlDocument &&) noexcept;

@@ -10,6 +10,8 @@ namespace tv {
 
 // One element (or the declaration / a processing instruction) of an invoice file.
 // Values and attribute values are held decoded; escaping happens in the writer.
+// An element with children has no value of its own: the writer writes only its children.
+// Destroying a node tears its subtree down without recursion, so any depth is safe.
 class XmlNode
 {
 public:
@@ -34,11 +36,19 @@ public:
     QString readAttributeString(QStringView name, const QString &defaultValue = {}) const;
     // Replaces the value of an attribute of that name, or appends the attribute.
     void writeAttributeString(const QString &name, const QString &value);
+    // Appends without looking for an attribute of that name (the reader keeps duplicates).
+    void appendAttribute(QString name, QString value)
+    {
+        m_attributes.push_back({std::move(name), std::move(value)});
+    }
+    void clearAttributes() { m_attributes.clear(); }
 
     const std::vector<std::unique_ptr<XmlNode>> &children() const { return m_children; }
     // Appends a new child element and returns it.
     XmlNode *nodeNew(const QString &name);
     void appendChild(std::unique_ptr<XmlNode> child);
+    // Room for count children in all, so that appending them allocates once.
+    void reserveChildren(std::size_t count) { m_children.reserve(count); }
     // First direct child with that name, ignoring case, or nullptr.
     XmlNode *nodeByName(QStringView name) const;
     // All direct children with that name, ignoring case, in document order.

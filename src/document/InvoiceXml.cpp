@@ -1,0 +1,223 @@
+#include "InvoiceXml.h"
+
+#include "XmlWriter.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tv {
+namespace {
+
+const QString noSignature = QStringLiteral("<no signature>");
+const QString signaturePrefix = QStringLiteral("../Signatures/");
+const QString stylePrefix = QStringLiteral("../Styles/");
+
+constexpr int LineItemCount = 5;
+
+// The text and amount fields of each line item, 1-based, found in the fields table.
+struct LineItemFields
+{
+    std::array<int, LineItemCount + 1> text{};
+    std::array<int, LineItemCount + 1> amount{};
+};
+
+LineItemFields lineItemFields()
+{
+    LineItemFields items;
+    items.text.fill(-1);
+    items.amount.fill(-1);
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        if (table[i].place != FieldPlace::InPos)
+            continue;
+        (table[i].amount ? items.amount : items.text)[table[i].lineItem] = i;
+    }
+    return items;
+}
+
+QString elementName(const FieldSpec &spec)
+{
+    return QString::fromLatin1(spec.element);
+}
+
+// The single elements and lines of one group (Me, Customer or the root's own elements).
+void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields, bool isTemplate)
+{
+    const auto table = fieldTable();
+    const int invoiceDate = requireField("I_InvoiceDate");
+    const LineItemFields items = lineItemFields();
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldSpec &spec = table[i];
+        // Line items stand among the root's elements, in the table's place of their fields.
+        if (place == FieldPlace::InRoot && spec.place == FieldPlace::InPos) {
+            if (items.text[spec.lineItem] == i)
+                WriteEntry(parent, fields.text(i), fields.text(items.amount[spec.lineItem]));
+            continue;
+        }
+        if (spec.place != place)
+            continue;
+        const QString element = elementName(spec);
+        switch (spec.kind) {
+        case FieldKind::Lines: {
+            const QStringList lines = fields.lines(i);
+            WriteMultiLine(parent, element, &lines);
+            break;
+        }
+        case FieldKind::Line:
+        case FieldKind::Text:
+            parent->writeUnicodeString(element,
+                                       i == invoiceDate && isTemplate ? QString() : fields.text(i));
+            break;
+        case FieldKind::Choice: {
+            const QString name = fields.text(i);
+            parent->writeUnicodeString(element,
+                                       name == noSignature ? QString() : signaturePrefix + name);
+            break;
+        }
+        }
+    }
+}
+
+// Lines are broken at CR LF, LF or CR.
+QStringList splitLines(const QString &value)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(value.mid(start, i - start));
+        if (c == u'\r' && i + 1 < value.size() && value.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(value.mid(start));
+    return lines;
+}
+
+void readFields(const XmlNode *parent, FieldPlace place, InvoiceFields &fields)
+{
+    const auto table = fieldTable();
+    const int invoiceDate = requireField("I_InvoiceDate");
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldSpec &spec = table[i];
+        if (spec.place != place)
+            continue;
+        const QString element = elementName(spec);
+        switch (spec.kind) {
+        case FieldKind::Lines: {
+            QStringList lines = fields.lines(i);
+            ReadMultiline(parent, element, &lines);
+            fields.setLines(i, lines);
+            break;
+        }
+        case FieldKind::Line: {
+            const QString value = parent->readUnicodeString(element);
+            // An empty or missing date leaves the date the caller's reset gave.
+            if (i != invoiceDate || !value.isEmpty())
+                fields.setText(i, value);
+            break;
+        }
+        case FieldKind::Text: {
+            QStringList parts;
+            for (const XmlNode *node : parent->nodesByName(element))
+                parts.append(node->value());
+            fields.setText(i, parts.join(QStringLiteral("\r\n")));
+            break;
+        }
+        case FieldKind::Choice:
+            fields.setText(i, MyExtractFileName(parent->readUnicodeString(element)));
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void WriteMultiLine(XmlNode *parentNode, const QString &nodeName, const QStringList *lines)
+{
+    if (!parentNode || nodeName.isEmpty() || !lines)
+        return;
+    for (const QString &line : *lines)
+        parentNode->nodeNew(nodeName)->setValue(line);
+}
+
+void WriteEntry(XmlNode *parentNode, const QString &text, const QString &amount)
+{
+    if (!parentNode || (text.isEmpty() && amount.isEmpty()))
+        return;
+    XmlNode *pos = parentNode->nodeNew(QStringLiteral("Pos"));
+    pos->writeUnicodeString(QStringLiteral("Text"), text);
+    pos->writeUnicodeString(QStringLiteral("Amount"), amount);
+}
+
+void ReadMultiline(const XmlNode *parentNode, const QString &nodeName, QStringList *lines)
+{
+    if (!parentNode || nodeName.isEmpty() || !lines)
+        return;
+    for (const XmlNode *node : parentNode->nodesByName(nodeName))
+        lines->append(splitLines(node->value()));
+}
+
+QString MyExtractFileName(const QString &fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    const qsizetype backslash = fileName.lastIndexOf(u'\\');
+    return fileName.mid(std::max(slash, backslash) + 1);
+}
+
+XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate)
+{
+    XmlDocument document = XmlDocument::createName(QStringLiteral("Invoice"));
+    XmlNode &styleSheet = document.ensureStyleSheetNode();
+    styleSheet.writeAttributeString(QStringLiteral("type"), QStringLiteral("text/xsl"));
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        if (table[i].place == FieldPlace::StyleHref)
+            styleSheet.writeAttributeString(QStringLiteral("href"), stylePrefix + fields.text(i));
+    }
+
+    XmlNode *root = document.root();
+    writeFields(root->nodeNew(QStringLiteral("Me")), FieldPlace::InMe, fields, isTemplate);
+    writeFields(root->nodeNew(QStringLiteral("Customer")), FieldPlace::InCustomer, fields,
+                isTemplate);
+    writeFields(root, FieldPlace::InRoot, fields, isTemplate);
+    return document;
+}
+
+QByteArray writeInvoice(const InvoiceFields &fields, bool isTemplate)
+{
+    return writeXml(buildInvoiceDocument(fields, isTemplate));
+}
+
+void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
+{
+    const auto table = fieldTable();
+    if (const XmlNode *styleSheet = document.styleSheetNode()) {
+        for (int i = 0; i < FieldCount; ++i) {
+            if (table[i].place == FieldPlace::StyleHref)
+                fields.setText(i, MyExtractFileName(styleSheet->readAttributeString(u"href")));
+        }
+    }
+    const XmlNode *root = document.root();
+    if (!root)
+        return;
+    if (const XmlNode *me = root->nodeByName(u"Me"))
+        readFields(me, FieldPlace::InMe, fields);
+    if (const XmlNode *customer = root->nodeByName(u"Customer"))
+        readFields(customer, FieldPlace::InCustomer, fields);
+
+    // The stored line items fill lines 1, 2, ... in file order; more than five are ignored.
+    const std::vector<XmlNode *> entries = root->nodesByName(u"Pos");
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldSpec &spec = table[i];
+        if (spec.place != FieldPlace::InPos || std::size_t(spec.lineItem) > entries.size())
+            continue;
+        fields.setText(
+            i, entries[std::size_t(spec.lineItem) - 1]->readUnicodeString(elementName(spec)));
+    }
+    readFields(root, FieldPlace::InRoot, fields);
+}
+
+} // namespace tv

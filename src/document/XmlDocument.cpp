@@ -1,0 +1,33 @@
+#include "XmlDocument.h"
+
+namespace tv {
+
+XmlDocument::XmlDocument() : m_declaration(std::make_unique<XmlNode>(QStringLiteral("xml"))) {}
+
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument &&) noexcept = default;
+XmlDocument &XmlDocument::operator=(XmlDocument &&) noexcept = default;
+
+XmlDocument XmlDocument::createName(const QString &rootName)
+{
+    XmlDocument document;
+    document.m_declaration->writeAttributeString(QStringLiteral("version"), QStringLiteral("1.0"));
+    document.m_declaration->writeAttributeString(QStringLiteral("encoding"),
+                                                 QStringLiteral("UTF-8"));
+    document.m_root = std::make_unique<XmlNode>(rootName);
+    return document;
+}
+
+XmlNode &XmlDocument::ensureStyleSheetNode()
+{
+    if (!m_styleSheet)
+        m_styleSheet = std::make_unique<XmlNode>(QStringLiteral("xml-stylesheet"));
+    return *m_styleSheet;
+}
+
+void XmlDocument::setRoot(std::unique_ptr<XmlNode> root)
+{
+    m_root = std::move(root);
+}
+
+} // namespace tv

@@ -1,0 +1,152 @@
+#include "XmlMarkup.h"
+
+#include <algorithm>
+
+namespace tv::xmlmarkup {
+namespace {
+
+bool equals(const char16_t *begin, const char16_t *end, const char *ascii)
+{
+    for (; begin < end; ++begin, ++ascii) {
+        if (*ascii == '\0' || *begin != char16_t(*ascii))
+            return false;
+    }
+    return *ascii == '\0';
+}
+
+int digitValue(char16_t c, int base)
+{
+    int value = -1;
+    if (c >= u'0' && c <= u'9')
+        value = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+        value = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+        value = c - u'A' + 10;
+    return value < base ? value : -1;
+}
+
+// The character of the reference between "&" and ";", if it is one that is decoded.
+// Stops at the first character that does not fit, so that scanning stays linear.
+bool decodeReference(const char16_t *begin, const char16_t *end, char16_t &result)
+{
+    if (begin == end)
+        return false;
+    if (*begin != u'#') {
+        static constexpr struct
+        {
+            const char *name;
+            char16_t character;
+        } names[] = {{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"apos", u'\''}, {"quot", u'"'}};
+        if (end - begin > 4)
+            return false;
+        for (const auto &entry : names) {
+            if (equals(begin, end, entry.name)) {
+                result = entry.character;
+                return true;
+            }
+        }
+        return false;
+    }
+    ++begin;
+    int base = 10;
+    if (begin < end && (*begin == u'x' || *begin == u'X')) {
+        base = 16;
+        ++begin;
+    }
+    if (begin == end)
+        return false;
+    unsigned value = 0;
+    for (; begin < end; ++begin) {
+        const int digit = digitValue(*begin, base);
+        if (digit < 0)
+            return false;
+        value = value * unsigned(base) + unsigned(digit);
+        if (value > 65534)
+            return false;
+    }
+    result = char16_t(value);
+    return true;
+}
+
+} // namespace
+
+void appendDecoded(QString &out, const char16_t *begin, const char16_t *end)
+{
+    const char16_t *amp = std::find(begin, end, u'&');
+    if (amp == end) {
+        out.append(QStringView(begin, end - begin));
+        return;
+    }
+    out.reserve(out.size() + (end - begin));
+    const char16_t *copied = begin;
+    const char16_t *semicolon = amp; // the next ";" after the current "&", once searched
+    for (const char16_t *p = amp; p < end; p = std::find(p, end, u'&')) {
+        // A ";" found for an earlier "&" serves later ones too, so each character is searched
+        // once: linear whatever the input.
+        if (semicolon <= p)
+            semicolon = std::find(p + 1, end, u';');
+        if (semicolon == end)
+            break; // no later ";": every remaining "&" stays as written
+        char16_t character;
+        if (decodeReference(p + 1, semicolon, character)) {
+            out.append(QStringView(copied, p - copied));
+            out.append(QChar(character));
+            p = semicolon + 1;
+            copied = p;
+        } else {
+            ++p; // stays as written; a reference may still start after this "&"
+        }
+    }
+    out.append(QStringView(copied, end - copied));
+}
+
+QString decoded(const char16_t *begin, const char16_t *end)
+{
+    QString out;
+    appendDecoded(out, begin, end);
+    return out;
+}
+
+void readAttributes(const char16_t *p, const char16_t *end, XmlNode &node)
+{
+    while (p < end) {
+        while (p < end && isBlank(*p))
+            ++p;
+        if (p == end)
+            break;
+        const char16_t *nameBegin = p;
+        while (p < end && !isBlank(*p) && *p != u'=')
+            ++p;
+        const char16_t *nameEnd = p;
+        const char16_t *afterName = p;
+        while (p < end && isBlank(*p))
+            ++p;
+        QString value;
+        if (p < end && *p == u'=') {
+            ++p;
+            while (p < end && isBlank(*p))
+                ++p;
+            if (p < end && (*p == u'"' || *p == u'\'')) {
+                const char16_t quote = *p++;
+                const char16_t *valueBegin = p;
+                p = std::find(p, end, quote);
+                value = decoded(valueBegin, p);
+                if (p < end)
+                    ++p;
+            } else {
+                const char16_t *valueBegin = p;
+                while (p < end && !isBlank(*p))
+                    ++p;
+                value = decoded(valueBegin, p);
+            }
+        } else {
+            p = afterName; // a name without "=": an attribute without value
+        }
+        if (nameEnd > nameBegin)
+            node.appendAttribute(QStringView(nameBegin, nameEnd - nameBegin).toString(),
+                                 std::move(value));
+    }
+}
+
+} // namespace tv::xmlmarkup

@@ -1,0 +1,26 @@
+#pragma once
+
+// Small pieces of XML syntax shared by the reader and the decoder.
+
+#include "XmlNode.h"
+
+#include <QString>
+
+namespace tv::xmlmarkup {
+
+// Blanks between markup.
+inline bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// Appends [begin, end) to out with entity references decoded: the five names, &#ddd; and
+// &#xhhh; for code points 0 to 65534. Any other reference stays as written.
+void appendDecoded(QString &out, const char16_t *begin, const char16_t *end);
+QString decoded(const char16_t *begin, const char16_t *end);
+
+// Reads name="value" pairs (either quote, blanks around "=") from the inside of a tag or a
+// processing instruction and appends them to node with their values decoded.
+void readAttributes(const char16_t *begin, const char16_t *end, XmlNode &node);
+
+} // namespace tv::xmlmarkup
