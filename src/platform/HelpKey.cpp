@@ -1,0 +1,109 @@
+#include "HelpKey.h"
+
+#include "Help.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+namespace tv {
+
+namespace {
+
+QString &helpFileName()
+{
+    static QString name = QStringLiteral("Tallyvane.chm");
+    return name;
+}
+
+bool isHelpKey(const QEvent *event)
+{
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The open menu that receives the key, if any.
+QMenu *openMenu(QObject *watched)
+{
+    if (auto *menu = qobject_cast<QMenu *>(watched))
+        return menu;
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
+HelpKey::HelpKey(QObject *parent) : QObject(parent) {}
+
+QString HelpKey::helpFile()
+{
+    return helpFileName();
+}
+
+void HelpKey::setHelpFile(const QString &name)
+{
+    helpFileName() = name;
+}
+
+int HelpKey::contextFor(const QWidget *widget, QWidget **owner)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        bool ok = false;
+        const int context = w->property(ContextProperty).toInt(&ok);
+        if (ok && context != 0) {
+            if (owner)
+                *owner = w->window();
+            return context;
+        }
+        if (w->isWindow())
+            break;
+    }
+    if (owner)
+        *owner = nullptr;
+    return 0;
+}
+
+bool HelpKey::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !isHelpKey(event))
+        return false;
+    auto *receiver = qobject_cast<QWidget *>(watched);
+    if (!receiver)
+        return false;
+
+    QWidget *owner = nullptr;
+    int context = 0;
+    QMenu *menu = openMenu(watched);
+    if (!menu) {
+        context = contextFor(receiver, &owner);
+        if (context == 0)
+            return false; // nothing to show: F1 goes on as an ordinary key
+    }
+    if (type == QEvent::ShortcutOverride) {
+        // Keep F1 from any shortcut: it arrives as a key press, handled below.
+        event->accept();
+        return true;
+    }
+    if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        return true;
+    if (menu) {
+        QWidget *menuOwner = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
+        showHelp(helpFile(), 0, menuOwner);
+    } else {
+        showHelp(helpFile(), context, owner);
+    }
+    return true;
+}
+
+void installHelpKeyHandler(QApplication *app)
+{
+    static QPointer<HelpKey> installed;
+    if (!app || (installed && installed->parent() == app))
+        return;
+    installed = new HelpKey(app);
+    app->installEventFilter(installed);
+}
+
+} // namespace tv
