@@ -18,33 +18,24 @@ MessageAnswerer &answerer()
 }
 
 // QMessageBox turns Esc and the close box into a click on its escape button (No in a
-// question); here both leave the box without a button, so the caller sees Cancel.
+// question, OK in a box with OK alone); here both leave the box without a clicked button,
+// so the caller sees Cancel.
 class ModalMessageBox : public QMessageBox
 {
 public:
     using QMessageBox::QMessageBox;
 
-    bool closedWithoutButton() const { return m_closedWithoutButton; }
-
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->matches(QKeySequence::Cancel)) {
-            m_closedWithoutButton = true;
             reject();
             return;
         }
         QMessageBox::keyPressEvent(event);
     }
 
-    void closeEvent(QCloseEvent *event) override
-    {
-        m_closedWithoutButton = true;
-        QDialog::closeEvent(event);
-    }
-
-private:
-    bool m_closedWithoutButton = false;
+    void closeEvent(QCloseEvent *event) override { QDialog::closeEvent(event); }
 };
 
 QMessageBox::Icon iconOf(MessageKind kind)
@@ -109,8 +100,6 @@ MessageResult showMessage(const MessageRequest &request)
     }
     box.exec();
 
-    if (box.closedWithoutButton())
-        return MessageResult::Cancel;
     QAbstractButton *clicked = box.clickedButton();
     if (clicked != nullptr) {
         if (clicked == ok)

@@ -1,0 +1,134 @@
+#include "MessageDialog.h"
+#include "ScriptedMessages.h"
+#include "TempProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace tv;
+
+// The helpers other tests lean on: a fault here would hide faults there.
+class TestTestSupport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void okBoxesTakeNoAnswer();
+    void questionsTakeQueuedAnswers();
+    void unexpectedQuestionFailsTest();
+    void realBoxBackAfterScope();
+    void programFolder();
+};
+
+void TestTestSupport::okBoxesTakeNoAnswer()
+{
+    ScriptedMessages messages;
+    messages.queueAnswer(MessageResult::No);
+
+    QCOMPARE(showMessage(MessageKind::Warning, QStringLiteral("Cannot save.")), MessageResult::Ok);
+    QCOMPARE(messages.pendingAnswers(), 1);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().kind, MessageKind::Warning);
+    QCOMPARE(messages.last().title, QStringLiteral("Warning"));
+    QCOMPARE(messages.last().text, QStringLiteral("Cannot save."));
+    QCOMPARE(messages.last().buttons, MessageButtons::Ok);
+}
+
+void TestTestSupport::questionsTakeQueuedAnswers()
+{
+    ScriptedMessages messages;
+    messages.queueAnswers({MessageResult::Yes, MessageResult::Cancel});
+    messages.queueAnswer(MessageResult::No);
+
+    const auto ask = [](const char *text) {
+        return showMessage(MessageKind::Confirmation, QString::fromLatin1(text),
+                           MessageButtons::YesNo);
+    };
+    QCOMPARE(ask("first"), MessageResult::Yes);
+    QCOMPARE(showMessage(MessageKind::Information, QStringLiteral("between")), MessageResult::Ok);
+    QCOMPARE(ask("second"), MessageResult::Cancel);
+    QCOMPARE(ask("third"), MessageResult::No);
+
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QVERIFY(!messages.unexpectedQuestion());
+    QCOMPARE(messages.texts(), (QStringList{"first", "between", "second", "third"}));
+    QCOMPARE(messages.requests().at(2).title, QStringLiteral("Confirm"));
+    QCOMPARE(messages.requests().at(2).buttons, MessageButtons::YesNo);
+
+    messages.clear();
+    QCOMPARE(messages.count(), 0);
+}
+
+void TestTestSupport::unexpectedQuestionFailsTest()
+{
+    ScriptedMessages messages;
+    QEXPECT_FAIL("", "a question without a scripted answer fails the test", Continue);
+    const MessageResult answer =
+        showMessage(MessageKind::Confirmation, QStringLiteral("Overwrite?"), MessageButtons::YesNo);
+    QCOMPARE(answer, MessageResult::Cancel);
+    QVERIFY(messages.unexpectedQuestion());
+    QCOMPARE(messages.last().text, QStringLiteral("Overwrite?"));
+}
+
+void TestTestSupport::realBoxBackAfterScope()
+{
+    {
+        ScriptedMessages messages;
+        showMessage(MessageKind::Information, QStringLiteral("scripted"));
+        QCOMPARE(messages.count(), 1);
+    }
+    QString shownText;
+    QTimer::singleShot(0, qApp, [&shownText] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        shownText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(showMessage(MessageKind::Information, QStringLiteral("real")), MessageResult::Ok);
+    QCOMPARE(shownText, QStringLiteral("real"));
+}
+
+void TestTestSupport::programFolder()
+{
+    QString root;
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.isValid());
+        root = folder.programDir();
+        QVERIFY(root.endsWith(u'/'));
+        QCOMPARE(folder.styleDir(), root + QStringLiteral("Styles/"));
+        QCOMPARE(folder.signatureDir(), root + QStringLiteral("Signatures/"));
+        QCOMPARE(folder.dataDir(), root + QStringLiteral("Data/"));
+        for (const QString &dir : {folder.styleDir(), folder.signatureDir(), folder.dataDir()}) {
+            QVERIFY(QFileInfo(dir).isDir());
+            QVERIFY(QDir(dir).isEmpty());
+        }
+
+        QCOMPARE(folder.putStyle(QStringLiteral("Invoice.xsl")),
+                 root + QStringLiteral("Styles/Invoice.xsl"));
+        QVERIFY(folder.read(QStringLiteral("Styles/Invoice.xsl")).contains("<xsl:stylesheet"));
+        QCOMPARE(folder.putSignature(QStringLiteral("logo.png"), "PNG"),
+                 root + QStringLiteral("Signatures/logo.png"));
+        QCOMPARE(folder.read(QStringLiteral("Signatures/logo.png")), QByteArray("PNG"));
+        folder.putData(QStringLiteral("a.xml"), "first");
+        folder.putData(QStringLiteral("a.xml"), "2nd");
+        QCOMPARE(folder.readData(QStringLiteral("a.xml")), QByteArray("2nd"));
+        folder.putFile(QStringLiteral("Deep/er/x.txt"), "x");
+        QVERIFY(folder.exists(QStringLiteral("Deep/er/x.txt")));
+        QCOMPARE(folder.copyToData(folder.path(QStringLiteral("Deep/er/x.txt")),
+                                   QStringLiteral("copy.xml")),
+                 root + QStringLiteral("Data/copy.xml"));
+        QCOMPARE(folder.readData(QStringLiteral("copy.xml")), QByteArray("x"));
+        QVERIFY(!folder.exists(QStringLiteral("Data/none.xml")));
+        QVERIFY(folder.readData(QStringLiteral("none.xml")).isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(root));
+}
+
+QTEST_MAIN(TestTestSupport)
+#include "tst_testsupport.moc"
