@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace tv {
+
+// The About box: a borderless window cut to the shape of its mask, showing a picture with the
+// product name, the program file's version and the maker's line. Created once at start-up,
+// hidden, and shown modally on demand; OK (or Enter) closes it, Escape does nothing.
+class TAbout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // parent: the main window, on which the box is centred each time it is shown.
+    explicit TAbout(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Builds the text of Label1, once: the box shows the same text at every showing.
+    void FormCreate();
+
+    QLabel *m_image1 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QPushButton *m_button1 = nullptr;
+};
+
+} // namespace tv
