@@ -1,0 +1,534 @@
+#include "InvoiceXml.h"
+#include "XmlReader.h"
+#include "XmlWriter.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace tv;
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(TALLYVANE_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot open fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// The example invoice: issuer, customer with two name lines, a two-line subject, one line
+// item, no signature, style sheet Standard.xsl.
+InvoiceFields exampleFields()
+{
+    InvoiceFields fields;
+    fields.setLines("Me_Name", {"Example Trading"});
+    fields.setLines("Me_Street", {"1 Main Road"});
+    fields.setText("Me_ZIP", "12345");
+    fields.setText("Me_City", "Springfield");
+    fields.setText("C_Salutation", "Dear customer");
+    fields.setLines("C_Name", {"Smith & Sons", "Purchasing"});
+    fields.setLines("C_Street", {"2 High Street"});
+    fields.setText("C_ZIP", "54321");
+    fields.setText("C_City", "Lakeside");
+    fields.setText("I_Kind", "Invoice");
+    fields.setText("I_InvoiceNumber", "17");
+    fields.setText("I_InvoiceDate", "01.02.2012");
+    fields.setText("I_Subject", "Consulting\r\nFebruary");
+    fields.setText("I_Currency", "EUR");
+    fields.setText("I_Zeile1_N", "Consulting");
+    fields.setText("I_Zeile1_W", "100.00");
+    fields.setText("I_TotalName", "Total");
+    fields.setText("I_Total", "100.00");
+    fields.setText("I_Signature", "<no signature>");
+    fields.setText("O_Style", "Standard.xsl");
+    return fields;
+}
+
+// Fields as loading fills them into a reset invoice whose date is "15.03.2024".
+InvoiceFields load(const QByteArray &bytes)
+{
+    InvoiceFields fields;
+    fields.setText("I_InvoiceDate", "15.03.2024");
+    readInvoiceFields(readXml(bytes), fields);
+    return fields;
+}
+
+InvoiceFields roundTrip(const InvoiceFields &fields)
+{
+    return load(writeInvoice(fields, false));
+}
+
+// The file with body between the root's tags.
+QByteArray invoiceFile(const QByteArray &body)
+{
+    return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>\r\n<Invoice>\r\n" +
+           body + "</Invoice>\r\n";
+}
+
+} // namespace
+
+class TestInvoiceXml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exampleInvoiceBytes();
+    void exampleInvoiceReads();
+    void handMadeLowerCaseFileReadsAlike();
+    void escapingBothWays_data();
+    void escapingBothWays();
+    void emptyLinesFieldWritesNoElement();
+    void emptyLineBetweenLines();
+    void emptyLineItemsAreDropped();
+    void sevenEntriesFillFiveLineItems();
+    void lineItemWithOnePart_data();
+    void lineItemWithOnePart();
+    void subjectSurvivesRepeatedSaving();
+    void subjectChildrenAreJoined();
+    void blanksAroundValuesKept();
+    void templateEmptiesDate();
+    void dateInFile_data();
+    void dateInFile();
+    void signature_data();
+    void signature();
+    void styleSheetHref_data();
+    void styleSheetHref();
+    void missingGroupsLeaveFields();
+    void groupElementsOutsideTheirGroupAreNotRead();
+    void myExtractFileName_data();
+    void myExtractFileName();
+    void writeMultiLine();
+    void writeEntry();
+    void readMultiline_data();
+    void readMultiline();
+    void helpersIgnoreMissingArguments();
+};
+
+void TestInvoiceXml::exampleInvoiceBytes()
+{
+    const QByteArray expected = fixture(QStringLiteral("example-invoice.xml"));
+    QCOMPARE(expected.size(), 1084);
+    QCOMPARE(writeInvoice(exampleFields(), false), expected);
+}
+
+void TestInvoiceXml::exampleInvoiceReads()
+{
+    InvoiceFields expected = exampleFields();
+    expected.setText("I_Signature", QString()); // the empty <Signature/> names no file
+    QCOMPARE(load(fixture(QStringLiteral("example-invoice.xml"))), expected);
+}
+
+void TestInvoiceXml::handMadeLowerCaseFileReadsAlike()
+{
+    QCOMPARE(load(fixture(QStringLiteral("reader/lowercase-invoice.xml"))),
+             load(fixture(QStringLiteral("example-invoice.xml"))));
+}
+
+void TestInvoiceXml::escapingBothWays_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("ampersand and angle brackets")
+        << "Smith & Sons <North>" << QByteArray("<Name>Smith &amp; Sons &lt;North&gt;</Name>");
+    QTest::newRow("apostrophe") << "O'Neill's" << QByteArray("<Name>O&apos;Neill&apos;s</Name>");
+    QTest::newRow("double quote") << "\"Best\" Ltd"
+                                  << QByteArray("<Name>&quot;Best&quot; Ltd</Name>");
+    QTest::newRow("reference-like text")
+        << "&#65; &amp;" << QByteArray("<Name>&amp;#65; &amp;amp;</Name>");
+    QTest::newRow("non-ascii") << QStringLiteral("Müller €")
+                               << QByteArray("<Name>M\xC3\xBCller \xE2\x82\xAC</Name>");
+}
+
+void TestInvoiceXml::escapingBothWays()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, line);
+
+    InvoiceFields fields = exampleFields();
+    fields.setLines("C_Name", {value});
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY2(
+        bytes.contains("\r\n    <Salutation>Dear customer</Salutation>\r\n    " + line + "\r\n"),
+        bytes.constData());
+    QCOMPARE(load(bytes).lines("C_Name"), QStringList({value}));
+}
+
+void TestInvoiceXml::emptyLinesFieldWritesNoElement()
+{
+    InvoiceFields fields = exampleFields();
+    fields.setLines("C_Name", {});
+    fields.setLines("C_Street", {});
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.contains("  <Customer>\r\n"
+                           "    <Salutation>Dear customer</Salutation>\r\n"
+                           "    <ZIP>54321</ZIP>\r\n"
+                           "    <City>Lakeside</City>\r\n"
+                           "    <State/>\r\n"
+                           "    <Country/>\r\n"
+                           "    <ATU/>\r\n"
+                           "  </Customer>\r\n"));
+    const InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.lines("C_Name"), QStringList());
+    QCOMPARE(loaded.lines("C_Street"), QStringList());
+}
+
+void TestInvoiceXml::emptyLineBetweenLines()
+{
+    InvoiceFields fields = exampleFields();
+    fields.setLines("Me_Name", {"Example Trading", "", "Sales"});
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.contains("  <Me>\r\n"
+                           "    <Name>Example Trading</Name>\r\n"
+                           "    <Name/>\r\n"
+                           "    <Name>Sales</Name>\r\n"
+                           "    <Street>1 Main Road</Street>\r\n"));
+    QCOMPARE(load(bytes).lines("Me_Name"), QStringList({"Example Trading", "", "Sales"}));
+}
+
+void TestInvoiceXml::emptyLineItemsAreDropped()
+{
+    InvoiceFields fields = exampleFields();
+    fields.setText("I_Zeile1_N", "One");
+    fields.setText("I_Zeile1_W", "1.00");
+    fields.setText("I_Zeile3_N", "Three");
+    fields.setText("I_Zeile3_W", "3.00");
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.contains("  <Currency>EUR</Currency>\r\n"
+                           "  <Pos>\r\n"
+                           "    <Text>One</Text>\r\n"
+                           "    <Amount>1.00</Amount>\r\n"
+                           "  </Pos>\r\n"
+                           "  <Pos>\r\n"
+                           "    <Text>Three</Text>\r\n"
+                           "    <Amount>3.00</Amount>\r\n"
+                           "  </Pos>\r\n"
+                           "  <TotalName>Total</TotalName>\r\n"));
+    QCOMPARE(bytes.count("<Pos>"), 2);
+
+    const InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.text("I_Zeile1_N"), QStringLiteral("One"));
+    QCOMPARE(loaded.text("I_Zeile1_W"), QStringLiteral("1.00"));
+    QCOMPARE(loaded.text("I_Zeile2_N"), QStringLiteral("Three"));
+    QCOMPARE(loaded.text("I_Zeile2_W"), QStringLiteral("3.00"));
+    QCOMPARE(loaded.text("I_Zeile3_N"), QString());
+    QCOMPARE(loaded.text("I_Zeile3_W"), QString());
+}
+
+void TestInvoiceXml::sevenEntriesFillFiveLineItems()
+{
+    QByteArray body;
+    for (int i = 1; i <= 7; ++i)
+        body += "  <Pos><Text>T" + QByteArray::number(i) + "</Text><Amount>" +
+                QByteArray::number(i) + "</Amount></Pos>\r\n";
+    body += "  <Total>28</Total>\r\n";
+    const InvoiceFields loaded = load(invoiceFile(body));
+    QCOMPARE(loaded.text("I_Zeile1_N"), QStringLiteral("T1"));
+    QCOMPARE(loaded.text("I_Zeile1_W"), QStringLiteral("1"));
+    QCOMPARE(loaded.text("I_Zeile5_N"), QStringLiteral("T5"));
+    QCOMPARE(loaded.text("I_Zeile5_W"), QStringLiteral("5"));
+    QCOMPARE(loaded.text("I_Total"), QStringLiteral("28"));
+}
+
+void TestInvoiceXml::lineItemWithOnePart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QByteArray>("entry");
+
+    QTest::newRow("text only")
+        << "Fee" << QString()
+        << QByteArray("  <Pos>\r\n    <Text>Fee</Text>\r\n    <Amount/>\r\n  </Pos>\r\n");
+    QTest::newRow("amount only")
+        << QString() << "5"
+        << QByteArray("  <Pos>\r\n    <Text/>\r\n    <Amount>5</Amount>\r\n  </Pos>\r\n");
+}
+
+void TestInvoiceXml::lineItemWithOnePart()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, amount);
+    QFETCH(QByteArray, entry);
+
+    InvoiceFields fields;
+    fields.setText("I_Zeile4_N", text);
+    fields.setText("I_Zeile4_W", amount);
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.contains("  <Currency/>\r\n" + entry + "  <TotalName/>\r\n"));
+    const InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.text("I_Zeile1_N"), text);
+    QCOMPARE(loaded.text("I_Zeile1_W"), amount);
+    QCOMPARE(loaded.text("I_Zeile4_N"), QString());
+}
+
+void TestInvoiceXml::subjectSurvivesRepeatedSaving()
+{
+    const QByteArray first = writeInvoice(exampleFields(), false);
+    QVERIFY(first.contains("\r\n  <Subject>Consulting\r\nFebruary</Subject>\r\n"));
+    QByteArray bytes = first;
+    for (int i = 0; i < 3; ++i) {
+        InvoiceFields loaded = load(bytes);
+        QCOMPARE(loaded.text("I_Subject"), QStringLiteral("Consulting\r\nFebruary"));
+        // The loader selects "<no signature>" for the empty name, as the list would.
+        QCOMPARE(loaded.text("I_Signature"), QString());
+        loaded.setText("I_Signature", "<no signature>");
+        bytes = writeInvoice(loaded, false);
+        QCOMPARE(bytes, first);
+    }
+}
+
+void TestInvoiceXml::subjectChildrenAreJoined()
+{
+    const InvoiceFields loaded = load(
+        invoiceFile("  <Subject>A\r\nB</Subject>\r\n  <Kind>K</Kind>\r\n  <subject>C</subject>\r\n"
+                    "  <Subject/>\r\n"));
+    QCOMPARE(loaded.text("I_Subject"), QStringLiteral("A\r\nB\r\nC\r\n"));
+    QCOMPARE(load(invoiceFile("")).text("I_Subject"), QString());
+}
+
+void TestInvoiceXml::blanksAroundValuesKept()
+{
+    InvoiceFields fields = exampleFields();
+    fields.setText("C_City", "  Lakeside\t ");
+    fields.setLines("Me_Street", {" 1 Main Road "});
+    fields.setText("I_Subject", " Consulting \r\n February ");
+    const InvoiceFields loaded = roundTrip(fields);
+    QCOMPARE(loaded.text("C_City"), QStringLiteral("  Lakeside\t "));
+    QCOMPARE(loaded.lines("Me_Street"), QStringList({" 1 Main Road "}));
+    QCOMPARE(loaded.text("I_Subject"), QStringLiteral(" Consulting \r\n February "));
+}
+
+void TestInvoiceXml::templateEmptiesDate()
+{
+    const QByteArray bytes = writeInvoice(exampleFields(), true);
+    QVERIFY(bytes.contains(
+        "\r\n  <InvoiceNumber>17</InvoiceNumber>\r\n  <InvoiceDate/>\r\n  <Subject>"));
+    // "<InvoiceDate>01.02.2012</InvoiceDate>" (37 bytes) becomes "<InvoiceDate/>" (14 bytes).
+    QCOMPARE(bytes.size(), 1061);
+    QCOMPARE(load(bytes).text("I_InvoiceDate"), QStringLiteral("15.03.2024"));
+}
+
+void TestInvoiceXml::dateInFile_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("date");
+
+    QTest::newRow("given") << QByteArray("<InvoiceDate>01.02.2012</InvoiceDate>") << "01.02.2012";
+    QTest::newRow("empty element") << QByteArray("<InvoiceDate/>") << "15.03.2024";
+    QTest::newRow("empty pair") << QByteArray("<InvoiceDate></InvoiceDate>") << "15.03.2024";
+    QTest::newRow("missing") << QByteArray() << "15.03.2024";
+    QTest::newRow("blank is a value") << QByteArray("<InvoiceDate> </InvoiceDate>") << " ";
+}
+
+void TestInvoiceXml::dateInFile()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, date);
+    QCOMPARE(load(invoiceFile(body)).text("I_InvoiceDate"), date);
+}
+
+void TestInvoiceXml::signature_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("loaded");
+
+    QTest::newRow("no signature") << "<no signature>" << QByteArray("<Signature/>") << QString();
+    QTest::newRow("file") << "Anna.png"
+                          << QByteArray("<Signature>../Signatures/Anna.png</Signature>")
+                          << "Anna.png";
+    QTest::newRow("needs escaping")
+        << "A&B <1>.png" << QByteArray("<Signature>../Signatures/A&amp;B &lt;1&gt;.png</Signature>")
+        << "A&B <1>.png";
+    QTest::newRow("only exactly <no signature>")
+        << "<No Signature>"
+        << QByteArray("<Signature>../Signatures/&lt;No Signature&gt;</Signature>")
+        << "<No Signature>";
+}
+
+void TestInvoiceXml::signature()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, element);
+    QFETCH(QString, loaded);
+
+    InvoiceFields fields = exampleFields();
+    fields.setText("I_Signature", chosen);
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.endsWith("\r\n  <Greetings/>\r\n  " + element + "\r\n</Invoice>\r\n"));
+    QCOMPARE(load(bytes).text("I_Signature"), loaded);
+}
+
+void TestInvoiceXml::styleSheetHref_data()
+{
+    QTest::addColumn<QByteArray>("instruction");
+    QTest::addColumn<QString>("style");
+
+    QTest::newRow("canonical")
+        << QByteArray("<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/Blue.xsl\"?>")
+        << "Blue.xsl";
+    QTest::newRow("escaped")
+        << QByteArray("<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/A&amp;B.xsl\"?>")
+        << "A&B.xsl";
+    QTest::newRow("backslashes") << QByteArray("<?xml-stylesheet href=\"..\\Styles\\Blue.xsl\"?>")
+                                 << "Blue.xsl";
+    QTest::newRow("bare name") << QByteArray("<?xml-stylesheet href=\"Blue.xsl\"?>") << "Blue.xsl";
+    QTest::newRow("no href") << QByteArray("<?xml-stylesheet type=\"text/xsl\"?>") << QString();
+    QTest::newRow("no instruction") << QByteArray() << "kept";
+}
+
+void TestInvoiceXml::styleSheetHref()
+{
+    QFETCH(QByteArray, instruction);
+    QFETCH(QString, style);
+
+    InvoiceFields fields;
+    fields.setText("O_Style", "kept");
+    readInvoiceFields(readXml(instruction + "\r\n<Invoice/>"), fields);
+    QCOMPARE(fields.text("O_Style"), style);
+}
+
+void TestInvoiceXml::missingGroupsLeaveFields()
+{
+    InvoiceFields fields;
+    fields.setLines("Me_Name", {"given"});
+    fields.setText("Me_ZIP", "given");
+    fields.setText("C_City", "given");
+    readInvoiceFields(readXml(invoiceFile("  <Kind>K</Kind>\r\n")), fields);
+    QCOMPARE(fields.lines("Me_Name"), QStringList({"given"}));
+    QCOMPARE(fields.text("Me_ZIP"), QStringLiteral("given"));
+    QCOMPARE(fields.text("C_City"), QStringLiteral("given"));
+    QCOMPARE(fields.text("I_Kind"), QStringLiteral("K"));
+
+    // A group that is there takes every field from the file, missing elements as empty.
+    readInvoiceFields(readXml(invoiceFile("  <Me><Name>N</Name></Me>\r\n")), fields);
+    QCOMPARE(fields.lines("Me_Name"), QStringList({"given", "N"}));
+    QCOMPARE(fields.text("Me_ZIP"), QString());
+}
+
+void TestInvoiceXml::groupElementsOutsideTheirGroupAreNotRead()
+{
+    const InvoiceFields loaded =
+        load(invoiceFile("  <Name>Root</Name>\r\n  <Street>Root</Street>\r\n  <ZIP>1</ZIP>\r\n"
+                         "  <Me><Kind>inner</Kind><Text>inner</Text></Me>\r\n"
+                         "  <Customer/>\r\n"));
+    QCOMPARE(loaded.lines("Me_Name"), QStringList());
+    QCOMPARE(loaded.lines("C_Name"), QStringList());
+    QCOMPARE(loaded.lines("C_Street"), QStringList());
+    QCOMPARE(loaded.text("C_ZIP"), QString());
+    QCOMPARE(loaded.text("Me_ZIP"), QString());
+    QCOMPARE(loaded.text("I_Kind"), QString());
+    QCOMPARE(loaded.text("I_Zeile1_N"), QString());
+}
+
+void TestInvoiceXml::myExtractFileName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("slashes") << "../Styles/Blue.xsl"
+                             << "Blue.xsl";
+    QTest::newRow("backslashes") << "..\\Styles\\Blue.xsl"
+                                 << "Blue.xsl";
+    QTest::newRow("backslash after slash") << "a/b\\c.png"
+                                           << "c.png";
+    QTest::newRow("slash after backslash") << "a\\b/c.png"
+                                           << "c.png";
+    QTest::newRow("bare") << "Blue.xsl"
+                          << "Blue.xsl";
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("ends with slash") << "../Styles/" << QString();
+    QTest::newRow("ends with backslash") << "..\\Styles\\" << QString();
+    QTest::newRow("blanks kept") << "../Styles/ Blue .xsl"
+                                 << " Blue .xsl";
+}
+
+void TestInvoiceXml::myExtractFileName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, name);
+    QCOMPARE(MyExtractFileName(fileName), name);
+}
+
+void TestInvoiceXml::writeMultiLine()
+{
+    XmlNode parent(QStringLiteral("Me"));
+    const QStringList lines = {"a", "", "c"};
+    WriteMultiLine(&parent, QStringLiteral("Name"), &lines);
+    const QStringList none;
+    WriteMultiLine(&parent, QStringLiteral("Street"), &none);
+    QCOMPARE(parent.children().size(), std::size_t(3));
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(parent.children()[i]->name(), QStringLiteral("Name"));
+        QCOMPARE(parent.children()[i]->value(), lines[qsizetype(i)]);
+    }
+}
+
+void TestInvoiceXml::writeEntry()
+{
+    XmlNode parent(QStringLiteral("Invoice"));
+    WriteEntry(&parent, QString(), QString());
+    QVERIFY(parent.children().empty());
+    WriteEntry(&parent, QStringLiteral("t"), QString());
+    QCOMPARE(parent.children().size(), std::size_t(1));
+    const XmlNode &pos = *parent.children()[0];
+    QCOMPARE(pos.name(), QStringLiteral("Pos"));
+    QCOMPARE(pos.children().size(), std::size_t(2));
+    QCOMPARE(pos.children()[0]->name(), QStringLiteral("Text"));
+    QCOMPARE(pos.children()[0]->value(), QStringLiteral("t"));
+    QCOMPARE(pos.children()[1]->name(), QStringLiteral("Amount"));
+    QCOMPARE(pos.children()[1]->value(), QString());
+}
+
+void TestInvoiceXml::readMultiline_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("one per element") << QStringList({"a", "b"}) << QStringList({"given", "a", "b"});
+    QTest::newRow("empty element is an empty line")
+        << QStringList({"a", "", "b"}) << QStringList({"given", "a", "", "b"});
+    QTest::newRow("line breaks split")
+        << QStringList({"a\r\nb\nc\rd", "e"}) << QStringList({"given", "a", "b", "c", "d", "e"});
+    QTest::newRow("empty lines between breaks")
+        << QStringList({"a\r\n\r\nb", "\n"}) << QStringList({"given", "a", "", "b", "", ""});
+    QTest::newRow("none") << QStringList() << QStringList({"given"});
+}
+
+void TestInvoiceXml::readMultiline()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, lines);
+
+    XmlNode parent(QStringLiteral("Customer"));
+    for (const QString &value : values) {
+        parent.nodeNew(QStringLiteral("name"))->setValue(value);
+        parent.nodeNew(QStringLiteral("Street"))->setValue(QStringLiteral("other"));
+    }
+    QStringList read = {"given"};
+    ReadMultiline(&parent, QStringLiteral("Name"), &read);
+    QCOMPARE(read, lines);
+}
+
+void TestInvoiceXml::helpersIgnoreMissingArguments()
+{
+    XmlNode parent(QStringLiteral("Me"));
+    const QStringList lines = {"a"};
+    WriteMultiLine(nullptr, QStringLiteral("Name"), &lines);
+    WriteMultiLine(&parent, QString(), &lines);
+    WriteMultiLine(&parent, QStringLiteral("Name"), nullptr);
+    WriteEntry(nullptr, QStringLiteral("t"), QStringLiteral("1"));
+    QVERIFY(parent.children().empty());
+
+    parent.nodeNew(QStringLiteral("Name"))->setValue(QStringLiteral("x"));
+    QStringList read = {"given"};
+    ReadMultiline(nullptr, QStringLiteral("Name"), &read);
+    ReadMultiline(&parent, QString(), &read);
+    ReadMultiline(&parent, QStringLiteral("Name"), nullptr);
+    QCOMPARE(read, QStringList({"given"}));
+}
+
+QTEST_GUILESS_MAIN(TestInvoiceXml)
+#include "tst_invoicexml.moc"
