@@ -1,0 +1,80 @@
+#include "Startup.h"
+
+#include "CatalogueTexts.h"
+#include "Catalogues.h"
+#include "ErrorReport.h"
+#include "Help.h"
+#include "MessageDialog.h"
+#include "TForm1.h"
+#include "Workspace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+
+#include <new>
+
+namespace tv {
+namespace {
+
+void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &result)
+{
+    try {
+        form.setHelpFile(helpFileName());
+    } catch (const std::bad_alloc &) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("Can't load the help-file. Help will not be available."));
+    }
+
+    form.SetDateiName(QString());
+    form.setWindowTitle(QStringLiteral("Tallyvane"));
+
+    const Workspace workspace = Workspace::fromProgramFile(programFilePath);
+    form.setWorkspace(workspace);
+
+    form.I_Signature()->clear();
+    form.I_Signature()->addItems(signatureEntries(workspace.signatureDir));
+
+    form.O_Style()->clear();
+    form.O_Style()->addItems(styleEntries(workspace.styleDir));
+    if (form.O_Style()->count() == 0) {
+        form.O_Style()->addItem(noStyleSheetText());
+        showMessage(MessageKind::Error,
+                    QStringLiteral(
+                        "No style sheets were found! The program will therefore be terminated!"));
+        // A request: the rest of start-up still runs, the loop ends as soon as it starts.
+        result.terminationRequested = true;
+    }
+
+    form.decorateLabels();
+
+    // The start document serves as a template: it is loaded but not named.
+    const QString startDocument = workspace.dataDir + QStringLiteral("Default.xml");
+    if (QFileInfo(startDocument).isFile())
+        form.LoadXML(startDocument);
+    else
+        form.ClearAll();
+}
+
+} // namespace
+
+StartupResult startMainWindow(TForm1 &form, const QString &programFilePath)
+{
+    StartupResult result;
+    runCommand([&] { FormCreate(form, programFilePath, result); });
+    return result;
+}
+
+int runMessageLoop(TForm1 &form, const StartupResult &startup)
+{
+    // Closing the main window ends the program, also while help windows are open.
+    QObject::connect(&form, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (startup.terminationRequested)
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    form.show();
+    const int exitCode = QApplication::exec();
+    closeHelpWindows();
+    return exitCode;
+}
+
+} // namespace tv

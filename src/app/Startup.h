@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace tv {
+
+class TForm1;
+
+struct StartupResult
+{
+    // No style sheet was found: the program ends as soon as its message loop starts.
+    bool terminationRequested = false;
+};
+
+// The main window's creation handler (FormCreate): help file name, no document name, the
+// caption, the folders beside programFilePath, the signature and style-sheet lists, the label
+// decoration, then "Default.xml" loaded or the fields reset. An error escaping it is shown in
+// the error box and start-up goes on.
+StartupResult startMainWindow(TForm1 &form, const QString &programFilePath);
+
+// Shows the main window and runs the message loop until the window is closed, or ends at
+// once when start-up requested termination. Returns the loop's exit code.
+int runMessageLoop(TForm1 &form, const StartupResult &startup);
+
+} // namespace tv

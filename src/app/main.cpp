@@ -1,0 +1,19 @@
+#include "Startup.h"
+#include "TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // No display name: Qt would append it to every window title.
+    QApplication::setApplicationName(QStringLiteral("Tallyvane"));
+
+    // The main window comes first: the dialogs read its data folder when they are created.
+    tv::TForm1 form;
+    const tv::StartupResult startup =
+        tv::startMainWindow(form, QCoreApplication::applicationFilePath());
+    // The save dialog, the load dialog and the About box are created here, in that order.
+
+    return tv::runMessageLoop(form, startup);
+}

@@ -1,0 +1,38 @@
+#include "InvoiceEditors.h"
+
+namespace tv {
+
+InvoiceEditors::~InvoiceEditors() = default;
+
+InvoiceFields readFields(const InvoiceEditors &editors)
+{
+    InvoiceFields fields;
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        if (table[i].kind == FieldKind::Lines)
+            fields.setLines(i, editors.fieldLines(i));
+        else
+            fields.setText(i, editors.fieldText(i));
+    }
+    return fields;
+}
+
+void writeTextFields(InvoiceEditors &editors, const InvoiceFields &fields)
+{
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        switch (table[i].kind) {
+        case FieldKind::Line:
+        case FieldKind::Text:
+            editors.setFieldText(i, fields.text(i));
+            break;
+        case FieldKind::Lines:
+            editors.setFieldLines(i, fields.lines(i));
+            break;
+        case FieldKind::Choice:
+            break;
+        }
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "InvoiceFields.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tv {
+
+// The editors that hold an invoice, addressed by index into fieldTable(). The main window
+// implements it; loading and saving go through it only.
+class InvoiceEditors
+{
+public:
+    virtual ~InvoiceEditors();
+
+    // Resets every field to its reset value and names no document.
+    virtual void ClearAll() = 0;
+
+    // Line and text fields: the whole text (a text field's breaks as CR LF); choice fields:
+    // the chosen entry.
+    virtual QString fieldText(int field) const = 0;
+    // Lines fields: the editor's lines.
+    virtual QStringList fieldLines(int field) const = 0;
+    virtual void setFieldText(int field, const QString &text) = 0;
+    virtual void setFieldLines(int field, const QStringList &lines) = 0;
+
+    // Choice fields: the entries of the list and selecting one of them.
+    virtual QStringList choiceEntries(int field) const = 0;
+    virtual void selectChoice(int field, int index) = 0;
+
+    // Caret before the first character, nothing selected.
+    virtual void moveCaretToStart(int field) = 0;
+};
+
+// Every field read from the editors.
+InvoiceFields readFields(const InvoiceEditors &editors);
+
+// Writes the line, text and lines fields; choice fields are left alone.
+void writeTextFields(InvoiceEditors &editors, const InvoiceFields &fields);
+
+} // namespace tv

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "InvoiceEditors.h"
+#include "InvoiceFields.h"
+#include "Workspace.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tv {
+
+// The help file, opened by bare name.
+inline QString helpFileName()
+{
+    return QStringLiteral("Tallyvane.chm");
+}
+
+// The main window: the invoice's editors on three tab pages and the main menu. The editors
+// are the invoice; there is no document object beside them.
+class TForm1 : public QMainWindow, public InvoiceEditors
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Every field back to its reset value, then no document name.
+    void ClearAll() override;
+    // Stores the document name (no test) and retitles the window "Tallyvane - " + name.
+    void SetDateiName(const QString &datName);
+    QString DateiName() const { return m_dateiName; }
+
+    // Load and save by full path; the name of the document is the caller's.
+    void LoadXML(const QString &datei);
+    void SaveXML(const QString &datei, bool isTemplate);
+    // Normalises an amount text read from a file with the locale decimal separator.
+    QString CorrectFloatString(const QString &inString) const;
+
+    // All fields at once.
+    InvoiceFields fields() const { return readFields(*this); }
+    // Writes every field; a choice field selects the first entry equal to its text.
+    void setFields(const InvoiceFields &fields);
+
+    QString fieldText(int field) const override;
+    QStringList fieldLines(int field) const override;
+    void setFieldText(int field, const QString &text) override;
+    void setFieldLines(int field, const QStringList &lines) override;
+    QStringList choiceEntries(int field) const override;
+    void selectChoice(int field, int index) override;
+    void moveCaretToStart(int field) override;
+
+    // The editor of a field (QLineEdit, QPlainTextEdit or QComboBox).
+    QWidget *editor(int field) const { return m_editors[std::size_t(field)]; }
+    QComboBox *I_Signature() const;
+    QComboBox *O_Style() const;
+
+    const Workspace &workspace() const { return m_workspace; }
+    void setWorkspace(const Workspace &workspace) { m_workspace = workspace; }
+    QString helpFile() const { return m_helpFile; }
+    void setHelpFile(const QString &helpFile) { m_helpFile = helpFile; }
+
+    // Appends "\r\n(multiline)" to the caption of every child whose "tag" property is 1.
+    void decorateLabels();
+
+    // Menu captions as stored, ampersands included.
+    QString M_DateiCaption() const;
+    QString M_DefloadCaption() const;
+    QString M_DefSaveCaption() const;
+
+public slots:
+    void M_OpenClick();
+    void M_SaveClick();
+    void M_SaveAsClick();
+    void M_ShowClick();
+    void M_DefloadClick();
+    void M_DefSaveClick();
+    void M_ResetClick();
+    void M_HelpClick();
+    void M_AboutClick();
+    void bTodayClick();
+
+signals:
+    // The window was closed; the program ends with it.
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createPages();
+    void createEditors();
+    void createMenu();
+    QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
+                         void (TForm1::*handler)());
+
+    // Key handlers; true when the key is swallowed.
+    bool I_Zeile1_WKeyPress(QLineEdit *sender, QKeyEvent *event);
+    bool I_TotalKeyPress(QLineEdit *sender, QKeyEvent *event);
+    bool I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event);
+
+    std::array<QWidget *, FieldCount> m_editors{};
+    std::array<QWidget *, 3> m_pages{};
+    QTabWidget *m_pageControl = nullptr;
+    QPushButton *m_today = nullptr;
+    QMenuBar *m_mainMenu = nullptr;
+    QMenu *m_datei = nullptr;
+    QMenu *m_hilfe = nullptr;
+    QAction *m_defload = nullptr;
+    QAction *m_defSave = nullptr;
+
+    QString m_dateiName;
+    Workspace m_workspace;
+    QString m_helpFile = helpFileName();
+};
+
+} // namespace tv
