@@ -1,0 +1,19 @@
+#include "HelpRecorder.h"
+
+#include "Help.h"
+
+namespace tv {
+
+HelpRecorder::HelpRecorder()
+{
+    setHelpHook([this](const QString &helpFile, int context, QWidget *owner) {
+        m_calls.append(Call{helpFile, context, owner});
+    });
+}
+
+HelpRecorder::~HelpRecorder()
+{
+    setHelpHook({});
+}
+
+} // namespace tv
