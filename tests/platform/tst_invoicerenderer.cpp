@@ -1,0 +1,688 @@
+#include "InvoiceRenderer.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace tv;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString sourceFile(const char *relativePath)
+{
+    return QStringLiteral(TALLYVANE_SOURCE_DIR "/") + QLatin1String(relativePath);
+}
+
+// An invoice file in the writer's form around the given children of <Invoice>.
+QByteArray invoiceNaming(const QByteArray &href,
+                         const QByteArray &children = "  <Kind>K</Kind>\r\n")
+{
+    return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<?xml-stylesheet type=\"text/xsl\" href=\"" +
+           href + "\"?>\r\n<Invoice>\r\n" + children + "</Invoice>\r\n";
+}
+
+// A style sheet whose page shows marker, so a test can tell which sheet was applied.
+QByteArray sheetShowing(const QByteArray &marker)
+{
+    return "<xsl:stylesheet version=\"1.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+           "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+           "<xsl:template match=\"/\"><html><head><title>t</title></head>"
+           "<body><p>" +
+           marker + "</p></body></html></xsl:template>\n</xsl:stylesheet>\n";
+}
+
+// A style sheet whose template body is body, with extra namespace declarations.
+QByteArray sheetDoing(const QByteArray &body, const QByteArray &declarations = QByteArray(),
+                      const QByteArray &version = "1.0")
+{
+    return "<xsl:stylesheet version=\"" + version +
+           "\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" " + declarations +
+           ">\n<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+           "<xsl:template match=\"/\"><html><body>" +
+           body + "<p>rendered</p></body></html></xsl:template>\n</xsl:stylesheet>\n";
+}
+
+} // namespace
+
+class TestInvoiceRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void fullInvoiceShowsEveryValue_data();
+    void fullInvoiceShowsEveryValue();
+    void fullInvoicePage();
+    void templateRenders();
+
+    void styleSheetTakenFromStyleFolderOnly_data();
+    void styleSheetTakenFromStyleFolderOnly();
+    void refusedFiles_data();
+    void refusedFiles();
+    void missingInvoiceFile();
+
+    void externalEntitiesNotLoaded_data();
+    void externalEntitiesNotLoaded();
+    void writingRefused_data();
+    void writingRefused();
+    void readingRefused_data();
+    void readingRefused();
+    void styleSheetMayReadItself();
+
+    void encodingAsTheReaderTakesIt_data();
+    void encodingAsTheReaderTakesIt();
+    void baseOfTheDataFolder_data();
+    void baseOfTheDataFolder();
+    void outputFolderMadeWhenMissing();
+
+private:
+    TempProgramFolder m_folder;
+    RenderResult m_full;
+    QByteArray m_fullHtml;
+    QByteArray m_fullInvoiceBytes;
+};
+
+void TestInvoiceRenderer::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    m_folder.putStyle(QStringLiteral("Standard.xsl"),
+                      readFile(sourceFile("data/styles/Standard.xsl")));
+    m_folder.copyToData(QStringLiteral(TALLYVANE_TEST_DATA "/render/full.xml"),
+                        QStringLiteral("full.xml"));
+    m_fullInvoiceBytes = m_folder.readData(QStringLiteral("full.xml"));
+    QVERIFY(!m_fullInvoiceBytes.isEmpty());
+
+    m_full = renderInvoice(m_folder.dataDir() + QStringLiteral("full.xml"), m_folder.styleDir(),
+                           m_folder.path(QStringLiteral("out")));
+    QVERIFY2(m_full.ok, qPrintable(m_full.error));
+    m_fullHtml = readFile(m_full.htmlPath);
+    QVERIFY(!m_fullHtml.isEmpty());
+}
+
+void TestInvoiceRenderer::fullInvoiceShowsEveryValue_data()
+{
+    QTest::addColumn<QByteArray>("html");
+
+    // Issuer
+    QTest::newRow("Me/Name 1") << QByteArray("<div class=\"name\">Brightwater Studio</div>");
+    QTest::newRow("Me/Name 2") << QByteArray("<div>Jane Doe</div>");
+    QTest::newRow("Me/Street 1") << QByteArray("<div>Harbour Lane 3</div>");
+    QTest::newRow("Me/Street 2") << QByteArray("<div>Building B</div>");
+    QTest::newRow("Me/ZIP City") << QByteArray("<div>4020 Linz</div>");
+    QTest::newRow("Me/State") << QByteArray("<div>Upper Austria</div>");
+    QTest::newRow("Me/Country") << QByteArray("<div>Austria</div>");
+    QTest::newRow("Me/Email") << QByteArray("Email: jane@brightwater.example");
+    QTest::newRow("Me/Phone") << QByteArray("Phone: +43 732 555 0100");
+    QTest::newRow("Me/Fax") << QByteArray("Fax: +43 732 555 0101");
+    QTest::newRow("Me/Mobile") << QByteArray("Mobile: +43 664 555 0102");
+    QTest::newRow("Me/BankName") << QByteArray("<td>Danube Credit Union</td>");
+    QTest::newRow("Me/IBAN") << QByteArray("<td>AT61 3400 0987 6543 2100</td>");
+    QTest::newRow("Me/BIC") << QByteArray("<td>DANUATW1XXX</td>");
+    QTest::newRow("Me/AccountNumber") << QByteArray("<td>98765432100</td>");
+    QTest::newRow("Me/BankCode") << QByteArray("<td>34000</td>");
+    QTest::newRow("Me/ATU") << QByteArray("VAT ID ATU87654321");
+    // Customer, escaped again for HTML
+    QTest::newRow("Customer/Salutation") << QByteArray(">Dear Mr Smith</div>");
+    QTest::newRow("Customer/Name 1") << QByteArray("<div>Smith &amp; Sons &lt;North&gt;</div>");
+    QTest::newRow("Customer/Name 2") << QByteArray("<div>Purchasing</div>");
+    QTest::newRow("Customer/Street 1") << QByteArray("<div>2 High Street</div>");
+    QTest::newRow("Customer/Street 2") << QByteArray("<div>Unit 7</div>");
+    QTest::newRow("Customer/ZIP City") << QByteArray("<div>54321 Lakeside</div>");
+    QTest::newRow("Customer/State") << QByteArray("<div>Carinthia</div>");
+    QTest::newRow("Customer/Country") << QByteArray("<div>Slovenia</div>");
+    QTest::newRow("Customer/ATU") << QByteArray("VAT ID: SI12345678");
+    // Invoice
+    QTest::newRow("Kind") << QByteArray("<h1>Invoice</h1>");
+    QTest::newRow("InvoiceNumber") << QByteArray(">2024-017</td>");
+    QTest::newRow("InvoiceDate") << QByteArray(">01.02.2024</td>");
+    QTest::newRow("Subject with its line break") << QByteArray("Consulting<br>February 2024");
+    QTest::newRow("Pos 1") << QByteArray("<td class=\"text\">Analysis</td>\n"
+                                         "<td class=\"amount\">100.00</td>\n"
+                                         "<td class=\"currency\">EUR</td>");
+    QTest::newRow("Pos 2") << QByteArray("<td class=\"text\">Workshop</td>\n"
+                                         "<td class=\"amount\">250.50</td>");
+    QTest::newRow("Pos 3") << QByteArray("<td class=\"text\">Travel</td>\n"
+                                         "<td class=\"amount\">42.00</td>");
+    QTest::newRow("Pos 4") << QByteArray("<td class=\"text\">Report</td>\n"
+                                         "<td class=\"amount\">300.00</td>");
+    QTest::newRow("Pos 5") << QByteArray("<td class=\"text\">Follow-up call</td>\n"
+                                         "<td class=\"amount\">80.00</td>");
+    QTest::newRow("TotalName and Total") << QByteArray("<td class=\"text\">Total due</td>\n"
+                                                       "<td class=\"amount\">772.50</td>\n"
+                                                       "<td class=\"currency\">EUR</td>");
+    QTest::newRow("amounts right-aligned")
+        << QByteArray("table.items .amount { text-align: right;");
+    QTest::newRow("PleasePayHere") << QByteArray(">Please pay within 14 days.</p>");
+    QTest::newRow("Comment") << QByteArray(">Thank you for the pleasant cooperation.</p>");
+    QTest::newRow("Greetings") << QByteArray(">Best regards</p>");
+    QTest::newRow("Signature") << QByteArray("<img src=\"../Signatures/Jane%20Doe.png\"");
+    QTest::newRow("A4 page") << QByteArray("@page { size: A4;");
+}
+
+void TestInvoiceRenderer::fullInvoiceShowsEveryValue()
+{
+    QFETCH(QByteArray, html);
+    QVERIFY2(m_fullHtml.contains(html), html.constData());
+}
+
+void TestInvoiceRenderer::fullInvoicePage()
+{
+    QCOMPARE(m_full.htmlPath, m_folder.path(QStringLiteral("out/full.html")));
+    QVERIFY(m_full.error.isEmpty());
+    QVERIFY(m_fullHtml.startsWith("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"));
+    const QByteArray base =
+        "<base href=\"" + QUrl::fromLocalFile(m_folder.dataDir()).toEncoded() + "\">";
+    QVERIFY2(m_fullHtml.contains(base), base.constData());
+    QVERIFY(base.startsWith("<base href=\"file:///"));
+    QVERIFY(base.endsWith("/Data/\">"));
+    // The invoice file is only read.
+    QCOMPARE(m_folder.readData(QStringLiteral("full.xml")), m_fullInvoiceBytes);
+    // Nothing is written beside the invoice.
+    QCOMPARE(QDir(m_folder.dataDir()).entryList(QDir::Files), QStringList{"full.xml"});
+}
+
+void TestInvoiceRenderer::templateRenders()
+{
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("Standard.xsl"),
+                    readFile(sourceFile("data/styles/Standard.xsl")));
+    folder.copyToData(sourceFile("data/template/Default.xml"), QStringLiteral("Default.xml"));
+
+    const RenderResult result = renderInvoice(folder.dataDir() + QStringLiteral("Default.xml"),
+                                              folder.styleDir(), folder.path("out"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.htmlPath, folder.path(QStringLiteral("out/Default.html")));
+    const QByteArray html = readFile(result.htmlPath);
+    QVERIFY(html.contains("<div class=\"name\">Alder &amp; Finch Bookbinding</div>"));
+    QVERIFY(html.contains("<td>AT02 2081 5000 1234 5678</td>"));
+    QVERIFY(html.contains("<p class=\"greetings\">Kind regards</p>"));
+    QVERIFY(html.contains("<img src=\"../Signatures/signature.png\""));
+    // Empty elements leave no label behind.
+    QVERIFY(!html.contains("Fax:"));
+    QVERIFY(!html.contains(">Date</td>"));
+    QVERIFY(!html.contains(">Number</td>"));
+    QVERIFY(!html.contains("class=\"subject\""));
+    QVERIFY(!html.contains("VAT ID:")); // the customer's, empty in the template
+}
+
+void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly_data()
+{
+    QTest::addColumn<QByteArray>("href");
+    QTest::addColumn<QString>("expectedError");
+
+    QTest::newRow("relative, as written") << QByteArray("../Styles/Mark.xsl") << QString();
+    QTest::newRow("backslashes") << QByteArray("..\\Styles\\Mark.xsl") << QString();
+    QTest::newRow("bare name") << QByteArray("Mark.xsl") << QString();
+    QTest::newRow("another folder holding the same name")
+        << QByteArray("../Elsewhere/Mark.xsl") << QString();
+    QTest::newRow("absolute path elsewhere") << QByteArray("/tmp/Elsewhere/Mark.xsl") << QString();
+    QTest::newRow("file URL") << QByteArray("file:///etc/Mark.xsl") << QString();
+    QTest::newRow("ampersand decoded") << QByteArray("../Styles/A&amp;B.xsl") << QString();
+    QTest::newRow("numeric reference decoded") << QByteArray("../Styles/&#77;ark.xsl") << QString();
+    QTest::newRow("outside the style folder")
+        << QByteArray("../../etc/x.xsl")
+        << QStringLiteral("The style sheet \"x.xsl\" was not found in the style sheet folder.");
+    QTest::newRow("only outside")
+        << QByteArray("../Elsewhere/Only.xsl")
+        << QStringLiteral("The style sheet \"Only.xsl\" was not found in the style sheet folder.");
+    QTest::newRow("web address")
+        << QByteArray("http://example.com/Remote.xsl")
+        << QStringLiteral(
+               "The style sheet \"Remote.xsl\" was not found in the style sheet folder.");
+    QTest::newRow("unknown reference kept")
+        << QByteArray("../Styles/A&nbsp;B.xsl")
+        << QStringLiteral(
+               "The style sheet \"A&nbsp;B.xsl\" was not found in the style sheet folder.");
+    QTest::newRow("folder only")
+        << QByteArray("../Styles/")
+        << QStringLiteral("The invoice file \"a.xml\" names no style sheet file (\"../Styles/\").");
+    QTest::newRow("empty href")
+        << QByteArray("")
+        << QStringLiteral("The invoice file \"a.xml\" names no style sheet file (\"\").");
+    QTest::newRow("dot dot")
+        << QByteArray("..")
+        << QStringLiteral("The invoice file \"a.xml\" names no style sheet file (\"..\").");
+    QTest::newRow("dot")
+        << QByteArray("../Styles/.")
+        << QStringLiteral(
+               "The invoice file \"a.xml\" names no style sheet file (\"../Styles/.\").");
+    QTest::newRow("a folder in the style folder")
+        << QByteArray("../Styles/Sub.xsl")
+        << QStringLiteral("The style sheet \"Sub.xsl\" was not found in the style sheet folder.");
+}
+
+void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly()
+{
+    QFETCH(QByteArray, href);
+    QFETCH(QString, expectedError);
+
+    // The program sits one level down, so that "../../etc/x.xsl" from its Data/ still lands
+    // inside the temporary folder.
+    TempProgramFolder folder;
+    const QString good = "from the style folder";
+    folder.putFile(QStringLiteral("prog/Styles/Mark.xsl"), sheetShowing(good.toUtf8()));
+    folder.putFile(QStringLiteral("prog/Styles/A&B.xsl"), sheetShowing(good.toUtf8()));
+    folder.putFile(QStringLiteral("prog/Styles/Sub.xsl/Inner.xsl"), sheetShowing("subfolder"));
+    folder.putFile(QStringLiteral("prog/Elsewhere/Mark.xsl"), sheetShowing("elsewhere"));
+    folder.putFile(QStringLiteral("prog/Elsewhere/Only.xsl"), sheetShowing("elsewhere"));
+    folder.putFile(QStringLiteral("etc/x.xsl"), sheetShowing("elsewhere"));
+    const QString invoice = folder.putFile(QStringLiteral("prog/Data/a.xml"), invoiceNaming(href));
+
+    const RenderResult result =
+        renderInvoice(invoice, folder.path(QStringLiteral("prog/Styles/")), folder.path("out"));
+    QCOMPARE(result.error, expectedError);
+    QCOMPARE(result.ok, expectedError.isEmpty());
+    if (result.ok)
+        QVERIFY(readFile(result.htmlPath).contains("<p>" + good.toUtf8() + "</p>"));
+    else
+        QVERIFY(result.htmlPath.isEmpty());
+}
+
+void TestInvoiceRenderer::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("invoice");
+    QTest::addColumn<QByteArray>("styleSheet");
+    QTest::addColumn<QString>("expectedError"); // the start, where a library message follows
+
+    const QByteArray good = sheetShowing("ok");
+    const QByteArray namesSheet = invoiceNaming("../Styles/S.xsl");
+
+    QTest::newRow("no instruction")
+        << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                      "<Invoice>\r\n  <Kind>K</Kind>\r\n</Invoice>\r\n")
+        << good << QStringLiteral("The invoice file \"a.xml\" names no style sheet.");
+    QTest::newRow("instruction without href")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                      "<?xml-stylesheet type=\"text/xsl\"?>\r\n<Invoice/>\r\n")
+        << good << QStringLiteral("The invoice file \"a.xml\" names no style sheet.");
+    QTest::newRow("instruction inside the root only")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                      "<Invoice><?xml-stylesheet type=\"text/xsl\" href=\"S.xsl\"?></Invoice>\r\n")
+        << good << QStringLiteral("The invoice file \"a.xml\" names no style sheet.");
+    QTest::newRow("invoice not well-formed")
+        << invoiceNaming("../Styles/S.xsl", "  <Me>\r\n  </Invoice>\r\n") << good
+        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Opening and ending "
+                          "tag mismatch: Me line 4 and Invoice (line 5).");
+    QTest::newRow("invoice empty")
+        << QByteArray() << good
+        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Document is empty");
+    QTest::newRow("style sheet not well-formed")
+        << namesSheet << QByteArray("<xsl:stylesheet version=\"1.0\">\n<oops>\n</xsl:stylesheet>\n")
+        << QStringLiteral("The style sheet \"S.xsl\" is not well-formed XML: ");
+    QTest::newRow("style sheet empty")
+        << namesSheet << QByteArray()
+        << QStringLiteral("The style sheet \"S.xsl\" is not well-formed XML: Document is empty");
+    QTest::newRow("not a style sheet")
+        << namesSheet << QByteArray("<Invoice/>\n")
+        << QStringLiteral("The style sheet \"S.xsl\" is not a valid XSLT style sheet: ");
+    QTest::newRow("bad XPath")
+        << namesSheet << sheetDoing("<xsl:value-of select=\"Invoice/[\"/>")
+        << QStringLiteral("The style sheet \"S.xsl\" is not a valid XSLT style sheet: ");
+    QTest::newRow("imports another sheet")
+        << namesSheet
+        << QByteArray("<xsl:stylesheet version=\"1.0\" "
+                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                      "<xsl:import href=\"Other.xsl\"/>\n</xsl:stylesheet>\n")
+        << QStringLiteral("The style sheet \"S.xsl\" is not a valid XSLT style sheet: ");
+    QTest::newRow("stops itself")
+        << namesSheet << sheetDoing("<xsl:message terminate=\"yes\">No customer</xsl:message>")
+        << QStringLiteral("The style sheet \"S.xsl\" could not be applied: No customer");
+    QTest::newRow("unknown function")
+        << namesSheet << sheetDoing("<xsl:value-of select=\"nosuch(1)\"/>")
+        << QStringLiteral("The style sheet \"S.xsl\" ");
+}
+
+void TestInvoiceRenderer::refusedFiles()
+{
+    QFETCH(QByteArray, invoice);
+    QFETCH(QByteArray, styleSheet);
+    QFETCH(QString, expectedError);
+
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("S.xsl"), styleSheet);
+    folder.putStyle(QStringLiteral("Other.xsl"), sheetShowing("imported"));
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
+
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    QVERIFY(!result.ok);
+    QVERIFY(result.htmlPath.isEmpty());
+    QVERIFY2(result.error.startsWith(expectedError), qPrintable(result.error));
+    QVERIFY(result.error.endsWith(QLatin1Char('.')));
+    QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
+    QCOMPARE(folder.readData(QStringLiteral("a.xml")), invoice);
+}
+
+void TestInvoiceRenderer::missingInvoiceFile()
+{
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("Standard.xsl"));
+    QDir().mkpath(folder.dataDir() + QStringLiteral("Folder.xml"));
+
+    RenderResult result = renderInvoice(folder.dataDir() + QStringLiteral("Never saved.xml"),
+                                        folder.styleDir(), folder.path("out"));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("The invoice file \"Never saved.xml\" cannot be read: "
+                                          "No such file or directory."));
+
+    result = renderInvoice(folder.dataDir() + QStringLiteral("Folder.xml"), folder.styleDir(),
+                           folder.path("out"));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("The invoice file \"Folder.xml\" is a folder."));
+}
+
+void TestInvoiceRenderer::externalEntitiesNotLoaded_data()
+{
+    QTest::addColumn<QByteArray>("invoice");
+    QTest::addColumn<QByteArray>("styleSheet");
+
+    const QByteArray pi = "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>\n";
+    const QByteArray showAll =
+        sheetDoing("<xsl:copy-of select=\"/\"/><xsl:value-of select=\"/\"/>");
+
+    QTest::newRow("general entity in the internal subset")
+        << QByteArray("<?xml version=\"1.0\"?>\n" + pi +
+                      "<!DOCTYPE Invoice [<!ENTITY leak SYSTEM \"SECRET_URL\">]>\n"
+                      "<Invoice><Comment>&leak;</Comment></Invoice>\n")
+        << showAll;
+    QTest::newRow("external DTD") << QByteArray("<?xml version=\"1.0\"?>\n" + pi +
+                                                "<!DOCTYPE Invoice SYSTEM \"EVIL_DTD_URL\">\n"
+                                                "<Invoice><Comment>&fromDtd;</Comment></Invoice>\n")
+                                  << showAll;
+    QTest::newRow("parameter entity")
+        << QByteArray("<?xml version=\"1.0\"?>\n" + pi +
+                      "<!DOCTYPE Invoice [<!ENTITY % p SYSTEM \"EVIL_DTD_URL\"> %p;]>\n"
+                      "<Invoice><Comment>&fromDtd;</Comment></Invoice>\n")
+        << showAll;
+    QTest::newRow("entity in the style sheet")
+        << invoiceNaming("../Styles/S.xsl")
+        << QByteArray("<!DOCTYPE xsl:stylesheet [<!ENTITY leak SYSTEM \"SECRET_URL\">]>\n" +
+                      sheetDoing("<p>&leak;</p>"));
+    QTest::newRow("external DTD of the style sheet")
+        << invoiceNaming("../Styles/S.xsl")
+        << QByteArray("<!DOCTYPE xsl:stylesheet SYSTEM \"EVIL_DTD_URL\">\n" +
+                      sheetDoing("<p>&fromDtd;</p>"));
+}
+
+void TestInvoiceRenderer::externalEntitiesNotLoaded()
+{
+    QFETCH(QByteArray, invoice);
+    QFETCH(QByteArray, styleSheet);
+
+    TempProgramFolder folder;
+    const QString secret = folder.putFile(QStringLiteral("secret.txt"), "TOP-SECRET-42");
+    const QString dtd = folder.putFile(QStringLiteral("evil.dtd"),
+                                       "<!ENTITY fromDtd \"LEAKED-FROM-DTD\">\n"
+                                       "<!ATTLIST Comment note CDATA \"LEAKED-DEFAULT\">\n");
+    const QByteArray secretUrl = QUrl::fromLocalFile(secret).toEncoded();
+    const QByteArray dtdUrl = QUrl::fromLocalFile(dtd).toEncoded();
+    invoice.replace("SECRET_URL", secretUrl).replace("EVIL_DTD_URL", dtdUrl);
+    styleSheet.replace("SECRET_URL", secretUrl).replace("EVIL_DTD_URL", dtdUrl);
+    folder.putStyle(QStringLiteral("S.xsl"), styleSheet);
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
+
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    const QByteArray html = result.ok ? readFile(result.htmlPath) : QByteArray();
+    if (result.ok)
+        QVERIFY(html.contains("<p>rendered</p>"));
+    for (const char *leak : {"TOP-SECRET-42", "LEAKED-FROM-DTD", "LEAKED-DEFAULT"}) {
+        QVERIFY2(!html.contains(leak), html.constData());
+        QVERIFY2(!result.error.contains(QLatin1String(leak)), qPrintable(result.error));
+    }
+}
+
+void TestInvoiceRenderer::writingRefused_data()
+{
+    QTest::addColumn<QByteArray>("styleSheet");
+    QTest::addColumn<QString>("target"); // relative to the program folder
+    QTest::addColumn<QString>("expectedError");
+
+    const QString stopped = QStringLiteral("The style sheet \"W.xsl\" was stopped: it tried to "
+                                           "write the file %1.");
+    QTest::newRow("xsl:document")
+        << sheetDoing("<xsl:document href=\"TARGET\" method=\"text\">pwned</xsl:document>", "",
+                      "1.1")
+        << QStringLiteral("pwned.txt") << stopped;
+    QTest::newRow("saxon:output")
+        << sheetDoing("<saxon:output href=\"TARGET\" method=\"text\">pwned</saxon:output>",
+                      "xmlns:saxon=\"http://icl.com/saxon\" extension-element-prefixes=\"saxon\"")
+        << QStringLiteral("pwned.txt") << stopped;
+    QTest::newRow("xt:document")
+        << sheetDoing("<xt:document href=\"TARGET\" method=\"text\">pwned</xt:document>",
+                      "xmlns:xt=\"http://www.jclark.com/xt\" extension-element-prefixes=\"xt\"")
+        << QStringLiteral("pwned.txt") << stopped;
+    QTest::newRow("redirect:write")
+        << sheetDoing("<redirect:write file=\"TARGET\">pwned</redirect:write>",
+                      "xmlns:redirect=\"org.apache.xalan.xslt.extensions.Redirect\" "
+                      "extension-element-prefixes=\"redirect\"")
+        << QStringLiteral("pwned.txt") << stopped;
+    QTest::newRow("into a new folder")
+        << sheetDoing("<xsl:document href=\"TARGET\" method=\"text\">pwned</xsl:document>", "",
+                      "1.1")
+        << QStringLiteral("newfolder/pwned.txt") << stopped;
+    QTest::newRow("exsl:document, an extension not offered")
+        << sheetDoing("<exsl:document href=\"TARGET\" method=\"text\">pwned</exsl:document>",
+                      "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\"")
+        << QStringLiteral("pwned.txt")
+        << QStringLiteral("The style sheet \"W.xsl\" could not be applied: ");
+}
+
+void TestInvoiceRenderer::writingRefused()
+{
+    QFETCH(QByteArray, styleSheet);
+    QFETCH(QString, target);
+    QFETCH(QString, expectedError);
+
+    TempProgramFolder folder;
+    const QString targetPath = folder.path(target);
+    styleSheet.replace("TARGET", QFile::encodeName(targetPath));
+    folder.putStyle(QStringLiteral("W.xsl"), styleSheet);
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/W.xsl"));
+
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    QVERIFY(!result.ok);
+    if (expectedError.contains(QLatin1String("%1")))
+        QCOMPARE(result.error, expectedError.arg(targetPath));
+    else
+        QVERIFY2(result.error.startsWith(expectedError), qPrintable(result.error));
+    QVERIFY(!QFileInfo::exists(targetPath));
+    QVERIFY(!QFileInfo::exists(QFileInfo(targetPath).absolutePath()) ||
+            QFileInfo(targetPath).absolutePath() == QDir::cleanPath(folder.programDir()));
+    QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
+}
+
+void TestInvoiceRenderer::readingRefused_data()
+{
+    QTest::addColumn<QByteArray>("uri");
+    QTest::addColumn<QString>("refused"); // what the error names, SECRET for the file's path
+
+    QTest::newRow("file URL") << QByteArray("SECRET_URL") << QStringLiteral("read the file SECRET");
+    QTest::newRow("absolute path")
+        << QByteArray("SECRET_PATH") << QStringLiteral("read the file SECRET");
+    QTest::newRow("relative to the style sheet")
+        << QByteArray("../secret.xml") << QStringLiteral("read the file SECRET");
+    QTest::newRow("system file") << QByteArray("file:///etc/hostname")
+                                 << QStringLiteral("read the file /etc/hostname");
+    QTest::newRow("network") << QByteArray("http://127.0.0.1:9/invoice.xml")
+                             << QStringLiteral("read http://127.0.0.1:9/invoice.xml from the "
+                                               "network");
+}
+
+void TestInvoiceRenderer::readingRefused()
+{
+    QFETCH(QByteArray, uri);
+    QFETCH(QString, refused);
+
+    TempProgramFolder folder;
+    const QString secret =
+        folder.putFile(QStringLiteral("secret.xml"), "<secret>TOP-SECRET-42</secret>\n");
+    uri.replace("SECRET_URL", QUrl::fromLocalFile(secret).toEncoded())
+        .replace("SECRET_PATH", QFile::encodeName(secret));
+    folder.putStyle(QStringLiteral("R.xsl"),
+                    sheetDoing("<p><xsl:value-of select=\"document('" + uri + "')\"/></p>"));
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/R.xsl"));
+
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error,
+             QStringLiteral("The style sheet \"R.xsl\" was stopped: it tried to %1.")
+                 .arg(QString(refused).replace(QLatin1String("SECRET"), QDir::cleanPath(secret))));
+    QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
+}
+
+void TestInvoiceRenderer::styleSheetMayReadItself()
+{
+    // document('') is the usual way to keep a lookup table inside the style sheet.
+    TempProgramFolder folder;
+    folder.putStyle(
+        QStringLiteral("Self.xsl"),
+        "<xsl:stylesheet version=\"1.0\" "
+        "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:t=\"urn:table\">\n"
+        "<xsl:output method=\"html\"/>\n"
+        "<t:kind code=\"K\">Credit note</t:kind>\n"
+        "<xsl:template match=\"/\"><html><body><p>"
+        "<xsl:value-of select=\"document('')/*/t:kind[@code = current()/Invoice/Kind]\"/>"
+        "</p></body></html></xsl:template>\n</xsl:stylesheet>\n");
+    const QString path =
+        folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/Self.xsl"));
+
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(readFile(result.htmlPath).contains("<p>Credit note</p>"));
+}
+
+void TestInvoiceRenderer::encodingAsTheReaderTakesIt_data()
+{
+    QTest::addColumn<QByteArray>("prolog");
+    QTest::addColumn<QByteArray>("comment");
+    QTest::addColumn<QByteArray>("expectedHtml");
+
+    const QByteArray pi = "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>\r\n";
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + pi)
+        << QByteArray("\xE2\x82\xAC 5 \xC3\xA4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+    QTest::newRow("UTF-8 declared, no mark")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + pi)
+        << QByteArray("\xE2\x82\xAC 5 \xC3\xA4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+    QTest::newRow("no declaration: Windows-1252")
+        << pi << QByteArray("\x80 5 \xE4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+    QTest::newRow("declaration without encoding: Windows-1252")
+        << QByteArray("<?xml version=\"1.0\"?>\r\n" + pi) << QByteArray("\x80 5 \xE4")
+        << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+    QTest::newRow("other declared encoding ignored")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + pi)
+        << QByteArray("\x80 5 \xE4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+    QTest::newRow("unassigned byte of Windows-1252")
+        << pi << QByteArray("a\x81z") << QByteArray("<p>a\xC2\x81z</p>");
+}
+
+void TestInvoiceRenderer::encodingAsTheReaderTakesIt()
+{
+    QFETCH(QByteArray, prolog);
+    QFETCH(QByteArray, comment);
+    QFETCH(QByteArray, expectedHtml);
+
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("S.xsl"),
+                    "<xsl:stylesheet version=\"1.0\" "
+                    "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                    "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+                    "<xsl:template match=\"/\"><html><body><p>"
+                    "<xsl:value-of select=\"Invoice/Comment\"/>"
+                    "</p></body></html></xsl:template>\n</xsl:stylesheet>\n");
+    const QString path =
+        folder.putData(QStringLiteral("a.xml"),
+                       prolog + "<Invoice><Comment>" + comment + "</Comment></Invoice>\r\n");
+
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QByteArray html = readFile(result.htmlPath);
+    QVERIFY2(html.contains(expectedHtml), html.constData());
+}
+
+void TestInvoiceRenderer::baseOfTheDataFolder_data()
+{
+    QTest::addColumn<QString>("programSubfolder");
+    QTest::addColumn<QByteArray>("styleSheet");
+    QTest::addColumn<QByteArray>("expectedTail"); // the base's URL after the temporary folder's
+
+    const QByteArray withHead = sheetShowing("x");
+    const QByteArray withoutHead = "<xsl:stylesheet version=\"1.0\" "
+                                   "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                                   "<xsl:output method=\"html\"/>\n"
+                                   "<xsl:template match=\"/\"><html><body><p>x</p></body>"
+                                   "</html></xsl:template>\n</xsl:stylesheet>\n";
+
+    QTest::newRow("plain folder") << QString() << withHead << QByteArray("Data/\">");
+    QTest::newRow("blank and umlaut in the path")
+        << QStringLiteral("My Invoices \u00e4/") << withHead
+        << QByteArray("My%20Invoices%20%C3%A4/Data/\">");
+    QTest::newRow("page without head") << QString() << withoutHead << QByteArray("Data/\">");
+}
+
+void TestInvoiceRenderer::baseOfTheDataFolder()
+{
+    QFETCH(QString, programSubfolder);
+    QFETCH(QByteArray, styleSheet);
+    QFETCH(QByteArray, expectedTail);
+
+    TempProgramFolder folder;
+    folder.putFile(programSubfolder + QStringLiteral("Styles/S.xsl"), styleSheet);
+    const QString path = folder.putFile(programSubfolder + QStringLiteral("Data/a.xml"),
+                                        invoiceNaming("../Styles/S.xsl"));
+
+    const RenderResult result =
+        renderInvoice(path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
+                      folder.path("out"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QByteArray html = readFile(result.htmlPath);
+    const QByteArray base =
+        "<base href=\"" + QUrl::fromLocalFile(folder.programDir()).toEncoded() + expectedTail;
+    QVERIFY(base.startsWith("<base href=\"file:///"));
+    const qsizetype at = html.indexOf(base);
+    QVERIFY2(at > 0, html.constData());
+    QVERIFY(html.indexOf("<head>") < at);
+    QVERIFY(at < html.indexOf("</head>"));
+    QCOMPARE(html.count("<base "), 1);
+}
+
+void TestInvoiceRenderer::outputFolderMadeWhenMissing()
+{
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("Standard.xsl"));
+    const QString path = folder.putData(
+        QStringLiteral("March 2024.xml"),
+        invoiceNaming("../Styles/Standard.xsl", "  <InvoiceNumber>42</InvoiceNumber>\r\n"));
+
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("a/b"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.htmlPath, folder.path(QStringLiteral("a/b/March 2024.html")));
+    QVERIFY(readFile(result.htmlPath).contains("<p>42</p>"));
+
+    // A second rendering replaces the page.
+    folder.putData(
+        QStringLiteral("March 2024.xml"),
+        invoiceNaming("../Styles/Standard.xsl", "  <InvoiceNumber>43</InvoiceNumber>\r\n"));
+    const RenderResult again = renderInvoice(path, folder.styleDir(), folder.path("a/b"));
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.htmlPath, result.htmlPath);
+    QVERIFY(readFile(again.htmlPath).contains("<p>43</p>"));
+}
+
+QTEST_GUILESS_MAIN(TestInvoiceRenderer)
+#include "tst_invoicerenderer.moc"
