@@ -29,6 +29,12 @@ quint16 readLe16(const QByteArray &bytes, qsizetype at)
 }
 
 // The object path as chmlib takes it, or nothing when it cannot name an object.
+// The object part of a topic, without its "#anchor".
+QString withoutAnchor(const QString &topic)
+{
+    return topic.section(QLatin1Char('#'), 0, 0);
+}
+
 std::optional<QByteArray> chmPath(const QString &objectPath)
 {
     QByteArray path = objectPath.toUtf8();
@@ -170,7 +176,10 @@ QString HelpFile::defaultTopic() const
     const std::optional<QByteArray> topic = systemRecord(*system, SystemDefaultTopic);
     if (!topic || topic->isEmpty())
         return {};
-    return resolveTopic(QString::fromUtf8(*topic));
+    const QString resolved = resolveTopic(QString::fromUtf8(*topic));
+    if (resolved.isEmpty() || !read(withoutAnchor(resolved)))
+        return {};
+    return resolved;
 }
 
 QString HelpFile::title() const
@@ -191,7 +200,7 @@ QString HelpFile::topicForContext(quint32 context) const
         if (const std::optional<QByteArray> entry = mapEntry(*ivb, *strings, context);
             entry && !entry->isEmpty()) {
             const QString topic = resolveTopic(QString::fromUtf8(*entry));
-            if (!topic.isEmpty())
+            if (!topic.isEmpty() && read(withoutAnchor(topic)))
                 return topic;
         }
     }

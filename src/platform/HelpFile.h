@@ -28,11 +28,11 @@ public:
 
     // The topic of a context number: the path of an object of the file, with the "#anchor"
     // part of the map entry when it has one. A context that the map does not hold, or whose
-    // topic is not in the file, gives the default topic; empty when neither exists.
+    // topic cannot be read from the file, gives the default topic; empty when neither can.
     QString topicForContext(quint32 context) const;
 
     // The default topic named in the file's system data, as an object path; empty when the
-    // file names none or the named topic is not in it.
+    // file names none or the named topic cannot be read from it.
     QString defaultTopic() const;
 
     // The title named in the file's system data; empty when there is none.
