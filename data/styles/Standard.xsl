@@ -25,7 +25,7 @@
           <xsl:value-of select="normalize-space(concat(Kind, ' ', InvoiceNumber))"/>
         </title>
         <style type="text/css">
-          @page { size: A4; margin: 18mm 18mm 16mm 22mm; }
+          @page { size: A4; margin: 15mm 18mm 14mm 22mm; }
           html { background: #ffffff; }
           body {
             margin: 0 auto;
@@ -33,14 +33,13 @@
             color: #1d1d1f;
             font-family: "DejaVu Sans", "Helvetica Neue", Arial, sans-serif;
             font-size: 10pt;
-            line-height: 1.35;
+            line-height: 1.3;
           }
           @media screen { body { padding: 12mm 0; } }
           p { margin: 0 0 3mm 0; }
-          .issuer { text-align: right; margin-bottom: 8mm; }
+          .issuer { text-align: right; margin-bottom: 5mm; }
           .issuer .name { font-size: 13pt; font-weight: bold; }
-          .issuer .contact { margin-top: 2mm; color: #444444; font-size: 9pt; }
-          .head { display: table; width: 100%; margin-bottom: 10mm; }
+          .head { display: table; width: 100%; margin-bottom: 6mm; }
           .window { display: table-cell; width: 85mm; height: 40mm; vertical-align: top; }
           .sender {
             font-size: 7pt; color: #555555;
@@ -49,16 +48,16 @@
           }
           .facts { display: table-cell; vertical-align: top; text-align: right; }
           .facts table { margin-left: auto; border-collapse: collapse; }
-          .facts td { padding: 0 0 0.5mm 4mm; }
+          .facts td { padding: 0 0 0.5mm 4mm; text-align: left; }
           .facts td.label { color: #555555; }
           h1 { font-size: 16pt; margin: 0 0 2mm 0; }
-          .subject { font-weight: bold; margin-bottom: 6mm; }
-          table.items { width: 100%; border-collapse: collapse; margin-bottom: 6mm; }
+          .subject { font-weight: bold; margin-bottom: 5mm; }
+          table.items { width: 100%; border-collapse: collapse; margin-bottom: 5mm; }
           table.items th {
             text-align: left; font-weight: bold;
             border-bottom: 0.8pt solid #1d1d1f; padding: 1mm 2mm;
           }
-          table.items td { padding: 1.5mm 2mm; border-bottom: 0.3pt solid #cccccc; vertical-align: top; }
+          table.items td { padding: 1.2mm 2mm; border-bottom: 0.3pt solid #cccccc; vertical-align: top; }
           table.items .number { width: 8mm; color: #555555; }
           table.items .amount { text-align: right; white-space: nowrap; width: 30mm; }
           table.items .currency { white-space: nowrap; width: 12mm; }
@@ -67,14 +66,14 @@
             border-bottom: 2pt double #1d1d1f;
           }
           .pay { margin-bottom: 3mm; }
-          .bank { margin: 0 0 6mm 0; border-collapse: collapse; }
+          .bank { margin: 0 0 5mm 0; border-collapse: collapse; }
           .bank td { padding: 0 4mm 0.5mm 0; }
           .bank td.label { color: #555555; }
-          .greetings { margin-top: 8mm; }
-          .signature img { display: block; max-height: 22mm; max-width: 70mm; margin: 2mm 0; }
+          .greetings { margin-top: 5mm; }
+          .signature img { display: block; max-height: 18mm; max-width: 60mm; margin: 1mm 0; }
           .signer { margin-top: 1mm; }
           .footer {
-            margin-top: 12mm; padding-top: 2mm;
+            margin-top: 8mm; padding-top: 2mm;
             border-top: 0.3pt solid #999999;
             font-size: 8pt; color: #555555; text-align: center;
           }
@@ -136,7 +135,8 @@
     </html>
   </xsl:template>
 
-  <!-- The issuer's name and address, top right. -->
+  <!-- The issuer's name and address, top right; the contact details stand beside the
+       customer's address. -->
   <xsl:template name="issuer">
     <div class="issuer">
       <xsl:for-each select="$me/Name">
@@ -148,24 +148,6 @@
       <xsl:call-template name="address">
         <xsl:with-param name="party" select="$me"/>
       </xsl:call-template>
-      <div class="contact">
-        <xsl:call-template name="labelled">
-          <xsl:with-param name="label">Email</xsl:with-param>
-          <xsl:with-param name="value" select="$me/Email"/>
-        </xsl:call-template>
-        <xsl:call-template name="labelled">
-          <xsl:with-param name="label">Phone</xsl:with-param>
-          <xsl:with-param name="value" select="$me/Phone"/>
-        </xsl:call-template>
-        <xsl:call-template name="labelled">
-          <xsl:with-param name="label">Mobile</xsl:with-param>
-          <xsl:with-param name="value" select="$me/Mobile"/>
-        </xsl:call-template>
-        <xsl:call-template name="labelled">
-          <xsl:with-param name="label">Fax</xsl:with-param>
-          <xsl:with-param name="value" select="$me/Fax"/>
-        </xsl:call-template>
-      </div>
     </div>
   </xsl:template>
 
@@ -219,23 +201,35 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- Number and date beside the address. -->
+  <!-- Number, date and the issuer's contact details beside the address. -->
   <xsl:template name="facts">
     <div class="facts">
-      <xsl:if test="normalize-space(concat(InvoiceNumber, InvoiceDate)) != ''">
+      <xsl:if test="normalize-space(concat(InvoiceNumber, InvoiceDate, $me/Email, $me/Phone, $me/Mobile, $me/Fax)) != ''">
         <table>
-          <xsl:if test="normalize-space(InvoiceNumber) != ''">
-            <tr>
-              <td class="label">Number</td>
-              <td class="number"><xsl:value-of select="InvoiceNumber"/></td>
-            </tr>
-          </xsl:if>
-          <xsl:if test="normalize-space(InvoiceDate) != ''">
-            <tr>
-              <td class="label">Date</td>
-              <td class="date"><xsl:value-of select="InvoiceDate"/></td>
-            </tr>
-          </xsl:if>
+          <xsl:call-template name="row">
+            <xsl:with-param name="label">Number</xsl:with-param>
+            <xsl:with-param name="value" select="InvoiceNumber"/>
+          </xsl:call-template>
+          <xsl:call-template name="row">
+            <xsl:with-param name="label">Date</xsl:with-param>
+            <xsl:with-param name="value" select="InvoiceDate"/>
+          </xsl:call-template>
+          <xsl:call-template name="row">
+            <xsl:with-param name="label">Email</xsl:with-param>
+            <xsl:with-param name="value" select="$me/Email"/>
+          </xsl:call-template>
+          <xsl:call-template name="row">
+            <xsl:with-param name="label">Phone</xsl:with-param>
+            <xsl:with-param name="value" select="$me/Phone"/>
+          </xsl:call-template>
+          <xsl:call-template name="row">
+            <xsl:with-param name="label">Mobile</xsl:with-param>
+            <xsl:with-param name="value" select="$me/Mobile"/>
+          </xsl:call-template>
+          <xsl:call-template name="row">
+            <xsl:with-param name="label">Fax</xsl:with-param>
+            <xsl:with-param name="value" select="$me/Fax"/>
+          </xsl:call-template>
         </table>
       </xsl:if>
     </div>
@@ -294,23 +288,23 @@
     </xsl:if>
     <xsl:if test="normalize-space(concat($me/BankName, $me/IBAN, $me/BIC, $me/AccountNumber, $me/BankCode)) != ''">
       <table class="bank">
-        <xsl:call-template name="bankRow">
+        <xsl:call-template name="row">
           <xsl:with-param name="label">Bank</xsl:with-param>
           <xsl:with-param name="value" select="$me/BankName"/>
         </xsl:call-template>
-        <xsl:call-template name="bankRow">
+        <xsl:call-template name="row">
           <xsl:with-param name="label">IBAN</xsl:with-param>
           <xsl:with-param name="value" select="$me/IBAN"/>
         </xsl:call-template>
-        <xsl:call-template name="bankRow">
+        <xsl:call-template name="row">
           <xsl:with-param name="label">BIC</xsl:with-param>
           <xsl:with-param name="value" select="$me/BIC"/>
         </xsl:call-template>
-        <xsl:call-template name="bankRow">
+        <xsl:call-template name="row">
           <xsl:with-param name="label">Account No.</xsl:with-param>
           <xsl:with-param name="value" select="$me/AccountNumber"/>
         </xsl:call-template>
-        <xsl:call-template name="bankRow">
+        <xsl:call-template name="row">
           <xsl:with-param name="label">Bank code</xsl:with-param>
           <xsl:with-param name="value" select="$me/BankCode"/>
         </xsl:call-template>
@@ -318,7 +312,8 @@
     </xsl:if>
   </xsl:template>
 
-  <xsl:template name="bankRow">
+  <!-- A table row "label  value", or nothing when the value is empty. -->
+  <xsl:template name="row">
     <xsl:param name="label"/>
     <xsl:param name="value"/>
     <xsl:if test="normalize-space($value) != ''">

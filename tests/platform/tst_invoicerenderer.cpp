@@ -89,6 +89,7 @@ private slots:
     void baseOfTheDataFolder_data();
     void baseOfTheDataFolder();
     void outputFolderMadeWhenMissing();
+    void privateOutputFolder();
 
 private:
     TempProgramFolder m_folder;
@@ -126,15 +127,23 @@ void TestInvoiceRenderer::fullInvoiceShowsEveryValue_data()
     QTest::newRow("Me/ZIP City") << QByteArray("<div>4020 Linz</div>");
     QTest::newRow("Me/State") << QByteArray("<div>Upper Austria</div>");
     QTest::newRow("Me/Country") << QByteArray("<div>Austria</div>");
-    QTest::newRow("Me/Email") << QByteArray("Email: jane@brightwater.example");
-    QTest::newRow("Me/Phone") << QByteArray("Phone: +43 732 555 0100");
-    QTest::newRow("Me/Fax") << QByteArray("Fax: +43 732 555 0101");
-    QTest::newRow("Me/Mobile") << QByteArray("Mobile: +43 664 555 0102");
-    QTest::newRow("Me/BankName") << QByteArray("<td>Danube Credit Union</td>");
-    QTest::newRow("Me/IBAN") << QByteArray("<td>AT61 3400 0987 6543 2100</td>");
-    QTest::newRow("Me/BIC") << QByteArray("<td>DANUATW1XXX</td>");
-    QTest::newRow("Me/AccountNumber") << QByteArray("<td>98765432100</td>");
-    QTest::newRow("Me/BankCode") << QByteArray("<td>34000</td>");
+    QTest::newRow("Me/Email") << QByteArray(
+        "<td class=\"label\">Email</td>\n<td>jane@brightwater.example</td>");
+    QTest::newRow("Me/Phone") << QByteArray(
+        "<td class=\"label\">Phone</td>\n<td>+43 732 555 0100</td>");
+    QTest::newRow("Me/Fax") << QByteArray(
+        "<td class=\"label\">Fax</td>\n<td>+43 732 555 0101</td>");
+    QTest::newRow("Me/Mobile") << QByteArray(
+        "<td class=\"label\">Mobile</td>\n<td>+43 664 555 0102</td>");
+    QTest::newRow("Me/BankName") << QByteArray(
+        "<td class=\"label\">Bank</td>\n<td>Danube Credit Union</td>");
+    QTest::newRow("Me/IBAN") << QByteArray(
+        "<td class=\"label\">IBAN</td>\n<td>AT61 3400 0987 6543 2100</td>");
+    QTest::newRow("Me/BIC") << QByteArray("<td class=\"label\">BIC</td>\n<td>DANUATW1XXX</td>");
+    QTest::newRow("Me/AccountNumber")
+        << QByteArray("<td class=\"label\">Account No.</td>\n<td>98765432100</td>");
+    QTest::newRow("Me/BankCode") << QByteArray(
+        "<td class=\"label\">Bank code</td>\n<td>34000</td>");
     QTest::newRow("Me/ATU") << QByteArray("VAT ID ATU87654321");
     // Customer, escaped again for HTML
     QTest::newRow("Customer/Salutation") << QByteArray(">Dear Mr Smith</div>");
@@ -148,8 +157,10 @@ void TestInvoiceRenderer::fullInvoiceShowsEveryValue_data()
     QTest::newRow("Customer/ATU") << QByteArray("VAT ID: SI12345678");
     // Invoice
     QTest::newRow("Kind") << QByteArray("<h1>Invoice</h1>");
-    QTest::newRow("InvoiceNumber") << QByteArray(">2024-017</td>");
-    QTest::newRow("InvoiceDate") << QByteArray(">01.02.2024</td>");
+    QTest::newRow("InvoiceNumber")
+        << QByteArray("<td class=\"label\">Number</td>\n<td>2024-017</td>");
+    QTest::newRow("InvoiceDate") << QByteArray(
+        "<td class=\"label\">Date</td>\n<td>01.02.2024</td>");
     QTest::newRow("Subject with its line break") << QByteArray("Consulting<br>February 2024");
     QTest::newRow("Pos 1") << QByteArray("<td class=\"text\">Analysis</td>\n"
                                          "<td class=\"amount\">100.00</td>\n"
@@ -213,9 +224,10 @@ void TestInvoiceRenderer::templateRenders()
     QVERIFY(html.contains("<p class=\"greetings\">Kind regards</p>"));
     QVERIFY(html.contains("<img src=\"../Signatures/signature.png\""));
     // Empty elements leave no label behind.
-    QVERIFY(!html.contains("Fax:"));
-    QVERIFY(!html.contains(">Date</td>"));
-    QVERIFY(!html.contains(">Number</td>"));
+    QVERIFY(html.contains("<td class=\"label\">Mobile</td>"));
+    QVERIFY(!html.contains(">Fax<"));
+    QVERIFY(!html.contains(">Date<"));
+    QVERIFY(!html.contains(">Number<"));
     QVERIFY(!html.contains("class=\"subject\""));
     QVERIFY(!html.contains("VAT ID:")); // the customer's, empty in the template
 }
@@ -682,6 +694,19 @@ void TestInvoiceRenderer::outputFolderMadeWhenMissing()
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.htmlPath, result.htmlPath);
     QVERIFY(readFile(again.htmlPath).contains("<p>43</p>"));
+}
+
+void TestInvoiceRenderer::privateOutputFolder()
+{
+    // Rendered invoices hold personal data: only the user may read the folder.
+    const QString dir = renderedInvoiceDir();
+    QVERIFY(!dir.isEmpty());
+    QVERIFY(QFileInfo(dir).isDir());
+    QVERIFY(QFileInfo(dir).fileName().startsWith(QLatin1String("Tallyvane-")));
+    QCOMPARE(renderedInvoiceDir(), dir);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(dir).permissions() & others, QFile::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceRenderer)
