@@ -5,6 +5,7 @@
 #include "MessageDialog.h"
 #include "SystemError.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -18,8 +19,10 @@ int writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fileErrno(errno, file.error());
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int captured = errno;
+        return fileErrno(captured, file.error(), QFileInfo(path).isDir());
+    }
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const int error = fileErrno(errno, file.error());

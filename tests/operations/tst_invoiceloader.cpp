@@ -1,0 +1,359 @@
+#include "CatalogueTexts.h"
+#include "InvoiceEditors.h"
+#include "InvoiceLoader.h"
+#include "MessageDialog.h"
+#include "ScriptedMessages.h"
+#include "XmlReader.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tv;
+
+namespace {
+
+const QString today = QStringLiteral("TODAY");
+
+// Editors without widgets: the values, the two lists and what the loader did to them.
+class FakeEditors : public InvoiceEditors
+{
+public:
+    void ClearAll() override
+    {
+        values = InvoiceFields();
+        values.setText("I_InvoiceDate", today);
+        styleIndex = 0;
+        signatureIndex = 0;
+        ++clears;
+    }
+    QString fieldText(int field) const override
+    {
+        if (field == requireField("O_Style"))
+            return styles.value(styleIndex);
+        if (field == requireField("I_Signature"))
+            return signatures.value(signatureIndex);
+        return values.text(field);
+    }
+    QStringList fieldLines(int field) const override { return values.lines(field); }
+    void setFieldText(int field, const QString &text) override { values.setText(field, text); }
+    void setFieldLines(int field, const QStringList &lines) override
+    {
+        values.setLines(field, lines);
+    }
+    QStringList choiceEntries(int field) const override
+    {
+        return field == requireField("O_Style") ? styles : signatures;
+    }
+    void selectChoice(int field, int index) override
+    {
+        (field == requireField("O_Style") ? styleIndex : signatureIndex) = index;
+    }
+    void moveCaretToStart(int field) override { caretMoves.append(field); }
+
+    InvoiceFields values;
+    QStringList styles{QStringLiteral("Standard.xsl")};
+    QStringList signatures{noSignatureText()};
+    int styleIndex = 0;
+    int signatureIndex = 0;
+    int clears = 0;
+    QList<int> caretMoves;
+};
+
+QString kindName(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QStringLiteral("Warning");
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Information:
+        return QStringLiteral("Information");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Confirmation");
+    }
+    return QString();
+}
+
+QStringList shown(const ScriptedMessages &messages)
+{
+    QStringList result;
+    for (const MessageRequest &request : messages.requests())
+        result.append(kindName(request.kind) + QStringLiteral(": ") + request.text);
+    return result;
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TALLYVANE_TEST_DATA "/load/") + name;
+}
+
+} // namespace
+
+class TestInvoiceLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void variants_data();
+    void variants();
+    void fullInvoice_data();
+    void fullInvoice();
+    void noticesSeeTheFieldsOfTheirStep();
+    void readerErrorsEscapeWithFieldsReset_data();
+    void readerErrorsEscapeWithFieldsReset();
+    void folderInsteadOfFile();
+};
+
+void TestInvoiceLoader::variants_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("styles");
+    QTest::addColumn<QStringList>("signatures");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("customerName");
+
+    const QStringList standard{QStringLiteral("Standard.xsl")};
+    const QStringList noSignature{QStringLiteral("<no signature>")};
+    const QStringList withSign{QStringLiteral("<no signature>"), QStringLiteral("sign.png")};
+
+    QTest::newRow("missing file")
+        << fixture("does-not-exist.xml") << standard << noSignature
+        << QStringList{"Warning: The following error occurred while loading:\n"
+                       "No such file or directory"}
+        << "Standard.xsl"
+        << "<no signature>"
+        << "" << QStringList();
+    QTest::newRow("root not Invoice")
+        << fixture("wrong-root.xml") << standard << noSignature
+        << QStringList{"Warning: The file could not be loaded due to format errors "
+                       "(The main data tag is missing)."}
+        << "Standard.xsl"
+        << "<no signature>"
+        << "" << QStringList();
+    QTest::newRow("no style-sheet instruction")
+        << fixture("no-instruction.xml") << standard << noSignature
+        << QStringList{"Warning: The file could not be loaded due to format errors "
+                       "(File format error within the header)."}
+        << "Standard.xsl"
+        << "<no signature>"
+        << "" << QStringList();
+    QTest::newRow("names in other letter case, backslashes in href")
+        << fixture("lower-case.xml") << QStringList{"Blue.xsl", "Standard.xsl"} << withSign
+        << QStringList() << "Standard.xsl"
+        << "sign.png"
+        << "Credit note" << QStringList{"Smith"};
+    QTest::newRow("style sheet not in the list")
+        << fixture("unknown-style.xml") << QStringList{"First.xsl", "Standard.xsl"} << noSignature
+        << QStringList{"Information: The style sheet \"Gone.xsl\" is not available. It was "
+                       "replaced by \"First.xsl\"."}
+        << "First.xsl"
+        << "<no signature>"
+        << "Invoice" << QStringList{"Smith"};
+    QTest::newRow("instruction without href")
+        << fixture("no-href.xml") << standard << noSignature
+        << QStringList{"Information: The style sheet \"\" is not available. It was replaced "
+                       "by \"Standard.xsl\"."}
+        << "Standard.xsl"
+        << "<no signature>"
+        << "Invoice" << QStringList();
+    QTest::newRow("only <no style sheet> after a start without style sheets")
+        << fixture("template.xml") << QStringList{"<no style sheet>"} << noSignature
+        << QStringList{"Information: The style sheet \"Standard.xsl\" is not available. It was "
+                       "replaced by \"<no style sheet>\"."}
+        << "<no style sheet>"
+        << "<no signature>"
+        << "Invoice" << QStringList();
+    QTest::newRow("signature not in the list")
+        << fixture("unknown-signature.xml") << standard << withSign
+        << QStringList{"Warning: The signature file \"old.png\" is currently unavailable. "
+                       "Therefore, the signature is set to \"<no signature>\"."}
+        << "Standard.xsl"
+        << "<no signature>"
+        << "Invoice" << QStringList();
+    QTest::newRow("empty signature, silently none")
+        << fixture("template.xml") << standard << withSign << QStringList() << "Standard.xsl"
+        << "<no signature>"
+        << "Invoice" << QStringList();
+    QTest::newRow("several signatures equal: the last is taken")
+        << fixture("lower-case.xml") << standard
+        << QStringList{"<no signature>", "Sign.png", "sign.png", "other.png"} << QStringList()
+        << "Standard.xsl"
+        << "sign.png"
+        << "Credit note" << QStringList{"Smith"};
+}
+
+void TestInvoiceLoader::variants()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, styles);
+    QFETCH(QStringList, signatures);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, style);
+    QFETCH(QString, signature);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, customerName);
+
+    FakeEditors editors;
+    editors.styles = styles;
+    editors.signatures = signatures;
+    // Left over from an earlier invoice: the load must replace it.
+    editors.values.setText("I_Kind", QStringLiteral("earlier"));
+    editors.values.setLines("C_Name", {QStringLiteral("earlier")});
+    editors.styleIndex = styles.size() - 1;
+
+    ScriptedMessages boxes;
+    loadInvoice(editors, file);
+
+    QCOMPARE(shown(boxes), messages);
+    QCOMPARE(editors.fieldText(requireField("O_Style")), style);
+    QCOMPARE(editors.fieldText(requireField("I_Signature")), signature);
+    QCOMPARE(editors.values.text("I_Kind"), kind);
+    QCOMPARE(editors.values.lines("C_Name"), customerName);
+    QCOMPARE(editors.values.text("I_InvoiceDate"), today);
+    QCOMPARE(editors.caretMoves, QList<int>{requireField("C_Name")});
+}
+
+void TestInvoiceLoader::fullInvoice_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("amount1");
+    QTest::addColumn<QString>("amount2");
+    QTest::addColumn<QString>("total");
+
+    // In the file: "1.234,50", " 20.00" and "1254.50 EUR".
+    QTest::newRow("point") << QLocale::c() << "1234.50"
+                           << "20.00"
+                           << "125450.";
+    QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany) << "1234,50"
+                           << "20,00"
+                           << "125450,";
+}
+
+void TestInvoiceLoader::fullInvoice()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, amount1);
+    QFETCH(QString, amount2);
+    QFETCH(QString, total);
+    QLocale::setDefault(locale);
+
+    FakeEditors editors;
+    editors.styles = QStringList{"A.xsl", "Standard.xsl"};
+    editors.signatures = QStringList{"<no signature>", "sign.png"};
+    ScriptedMessages boxes;
+    loadInvoice(editors, fixture("full.xml"));
+    QCOMPARE(boxes.count(), 0);
+
+    const InvoiceFields &v = editors.values;
+    QCOMPARE(v.lines("Me_Name"), (QStringList{"Example Trading", "Unit 4"}));
+    QCOMPARE(v.lines("Me_Street"), QStringList{"1 Main Road"});
+    QCOMPARE(v.text("Me_ZIP"), QStringLiteral("12345"));
+    QCOMPARE(v.text("Me_City"), QStringLiteral("Springfield"));
+    QCOMPARE(v.text("Me_State"), QStringLiteral("Oregon"));
+    QCOMPARE(v.text("Me_Country"), QStringLiteral("USA"));
+    QCOMPARE(v.text("Me_Email"), QStringLiteral("office@example.com"));
+    QCOMPARE(v.text("Me_Phone"), QStringLiteral("+1 555 0100"));
+    QCOMPARE(v.text("Me_Fax"), QStringLiteral("+1 555 0101"));
+    QCOMPARE(v.text("Me_Mobile"), QStringLiteral("+1 555 0102"));
+    QCOMPARE(v.text("Me_AccountNumber"), QStringLiteral("123456"));
+    QCOMPARE(v.text("Me_BankCode"), QStringLiteral("20010"));
+    QCOMPARE(v.text("Me_BankName"), QStringLiteral("First Bank"));
+    QCOMPARE(v.text("Me_BIC"), QStringLiteral("FIRSUS33"));
+    QCOMPARE(v.text("Me_IBAN"), QStringLiteral("US00 1234"));
+    QCOMPARE(v.text("Me_ATU"), QStringLiteral("US999"));
+    QCOMPARE(v.text("C_Salutation"), QStringLiteral("Dear customer"));
+    QCOMPARE(v.lines("C_Name"), (QStringList{"Smith & Sons", "Purchasing"}));
+    QCOMPARE(v.lines("C_Street"), QStringList{"2 High Street"});
+    QCOMPARE(v.text("C_ZIP"), QStringLiteral("54321"));
+    QCOMPARE(v.text("C_City"), QStringLiteral("Lakeside"));
+    QCOMPARE(v.text("C_State"), QStringLiteral("Ohio"));
+    QCOMPARE(v.text("C_Country"), QStringLiteral("Canada"));
+    QCOMPARE(v.text("C_ATU"), QStringLiteral("CA123"));
+    QCOMPARE(v.text("I_Kind"), QStringLiteral("Invoice"));
+    QCOMPARE(v.text("I_InvoiceNumber"), QStringLiteral("17"));
+    QCOMPARE(v.text("I_InvoiceDate"), QStringLiteral("01.02.2012"));
+    QCOMPARE(v.text("I_Subject"), QStringLiteral("Consulting\nFebruary"));
+    QCOMPARE(v.text("I_Currency"), QStringLiteral("EUR"));
+    QCOMPARE(v.text("I_Zeile1_N"), QStringLiteral("Consulting"));
+    QCOMPARE(v.text("I_Zeile1_W"), amount1);
+    QCOMPARE(v.text("I_Zeile2_N"), QStringLiteral("Travel"));
+    QCOMPARE(v.text("I_Zeile2_W"), amount2);
+    for (const char *empty :
+         {"I_Zeile3_N", "I_Zeile3_W", "I_Zeile4_N", "I_Zeile4_W", "I_Zeile5_N", "I_Zeile5_W"})
+        QCOMPARE(v.text(empty), QString());
+    QCOMPARE(v.text("I_TotalName"), QStringLiteral("Total"));
+    QCOMPARE(v.text("I_Total"), total);
+    QCOMPARE(v.text("I_PleasePayHere"), QStringLiteral("Pay within 14 days"));
+    QCOMPARE(v.text("I_Comment"), QStringLiteral("Thank you"));
+    QCOMPARE(v.text("I_Greetings"), QStringLiteral("Regards"));
+    QCOMPARE(editors.signatureIndex, 1);
+    QCOMPARE(editors.styleIndex, 1);
+}
+
+// The style-sheet notice comes while every other field is still reset, the signature notice
+// when they are filled.
+void TestInvoiceLoader::noticesSeeTheFieldsOfTheirStep()
+{
+    FakeEditors editors;
+    editors.styles = QStringList{"Other.xsl"};
+    editors.signatures = QStringList{"<no signature>"};
+    QStringList seen;
+    setMessageAnswerer([&](const MessageRequest &request) {
+        seen.append(request.text.left(18) + QStringLiteral(" / ") + editors.values.text("I_Kind"));
+        return MessageResult::Ok;
+    });
+    loadInvoice(editors, fixture("full.xml"));
+    setMessageAnswerer({});
+    QCOMPARE(seen, (QStringList{"The style sheet \"S / ", "The signature file / Invoice"}));
+}
+
+void TestInvoiceLoader::readerErrorsEscapeWithFieldsReset_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << fixture("empty.xml") << "Unsupported string encoding";
+    QTest::newRow("unclosed root")
+        << fixture("unclosed.xml") << "Missing close tag in element Invoice";
+}
+
+void TestInvoiceLoader::readerErrorsEscapeWithFieldsReset()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+
+    FakeEditors editors;
+    editors.values.setText("I_Kind", QStringLiteral("earlier"));
+    editors.values.setLines("Me_Street", {QStringLiteral("earlier")});
+    ScriptedMessages boxes;
+    try {
+        loadInvoice(editors, file);
+        QFAIL("the reader's error did not leave the load");
+    } catch (const XmlError &error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(editors.clears, 1);
+    QCOMPARE(editors.values.text("I_Kind"), QString());
+    QCOMPARE(editors.values.lines("Me_Street"), QStringList());
+    QVERIFY(editors.caretMoves.isEmpty());
+}
+
+void TestInvoiceLoader::folderInsteadOfFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FakeEditors editors;
+    ScriptedMessages boxes;
+    loadInvoice(editors, dir.path());
+    QCOMPARE(shown(boxes),
+             QStringList{"Warning: The following error occurred while loading:\nIs a directory"});
+}
+
+QTEST_GUILESS_MAIN(TestInvoiceLoader)
+#include "tst_invoiceloader.moc"
