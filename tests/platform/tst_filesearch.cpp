@@ -60,6 +60,8 @@ void TestFileSearch::initTestCase()
     QVERIFY(QFile::link(m_folder + QStringLiteral("b.xsl"), m_folder + QStringLiteral("link.xsl")));
     QVERIFY(
         QFile::link(m_folder + QStringLiteral("gone"), m_folder + QStringLiteral("broken.xsl")));
+    QVERIFY(
+        QFile::link(m_folder + QStringLiteral("old.png"), m_folder + QStringLiteral("dir.xsl")));
 }
 
 void TestFileSearch::matches_data()
@@ -68,7 +70,7 @@ void TestFileSearch::matches_data()
     QTest::addColumn<QStringList>("names");
 
     // clang-format off
-    // Folders, dot files, the pipe and the broken link never show.
+    // Folders, links to folders, dot files, the pipe and the broken link never show.
     QTest::newRow("style sheets, any case")
         << "*.xsl" << QStringList{"A.XSL", "Invoice.Xsl", "b.xsl", "link.xsl"};
     QTest::newRow("pattern in capitals")
