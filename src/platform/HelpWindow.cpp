@@ -60,11 +60,11 @@ QString HelpWindow::objectPathOf(const QUrl &url) const
 {
     QUrl absolute = url;
     if (absolute.isRelative()) {
-        const QUrl base =
-            document()->baseUrl().scheme() == Scheme ? document()->baseUrl() : source();
+        const QUrl base = source().scheme() == Scheme ? source() : document()->baseUrl();
         absolute = base.resolved(url);
     }
-    if (absolute.scheme() != Scheme)
+    // Objects only: a folder of the file is no topic, style sheet or picture.
+    if (absolute.scheme() != Scheme || absolute.path().endsWith(QLatin1Char('/')))
         return {};
     return absolute.path();
 }
