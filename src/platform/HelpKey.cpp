@@ -32,6 +32,15 @@ QMenu *openMenu(QObject *watched)
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
 
+// The window that a menu belongs to, past any parent menus; nullptr for a free menu.
+QWidget *menuOwner(QMenu *menu)
+{
+    QWidget *w = menu;
+    while (w && w->windowType() == Qt::Popup)
+        w = w->parentWidget();
+    return w ? w->window() : nullptr;
+}
+
 } // namespace
 
 HelpKey::HelpKey(QObject *parent) : QObject(parent) {}
@@ -66,34 +75,26 @@ int HelpKey::contextFor(const QWidget *widget, QWidget **owner)
 
 bool HelpKey::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !isHelpKey(event))
+    // A key press reaches the focus widget (or an open menu) first; taken there, it never
+    // travels on to the parents, so each F1 asks once. A shortcut on F1 would come first.
+    if (event->type() != QEvent::KeyPress || !isHelpKey(event))
         return false;
     auto *receiver = qobject_cast<QWidget *>(watched);
     if (!receiver)
         return false;
 
+    if (QMenu *menu = openMenu(watched)) {
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+            showHelp(helpFile(), 0, menuOwner(menu));
+        }
+        return true;
+    }
     QWidget *owner = nullptr;
-    int context = 0;
-    QMenu *menu = openMenu(watched);
-    if (!menu) {
-        context = contextFor(receiver, &owner);
-        if (context == 0)
-            return false; // nothing to show: F1 goes on as an ordinary key
-    }
-    if (type == QEvent::ShortcutOverride) {
-        // Keep F1 from any shortcut: it arrives as a key press, handled below.
-        event->accept();
-        return true;
-    }
-    if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
-        return true;
-    if (menu) {
-        QWidget *menuOwner = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
-        showHelp(helpFile(), 0, menuOwner);
-    } else {
+    const int context = contextFor(receiver, &owner);
+    if (context == 0)
+        return false; // no help here: F1 goes on as an ordinary key
+    if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
         showHelp(helpFile(), context, owner);
-    }
     return true;
 }
 
