@@ -7,9 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
@@ -19,6 +17,8 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <memory>
 #include <optional>
@@ -364,6 +364,10 @@ QString parseErrorText(xmlParserCtxtPtr context, const QString &messages)
 DocPtr parseDocument(const QByteArray &bytes, const QString &path, const char *encoding,
                      int options, RenderState &state, QString *error)
 {
+    if (bytes.size() > INT_MAX) {
+        *error = QStringLiteral("the file is too large");
+        return nullptr;
+    }
     std::unique_ptr<xmlParserCtxt, ParserDeleter> context(xmlNewParserCtxt());
     if (!context) {
         *error = QStringLiteral("out of memory");

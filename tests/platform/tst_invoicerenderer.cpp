@@ -82,6 +82,7 @@ private slots:
     void writingRefused();
     void readingRefused_data();
     void readingRefused();
+    void styleSheetMayReadItself_data();
     void styleSheetMayReadItself();
 
     void encodingAsTheReaderTakesIt_data();
@@ -556,24 +557,37 @@ void TestInvoiceRenderer::readingRefused()
     QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
 }
 
+void TestInvoiceRenderer::styleSheetMayReadItself_data()
+{
+    QTest::addColumn<QString>("programSubfolder");
+
+    QTest::newRow("plain folder") << QString();
+    QTest::newRow("blank, percent sign and umlaut in the path")
+        << QStringLiteral("My 100% Invoices \u00e4/");
+}
+
 void TestInvoiceRenderer::styleSheetMayReadItself()
 {
     // document('') is the usual way to keep a lookup table inside the style sheet.
-    TempProgramFolder folder;
-    folder.putStyle(
-        QStringLiteral("Self.xsl"),
-        "<xsl:stylesheet version=\"1.0\" "
-        "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
-        "xmlns:t=\"urn:table\">\n"
-        "<xsl:output method=\"html\"/>\n"
-        "<t:kind code=\"K\">Credit note</t:kind>\n"
-        "<xsl:template match=\"/\"><html><body><p>"
-        "<xsl:value-of select=\"document('')/*/t:kind[@code = current()/Invoice/Kind]\"/>"
-        "</p></body></html></xsl:template>\n</xsl:stylesheet>\n");
-    const QString path =
-        folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/Self.xsl"));
+    QFETCH(QString, programSubfolder);
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    TempProgramFolder folder;
+    folder.putFile(programSubfolder + QStringLiteral("Styles/Self.xsl"),
+                   "<xsl:stylesheet version=\"1.0\" "
+                   "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                   "xmlns:t=\"urn:table\">\n"
+                   "<xsl:output method=\"html\"/>\n"
+                   "<t:kind code=\"K\">Credit note</t:kind>\n"
+                   "<xsl:template match=\"/\"><html><body><p>"
+                   "<xsl:value-of "
+                   "select=\"document('')/*/t:kind[@code = current()/Invoice/Kind]\"/>"
+                   "</p></body></html></xsl:template>\n</xsl:stylesheet>\n");
+    const QString path = folder.putFile(programSubfolder + QStringLiteral("Data/a.xml"),
+                                        invoiceNaming("../Styles/Self.xsl"));
+
+    const RenderResult result =
+        renderInvoice(path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
+                      folder.path("out"));
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(readFile(result.htmlPath).contains("<p>Credit note</p>"));
 }
