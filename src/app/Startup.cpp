@@ -3,7 +3,7 @@
 #include "CatalogueTexts.h"
 #include "Catalogues.h"
 #include "ErrorReport.h"
-#include "Help.h"
+#include "HelpKey.h"
 #include "MessageDialog.h"
 #include "TForm1.h"
 #include "Workspace.h"
@@ -20,7 +20,7 @@ namespace {
 void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &result)
 {
     try {
-        form.setHelpFile(helpFileName());
+        HelpKey::setHelpFile(QStringLiteral("Tallyvane.chm"));
     } catch (const std::bad_alloc &) {
         showMessage(MessageKind::Warning,
                     QStringLiteral("Can't load the help-file. Help will not be available."));
@@ -72,9 +72,7 @@ int runMessageLoop(TForm1 &form, const StartupResult &startup)
     if (startup.terminationRequested)
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     form.show();
-    const int exitCode = QApplication::exec();
-    closeHelpWindows();
-    return exitCode;
+    return QApplication::exec();
 }
 
 } // namespace tv

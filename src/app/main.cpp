@@ -1,3 +1,4 @@
+#include "HelpKey.h"
 #include "Startup.h"
 #include "TForm1.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
+    tv::installHelpKeyHandler(&app);
 
     // The main window comes first: the dialogs read its data folder when they are created.
     tv::TForm1 form;

@@ -4,6 +4,7 @@
 #include "Beep.h"
 #include "ErrorReport.h"
 #include "Help.h"
+#include "HelpKey.h"
 #include "InvoiceLoader.h"
 #include "InvoiceSaver.h"
 #include "MainWindowLayout.h"
@@ -408,7 +409,7 @@ void TForm1::M_ResetClick()
 
 void TForm1::M_HelpClick()
 {
-    showHelp(m_helpFile, MainHelpContext, nullptr);
+    showHelp(HelpKey::helpFile(), MainHelpContext, nullptr);
 }
 
 void TForm1::M_AboutClick()

@@ -21,12 +21,6 @@ class QTabWidget;
 
 namespace tv {
 
-// The help file, opened by bare name.
-inline QString helpFileName()
-{
-    return QStringLiteral("Tallyvane.chm");
-}
-
 // The main window: the invoice's editors on three tab pages and the main menu. The editors
 // are the invoice; there is no document object beside them.
 class TForm1 : public QMainWindow, public InvoiceEditors
@@ -69,8 +63,6 @@ public:
 
     const Workspace &workspace() const { return m_workspace; }
     void setWorkspace(const Workspace &workspace) { m_workspace = workspace; }
-    QString helpFile() const { return m_helpFile; }
-    void setHelpFile(const QString &helpFile) { m_helpFile = helpFile; }
 
     // Appends "\r\n(multiline)" to the caption of every child whose "tag" property is 1.
     void decorateLabels();
@@ -124,7 +116,6 @@ private:
 
     QString m_dateiName;
     Workspace m_workspace;
-    QString m_helpFile = helpFileName();
 };
 
 } // namespace tv
