@@ -26,6 +26,24 @@ QString versionText(const TModuleVersion &v)
         .arg(v.FileVersionLS & 0xFFFF);
 }
 
+// The region of the mask's pixels that are not the mask colour (white).
+QBitmap shapeFromMask(const QImage &mask)
+{
+    const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
+    QImage shape(pixels.size(), QImage::Format_MonoLSB);
+    shape.setColor(0, QColor(Qt::white).rgb()); // clear bit: cut away
+    shape.setColor(1, QColor(Qt::black).rgb()); // set bit: visible
+    shape.fill(0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF)
+                shape.setPixel(x, y, 1);
+        }
+    }
+    return QBitmap::fromImage(shape);
+}
+
 } // namespace
 
 TAbout::TAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -58,8 +76,7 @@ TAbout::TAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     m_button1->setFocus();
 
     // Visible where the mask is not white; the rest of the box is neither drawn nor clickable.
-    const QImage mask(QStringLiteral(":/about/mask.png"));
-    setMask(QBitmap::fromImage(mask.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor)));
+    setMask(shapeFromMask(QImage(QStringLiteral(":/about/mask.png"))));
 
     FormCreate();
 }
