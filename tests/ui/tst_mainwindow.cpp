@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWindow>
 
 using namespace tv;
 
@@ -118,6 +121,7 @@ private slots:
 
     void memoLines_data();
     void memoLines();
+    void linesAreTheLinesOnScreen();
     void hiddenMemoHasItsShownWidth();
     void writtenLinesReadBack_data();
     void writtenLinesReadBack();
@@ -505,6 +509,24 @@ void TestMainWindow::memoLines()
     QCOMPARE(m_form->fields().lines(memo.toLatin1().constData()), lines);
 }
 
+// The lines counted are the lines the memo itself shows.
+void TestMainWindow::linesAreTheLinesOnScreen()
+{
+    const QString word = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefghi");
+    auto *memo = child<QPlainTextEdit>("C_Name");
+    play(memo, typed(word + " " + word + " " + word + " " + word));
+    QTRY_VERIFY(memo->document()->firstBlock().layout()->lineCount() > 0);
+
+    QStringList onScreen;
+    const QTextBlock block = memo->document()->firstBlock();
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const QTextLine line = block.layout()->lineAt(i);
+        onScreen.append(block.text().mid(line.textStart(), line.textLength()));
+    }
+    QCOMPARE(onScreen.size(), 4);
+    QCOMPARE(m_form->fieldLines(requireField("C_Name")), onScreen);
+}
+
 void TestMainWindow::hiddenMemoHasItsShownWidth()
 {
     // A fresh window never shown: the memos' widths before any page is showing.
@@ -793,6 +815,8 @@ void TestMainWindow::title_data()
                             << "Tallyvane - March 2012.xml";
     QTest::newRow("no name") << ""
                              << "Tallyvane - ";
+    QTest::newRow("Qt's modified mark shown as typed") << "a[*].xml"
+                                                       << "Tallyvane - a[*].xml";
 }
 
 void TestMainWindow::title()
@@ -801,7 +825,7 @@ void TestMainWindow::title()
     QFETCH(QString, title);
     m_form->SetDateiName(name);
     QCOMPARE(m_form->DateiName(), name);
-    QCOMPARE(m_form->windowTitle(), title);
+    QCOMPARE(m_form->windowHandle()->title(), title);
 }
 
 QTEST_MAIN(TestMainWindow)
