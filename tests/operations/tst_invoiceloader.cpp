@@ -2,6 +2,7 @@
 #include "InvoiceEditors.h"
 #include "InvoiceLoader.h"
 #include "MessageDialog.h"
+#include "SameText.h"
 #include "ScriptedMessages.h"
 #include "XmlReader.h"
 
@@ -105,6 +106,8 @@ private slots:
     void readerErrorsEscapeWithFieldsReset_data();
     void readerErrorsEscapeWithFieldsReset();
     void folderInsteadOfFile();
+    void namesCompareIgnoringCaseOnly_data();
+    void namesCompareIgnoringCaseOnly();
 };
 
 void TestInvoiceLoader::variants_data()
@@ -353,6 +356,43 @@ void TestInvoiceLoader::folderInsteadOfFile()
     loadInvoice(editors, dir.path());
     QCOMPARE(shown(boxes),
              QStringList{"Warning: The following error occurred while loading:\nIs a directory"});
+}
+
+void TestInvoiceLoader::namesCompareIgnoringCaseOnly_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("C: case ignored") << QLocale::c() << "Standard.xsl"
+                                     << "STANDARD.XSL" << true;
+    QTest::newRow("German: case ignored") << german << "Standard.xsl"
+                                          << "sTANDARD.xSL" << true;
+    QTest::newRow("English: umlaut case ignored") << english << "\u00C4rger.xsl"
+                                                  << "\u00E4RGER.XSL" << true;
+    QTest::newRow("German: accents count") << german << "a.xsl"
+                                           << "\u00E4.xsl" << false;
+    QTest::newRow("German: a letter more") << german << "Standard.xsl"
+                                           << "Standard.xsl2" << false;
+    QTest::newRow("English: hyphen counts") << english << "a-b.xsl"
+                                            << "ab.xsl" << false;
+    QTest::newRow("English: blank counts") << english << "a b.xsl"
+                                           << "ab.xsl" << false;
+    QTest::newRow("root name") << german << "invoice"
+                               << "Invoice" << true;
+}
+
+void TestInvoiceLoader::namesCompareIgnoringCaseOnly()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QLocale::setDefault(locale);
+    QCOMPARE(sameText(a, b), same);
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceLoader)
