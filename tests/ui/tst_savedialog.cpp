@@ -239,6 +239,8 @@ void TestSaveDialog::okRoutine_data()
     QTest::newRow("overwrite dismissed")
         << QStringList{"old.xml"} << "old.xml" << QList<R>{R::Cancel}
         << QStringList{overwriteQuestion("old.xml")} << false << "old.xml";
+    QTest::newRow("folder of that name is no file")
+        << none << "folder.xml" << QList<R>{} << none << true << "folder.xml";
     QTest::newRow("other case is another file")
         << QStringList{"old.xml"} << "Old.xml" << QList<R>{} << none << true << "Old.xml";
     QTest::newRow("pasted slash refused")
@@ -263,6 +265,7 @@ void TestSaveDialog::okRoutine()
     for (MessageResult answer : answers)
         boxes.queueAnswer(answer);
     Fixture f(files);
+    QVERIFY(QDir(f.folder.dataDir()).mkdir(QStringLiteral("folder.xml")));
     const QStringList before = f.dataFiles();
     QSignalSpy accepts(f.dialog.get(), &QDialog::accepted);
     QVERIFY(f.open(name));
