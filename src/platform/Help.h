@@ -8,8 +8,8 @@ class QWidget;
 
 namespace tv {
 
-// Opens the help file at a context number. Nothing is shown or reported when the file or
-// the context cannot be found.
+// Opens the help file at a context number. Nothing is shown or reported when the file or a
+// topic to show cannot be found.
 // A bare name is looked for in the current folder, then beside the program. A context that
 // the file's map does not hold (0 included) shows the file's default topic. One window per
 // file, reused; it belongs to owner's window (nullptr: to none), so it stays above it and
