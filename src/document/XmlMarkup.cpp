@@ -1,6 +1,7 @@
 #include "XmlMarkup.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tv::xmlmarkup {
 namespace {
@@ -69,36 +70,52 @@ bool decodeReference(const char16_t *begin, const char16_t *end, char16_t &resul
     return true;
 }
 
+// Moves [first, last) to out, which is at or before first.
+char16_t *moveDown(const char16_t *first, const char16_t *last, char16_t *out)
+{
+    const std::size_t count = std::size_t(last - first);
+    if (out != first)
+        std::memmove(out, first, count * sizeof(char16_t));
+    return out + count;
+}
+
 } // namespace
 
-void appendDecoded(QString &out, const char16_t *begin, const char16_t *end)
+char16_t *decodeInPlace(char16_t *begin, char16_t *end)
 {
-    const char16_t *amp = std::find(begin, end, u'&');
-    if (amp == end) {
-        out.append(QStringView(begin, end - begin));
-        return;
-    }
-    out.reserve(out.size() + (end - begin));
-    const char16_t *copied = begin;
-    const char16_t *semicolon = amp; // the next ";" after the current "&", once searched
-    for (const char16_t *p = amp; p < end; p = std::find(p, end, u'&')) {
+    const char16_t *const stop = end;
+    const char16_t *p = std::find(static_cast<const char16_t *>(begin), stop, u'&');
+    if (p == stop)
+        return end;
+    char16_t *out = begin + (p - begin); // decoding only shrinks the text
+    const char16_t *copied = p;
+    const char16_t *semicolon = p; // the next ";" after the current "&", once searched
+    for (; p < stop; p = std::find(p, stop, u'&')) {
         // A ";" found for an earlier "&" serves later ones too, so each character is searched
         // once: linear whatever the input.
         if (semicolon <= p)
-            semicolon = std::find(p + 1, end, u';');
-        if (semicolon == end)
+            semicolon = std::find(p + 1, stop, u';');
+        if (semicolon == stop)
             break; // no later ";": every remaining "&" stays as written
         char16_t character;
         if (decodeReference(p + 1, semicolon, character)) {
-            out.append(QStringView(copied, p - copied));
-            out.append(QChar(character));
+            out = moveDown(copied, p, out);
+            *out++ = character;
             p = semicolon + 1;
             copied = p;
         } else {
             ++p; // stays as written; a reference may still start after this "&"
         }
     }
-    out.append(QStringView(copied, end - copied));
+    return moveDown(copied, stop, out);
+}
+
+void appendDecoded(QString &out, const char16_t *begin, const char16_t *end)
+{
+    const qsizetype start = out.size();
+    out.append(QStringView(begin, end - begin));
+    char16_t *text = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(decodeInPlace(text + start, text + out.size()) - text);
 }
 
 QString decoded(const char16_t *begin, const char16_t *end)

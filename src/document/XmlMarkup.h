@@ -14,8 +14,11 @@ inline bool isBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-// Appends [begin, end) to out with entity references decoded: the five names, &#ddd; and
-// &#xhhh; for code points 0 to 65534. Any other reference stays as written.
+// Decodes the entity references in [begin, end) in place and returns the new end: the five
+// names, &#ddd; and &#xhhh; for code points 0 to 65534. Any other reference stays as written,
+// and so does an "&" without a later ";".
+char16_t *decodeInPlace(char16_t *begin, char16_t *end);
+// Appends [begin, end) to out with entity references decoded.
 void appendDecoded(QString &out, const char16_t *begin, const char16_t *end);
 QString decoded(const char16_t *begin, const char16_t *end);
 

@@ -1,5 +1,8 @@
 #include "XmlNode.h"
 
+#include "XmlNodeArena.h"
+#include "XmlSharedText.h"
+
 namespace tv {
 namespace {
 
@@ -31,7 +34,23 @@ bool sameElementName(const QString &a, QStringView b)
 
 } // namespace
 
-XmlNode::XmlNode(QString name) : m_name(std::move(name)) {}
+// The arena places nodes 8 bytes apart from its headers.
+static_assert(alignof(XmlNode) <= 8);
+
+void *XmlNode::operator new(std::size_t size)
+{
+    return XmlNodeArena::allocateAlone(size);
+}
+
+void XmlNode::operator delete(void *node) noexcept
+{
+    XmlNodeArena::release(node);
+}
+
+void XmlNode::operator delete(void *node, XmlNodeArena &) noexcept
+{
+    XmlNodeArena::release(node);
+}
 
 XmlNode::~XmlNode()
 {
@@ -39,19 +58,48 @@ XmlNode::~XmlNode()
     // nested a million levels deep would overflow the stack. Flatten the subtree instead.
     if (m_children.empty())
         return;
+    // What delete would do node by node, with the memory of arena nodes and the shared text of
+    // names and values given back in runs.
     std::vector<std::unique_ptr<XmlNode>> pending = std::move(m_children);
+    XmlNodeArena::Releaser memory;
+    sharedtext::Releaser names;
+    sharedtext::Releaser values;
+    const auto destroy = [&](XmlNode *node) {
+        names.release(node->m_name);
+        values.release(node->m_value);
+        node->~XmlNode();
+        memory.add(node);
+    };
     while (!pending.empty()) {
-        std::unique_ptr<XmlNode> node = std::move(pending.back());
+        XmlNode *node = pending.back().release();
         pending.pop_back();
-        for (auto &child : node->m_children)
-            pending.push_back(std::move(child));
+        for (auto &child : node->m_children) {
+            if (child->m_children.empty())
+                destroy(child.release());
+            else
+                pending.push_back(std::move(child));
+        }
         node->m_children.clear();
+        destroy(node);
     }
+}
+
+const std::vector<XmlNode::Attribute> &XmlNode::noAttributes()
+{
+    static const std::vector<Attribute> none;
+    return none;
+}
+
+std::vector<XmlNode::Attribute> &XmlNode::mutableAttributes()
+{
+    if (!m_attributes)
+        m_attributes = std::make_unique<std::vector<Attribute>>();
+    return *m_attributes;
 }
 
 QString XmlNode::readAttributeString(QStringView name, const QString &defaultValue) const
 {
-    for (const Attribute &attribute : m_attributes) {
+    for (const Attribute &attribute : attributes()) {
         if (equalsIgnoringAsciiCase(attribute.name, name))
             return attribute.value;
     }
@@ -60,13 +108,13 @@ QString XmlNode::readAttributeString(QStringView name, const QString &defaultVal
 
 void XmlNode::writeAttributeString(const QString &name, const QString &value)
 {
-    for (Attribute &attribute : m_attributes) {
+    for (Attribute &attribute : mutableAttributes()) {
         if (equalsIgnoringAsciiCase(attribute.name, name)) {
             attribute.value = value;
             return;
         }
     }
-    m_attributes.push_back({name, value});
+    mutableAttributes().push_back({name, value});
 }
 
 XmlNode *XmlNode::nodeNew(const QString &name)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "XmlNodeArena.h"
+
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -21,17 +25,32 @@ public:
         QString value;
     };
 
-    explicit XmlNode(QString name = {});
+    explicit XmlNode(QString name = {}) : m_name(std::move(name)) {}
     ~XmlNode();
     XmlNode(const XmlNode &) = delete;
     XmlNode &operator=(const XmlNode &) = delete;
+
+    // Nodes are created with new (or std::make_unique) and owned by std::unique_ptr as
+    // usual. The reader places the nodes of a file in large blocks of an XmlNodeArena; such a
+    // node is still deleted on its own, and its block is freed with the block's last node.
+    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size, XmlNodeArena &arena)
+    {
+        return arena.allocate(size);
+    }
+    static void operator delete(void *node) noexcept;
+    static void operator delete(void *node, XmlNodeArena &arena) noexcept;
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     const QString &value() const { return m_value; }
     void setValue(const QString &value) { m_value = value; }
+    void setValue(QString &&value) { m_value = std::move(value); }
 
-    const std::vector<Attribute> &attributes() const { return m_attributes; }
+    const std::vector<Attribute> &attributes() const
+    {
+        return m_attributes ? *m_attributes : noAttributes();
+    }
     // Attribute names compare ignoring the case of A-Z.
     QString readAttributeString(QStringView name, const QString &defaultValue = {}) const;
     // Replaces the value of an attribute of that name, or appends the attribute.
@@ -39,9 +58,9 @@ public:
     // Appends without looking for an attribute of that name (the reader keeps duplicates).
     void appendAttribute(QString name, QString value)
     {
-        m_attributes.push_back({std::move(name), std::move(value)});
+        mutableAttributes().push_back({std::move(name), std::move(value)});
     }
-    void clearAttributes() { m_attributes.clear(); }
+    void clearAttributes() { m_attributes.reset(); }
 
     const std::vector<std::unique_ptr<XmlNode>> &children() const { return m_children; }
     // Appends a new child element and returns it.
@@ -49,6 +68,12 @@ public:
     void appendChild(std::unique_ptr<XmlNode> child);
     // Room for count children in all, so that appending them allocates once.
     void reserveChildren(std::size_t count) { m_children.reserve(count); }
+    // Appends the children in [first, last), taking them over.
+    template <typename Iterator> void appendChildren(Iterator first, Iterator last)
+    {
+        m_children.insert(m_children.end(), std::make_move_iterator(first),
+                          std::make_move_iterator(last));
+    }
     // First direct child with that name, ignoring case, or nullptr.
     XmlNode *nodeByName(QStringView name) const;
     // All direct children with that name, ignoring case, in document order.
@@ -61,7 +86,11 @@ public:
 private:
     QString m_name;
     QString m_value;
-    std::vector<Attribute> m_attributes;
+    static const std::vector<Attribute> &noAttributes();
+    std::vector<Attribute> &mutableAttributes();
+
+    // Elements of an invoice file carry no attributes; keeping them apart keeps nodes small.
+    std::unique_ptr<std::vector<Attribute>> m_attributes;
     std::vector<std::unique_ptr<XmlNode>> m_children;
 };
 

@@ -2,15 +2,28 @@
 
 #include "XmlDecoder.h"
 #include "XmlMarkup.h"
+#include "XmlNodeArena.h"
+#include "XmlSharedText.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // The reader works on the decoded text with pointers and keeps its own stack of open
 // elements, so neither depth nor size of the file can exhaust the call stack; every
 // character is looked at a bounded number of times.
+//
+// Allocation is what costs most, so a file's elements live in one XmlNodeArena, names of
+// the invoice format are static strings, and a value is no copy but a slice of the decoded
+// text (references decoded in place): the values share that one buffer, which stays alive
+// as long as any of them.
 //
 // What the writer never produces:
 // - comments, the document type declaration (with its internal subset) and processing
@@ -36,17 +49,87 @@ using xmlmarkup::isBlank;
     fail(QString::fromLatin1(format).arg(element));
 }
 
+// Names are short; four characters at a time.
+bool sameCharacters(const char16_t *a, const char16_t *b, qsizetype count)
+{
+    for (; count >= 4; a += 4, b += 4, count -= 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; count > 0; --count) {
+        if (*a++ != *b++)
+            return false;
+    }
+    return true;
+}
+
 bool equalsIgnoringCase(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
-    if (std::equal(a.begin(), a.end(), b.begin()))
+    if (sameCharacters(a.utf16(), b.utf16(), a.size()))
         return true;
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Element names repeat all through a file; sharing one QString per name spares an
-// allocation for every element.
+// Blanks, "/" and ">" end the name of a start tag.
+constexpr std::array<bool, 128> startTagNameEnds = [] {
+    std::array<bool, 128> ends{};
+    for (const char c : {' ', '\t', '\r', '\n', '/', '>'})
+        ends[std::size_t(c)] = true;
+    return ends;
+}();
+
+bool endsStartTagName(char16_t c)
+{
+    return c < 128 && startTagNameEnds[c];
+}
+
+// Moves p to the first "<" at or after it, or to end.
+char16_t *findLessThan(char16_t *p, char16_t *end)
+{
+#ifdef __SSE2__
+    const __m128i lessThan = _mm_set1_epi16(u'<');
+    for (; end - p >= 8; p += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, lessThan)));
+        if (hits)
+            return p + __builtin_ctz(hits) / 2;
+    }
+#endif
+    return std::find(p, end, u'<');
+}
+
+// Moves p to the first "<" at or after it, or to end; tells whether an "&" came before.
+char16_t *findMarkup(char16_t *p, char16_t *end, bool &hasReference)
+{
+#ifdef __SSE2__
+    const __m128i lessThan = _mm_set1_epi16(u'<');
+    const __m128i ampersand = _mm_set1_epi16(u'&');
+    for (; end - p >= 8; p += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned hits = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, lessThan), _mm_cmpeq_epi16(chunk, ampersand))));
+        if (hits) {
+            p += __builtin_ctz(hits) / 2;
+            if (*p == u'<')
+                return p;
+            hasReference = true;
+            return findLessThan(p + 1, end);
+        }
+    }
+#endif
+    for (; p < end && *p != u'<'; ++p)
+        hasReference |= *p == u'&';
+    return p;
+}
+
+// Element names repeat all through a file. The names of the invoice format are static
+// strings (copies of them touch no reference count); any other name is made once per file.
 class NameCache
 {
 public:
@@ -56,20 +139,40 @@ public:
             (std::size_t(name.size()) * 31 + name.front().unicode() * 7 + name.back().unicode()) %
             m_slots.size();
         QString &cached = m_slots[slot];
-        if (cached.size() != name.size() || QStringView(cached) != name)
-            cached = name.toString();
+        if (cached.size() != name.size() ||
+            !sameCharacters(name.utf16(), QStringView(cached).utf16(), name.size()))
+            cached = make(name);
         return cached;
     }
 
 private:
-    std::array<QString, 128> m_slots;
+    static QString make(QStringView name)
+    {
+        static constexpr std::u16string_view known[] = {
+            u"Invoice",       u"Me",       u"Customer",      u"Pos",         u"Name",
+            u"Street",        u"ZIP",      u"City",          u"State",       u"Country",
+            u"Email",         u"Phone",    u"Fax",           u"Mobile",      u"AccountNumber",
+            u"BankCode",      u"BankName", u"BIC",           u"IBAN",        u"ATU",
+            u"Salutation",    u"Kind",     u"InvoiceNumber", u"InvoiceDate", u"Subject",
+            u"Currency",      u"Text",     u"Amount",        u"TotalName",   u"Total",
+            u"PleasePayHere", u"Comment",  u"Greetings",     u"Signature",
+        };
+        for (const std::u16string_view &candidate : known) {
+            if (QStringView(candidate) == name)
+                return QString::fromRawData(reinterpret_cast<const QChar *>(candidate.data()),
+                                            qsizetype(candidate.size()));
+        }
+        return name.toString();
+    }
+
+    std::array<QString, 64> m_slots;
 };
 
 class Parser
 {
 public:
-    explicit Parser(const QString &text)
-        : m_begin(QStringView(text).utf16()), m_p(m_begin), m_end(m_begin + text.size())
+    explicit Parser(QString &text)
+        : m_slicer(text), m_p(reinterpret_cast<char16_t *>(text.data())), m_end(m_p + text.size())
     {
     }
 
@@ -86,16 +189,17 @@ private:
 
     bool atTopLevel() const { return m_open.empty(); }
     QStringView currentName() const { return m_open.back().name; }
-    bool collectsText() const
-    {
-        return !m_open.empty() && m_open.back().node && !m_open.back().hasChildren;
-    }
+    bool collectsText() const { return m_collectsText; }
 
-    const char16_t *find(std::u16string_view needle) const
+    char16_t *find(std::u16string_view needle) const
     {
         const std::u16string_view rest(m_p, std::size_t(m_end - m_p));
         const std::size_t at = rest.find(needle);
         return at == std::u16string_view::npos ? nullptr : m_p + at;
+    }
+    bool startsWith(std::u16string_view prefix) const
+    {
+        return std::u16string_view(m_p, std::size_t(m_end - m_p)).starts_with(prefix);
     }
     // The file ended inside a construct: an error inside an element, the end at top level.
     bool unterminated()
@@ -106,11 +210,12 @@ private:
         return false;
     }
 
-    void addText(const char16_t *begin, const char16_t *end, bool decodeEntities);
+    void addText(char16_t *begin, char16_t *end, bool decodeEntities);
     void clearText()
     {
+        if (m_textMode == TextMode::Built)
+            m_text.clear();
         m_textMode = TextMode::None;
-        m_text.clear();
     }
     QString takeText();
 
@@ -124,12 +229,17 @@ private:
                      const char16_t *attributesEnd);
     void closeElement();
 
-    const char16_t *const m_begin;
-    const char16_t *m_p;
-    const char16_t *const m_end;
+    // Values are slices of the decoded text, taken once the parser is past the "<" or "]"
+    // after them.
+    sharedtext::Slicer m_slicer;
+    char16_t *m_p;
+    char16_t *const m_end;
 
     XmlDocument m_document;
+    XmlNodeArena m_arena;
     std::vector<Open> m_open;
+    // The innermost open element is kept and has no children yet, so its text is its value.
+    bool m_collectsText = false;
     // Owns every element read: an open element's children follow it here until it closes.
     std::vector<std::unique_ptr<XmlNode>> m_children;
     bool m_rootSeen = false;
@@ -144,17 +254,17 @@ private:
         Built
     };
     TextMode m_textMode = TextMode::None;
-    const char16_t *m_viewBegin = nullptr;
-    const char16_t *m_viewEnd = nullptr;
+    char16_t *m_viewBegin = nullptr;
+    char16_t *m_viewEnd = nullptr;
     QString m_text;
 };
 
-void Parser::addText(const char16_t *begin, const char16_t *end, bool decodeEntities)
+void Parser::addText(char16_t *begin, char16_t *end, bool decodeEntities)
 {
-    if (m_textMode == TextMode::None && !decodeEntities) {
+    if (m_textMode == TextMode::None) {
         m_textMode = TextMode::View;
         m_viewBegin = begin;
-        m_viewEnd = end;
+        m_viewEnd = decodeEntities ? xmlmarkup::decodeInPlace(begin, end) : end;
         return;
     }
     if (m_textMode == TextMode::View)
@@ -166,11 +276,13 @@ void Parser::addText(const char16_t *begin, const char16_t *end, bool decodeEnti
         m_text.append(QStringView(begin, end - begin));
 }
 
+// A value sharing the decoded text. Called once the parser is past end, which is the "<" or
+// "]" after the value and never part of another value or a name.
 QString Parser::takeText()
 {
     QString text;
     if (m_textMode == TextMode::View)
-        text = QStringView(m_viewBegin, m_viewEnd - m_viewBegin).toString();
+        text = m_slicer.slice(m_viewBegin, m_viewEnd);
     else if (m_textMode == TextMode::Built)
         text = std::move(m_text);
     clearText();
@@ -180,14 +292,15 @@ QString Parser::takeText()
 XmlDocument Parser::parse()
 {
     while (m_p < m_end) {
-        const char16_t *textBegin = m_p;
-        bool hasReference = false;
-        while (m_p < m_end && *m_p != u'<') {
-            hasReference |= *m_p == u'&';
-            ++m_p;
+        if (collectsText()) {
+            char16_t *textBegin = m_p;
+            bool hasReference = false;
+            m_p = findMarkup(m_p, m_end, hasReference);
+            if (m_p > textBegin)
+                addText(textBegin, m_p, hasReference);
+        } else {
+            m_p = findLessThan(m_p, m_end);
         }
-        if (m_p > textBegin && collectsText())
-            addText(textBegin, m_p, hasReference);
         if (m_p == m_end)
             break;
         if (!readMarkup())
@@ -234,7 +347,7 @@ bool Parser::readStartTag()
         failIn("Missing data after \"<\" in element %1", currentName());
     }
     const char16_t *nameBegin = m_p;
-    while (m_p < m_end && !isBlank(*m_p) && *m_p != u'/' && *m_p != u'>')
+    while (m_p < m_end && !endsStartTagName(*m_p))
         ++m_p;
     if (m_p == nameBegin)
         fail(QStringLiteral("Missing element name"));
@@ -242,16 +355,18 @@ bool Parser::readStartTag()
 
     // The tag ends at the first ">" outside quotes.
     const char16_t *attributesBegin = m_p;
-    char16_t quote = 0;
-    for (; m_p < m_end; ++m_p) {
-        const char16_t c = *m_p;
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            break;
+    if (m_p < m_end && *m_p != u'>') {
+        char16_t quote = 0;
+        for (; m_p < m_end; ++m_p) {
+            const char16_t c = *m_p;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                break;
+            }
         }
     }
     if (m_p == m_end)
@@ -269,9 +384,8 @@ void Parser::openElement(QStringView name, bool empty, const char16_t *attribute
     XmlNode *node = nullptr;
     const bool keep = atTopLevel() ? !m_rootSeen : m_open.back().node != nullptr;
     if (keep) {
-        auto owned = std::make_unique<XmlNode>(m_names.get(name));
-        node = owned.get();
-        m_children.push_back(std::move(owned));
+        node = new (m_arena) XmlNode(m_names.get(name));
+        m_children.emplace_back(node);
         if (attributesBegin < attributesEnd)
             xmlmarkup::readAttributes(attributesBegin, attributesEnd, *node);
     }
@@ -281,13 +395,27 @@ void Parser::openElement(QStringView name, bool empty, const char16_t *attribute
         m_open.back().hasChildren = true;
         clearText(); // the parent's own text is dropped once it has children
     }
-    if (!empty)
+    m_collectsText = false;
+    if (!empty) {
         m_open.push_back({node, name, m_children.size(), false});
+        m_collectsText = node != nullptr;
+    }
 }
 
 bool Parser::readEndTag()
 {
     ++m_p;
+    // Mostly the end tag names the open element exactly and is followed by ">".
+    if (!atTopLevel()) {
+        const QStringView open = currentName();
+        const qsizetype length = open.size();
+        if (m_end - m_p > length && m_p[length] == u'>' &&
+            sameCharacters(open.utf16(), m_p, length)) {
+            m_p += length + 1;
+            closeElement();
+            return true;
+        }
+    }
     const char16_t *nameBegin = m_p;
     while (m_p < m_end && !isBlank(*m_p) && *m_p != u'>')
         ++m_p;
@@ -313,19 +441,19 @@ bool Parser::readEndTag()
 
 void Parser::closeElement()
 {
-    const Open open = m_open.back();
-    m_open.pop_back();
+    const Open &open = m_open.back();
     if (open.node) {
         const std::size_t count = m_children.size() - open.firstChild;
         if (count > 0) {
-            open.node->reserveChildren(count);
-            for (std::size_t i = open.firstChild; i < m_children.size(); ++i)
-                open.node->appendChild(std::move(m_children[i]));
-            m_children.resize(open.firstChild);
+            const auto first = m_children.begin() + std::ptrdiff_t(open.firstChild);
+            open.node->appendChildren(first, m_children.end());
+            m_children.erase(first, m_children.end());
         } else {
             open.node->setValue(takeText());
         }
     }
+    m_open.pop_back();
+    m_collectsText = false; // the parent, if any, has this element as a child
     clearText();
 }
 
@@ -342,7 +470,7 @@ bool Parser::readInstruction(bool first)
     if (!close)
         return unterminated();
     const char16_t *contentBegin = m_p;
-    m_p = close + 2;
+    m_p += close - m_p + 2;
     if (!atTopLevel())
         return true;
     XmlNode *node = nullptr;
@@ -360,18 +488,17 @@ bool Parser::readInstruction(bool first)
 // "<!": a comment, a CDATA section, or a declaration such as DOCTYPE.
 bool Parser::readDeclaration()
 {
-    const std::u16string_view rest(m_p, std::size_t(m_end - m_p));
-    if (rest.starts_with(u"!--")) {
+    if (startsWith(u"!--")) {
         m_p += 3;
-        const char16_t *close = find(u"-->");
+        char16_t *close = find(u"-->");
         if (!close)
             return unterminated();
         m_p = close + 3;
         return true;
     }
-    if (rest.starts_with(u"![CDATA[")) {
+    if (startsWith(u"![CDATA[")) {
         m_p += 8;
-        const char16_t *close = find(u"]]>");
+        char16_t *close = find(u"]]>");
         if (!close)
             return unterminated();
         if (collectsText())
@@ -399,10 +526,9 @@ bool Parser::readDeclaration()
         } else if (c == u'>' && depth == 0) {
             ++m_p;
             return true;
-        } else if (c == u'<' && depth > 0 &&
-                   std::u16string_view(m_p, std::size_t(m_end - m_p)).starts_with(u"<!--")) {
+        } else if (c == u'<' && depth > 0 && startsWith(u"<!--")) {
             m_p += 4;
-            const char16_t *close = find(u"-->");
+            char16_t *close = find(u"-->");
             if (!close)
                 break;
             m_p = close + 3;
@@ -417,7 +543,7 @@ bool Parser::readDeclaration()
 
 XmlDocument readXml(const QByteArray &bytes)
 {
-    const QString text = decodeXmlBytes(bytes);
+    QString text = decodeXmlBytes(bytes);
     return Parser(text).parse();
 }
 

@@ -1,0 +1,118 @@
+// Writing and reading invoice files; the reader against pugixml on the same bytes.
+
+#include "InvoiceXml.h"
+#include "XmlReader.h"
+#include "XmlWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+namespace {
+
+tv::InvoiceFields exampleFields()
+{
+    tv::InvoiceFields fields;
+    fields.setLines("Me_Name", {"Example Trading"});
+    fields.setLines("Me_Street", {"1 Main Road"});
+    fields.setText("Me_ZIP", "12345");
+    fields.setText("Me_City", "Springfield");
+    fields.setText("C_Salutation", "Dear customer");
+    fields.setLines("C_Name", {"Smith & Sons", "Purchasing"});
+    fields.setLines("C_Street", {"2 High Street"});
+    fields.setText("C_ZIP", "54321");
+    fields.setText("C_City", "Lakeside");
+    fields.setText("I_Kind", "Invoice");
+    fields.setText("I_InvoiceNumber", "17");
+    fields.setText("I_InvoiceDate", "01.02.2012");
+    fields.setText("I_Subject", "Consulting\r\nFebruary");
+    fields.setText("I_Currency", "EUR");
+    fields.setText("I_Zeile1_N", "Consulting");
+    fields.setText("I_Zeile1_W", "100.00");
+    fields.setText("I_TotalName", "Total");
+    fields.setText("I_Total", "100.00");
+    fields.setText("I_Signature", "<no signature>");
+    fields.setText("O_Style", "Standard.xsl");
+    return fields;
+}
+
+// An invoice file of at least 10 MB: the example's groups and a long run of line items
+// (the format itself allows five; the reader does not care).
+const QByteArray &largeInvoice()
+{
+    static const QByteArray bytes = [] {
+        tv::XmlDocument document = tv::buildInvoiceDocument(exampleFields(), false);
+        tv::XmlNode *root = document.root();
+        const qsizetype target = 10 * 1024 * 1024;
+        qsizetype estimate = 1084;
+        for (int i = 0; estimate < target; ++i) {
+            // Now and then a text that needs escaping, as "Smith & Sons" does.
+            const QString text = i % 8 == 0 ? QStringLiteral("Consulting & support, item %1").arg(i)
+                                            : QStringLiteral("Consulting, item %1").arg(i);
+            const QString amount =
+                QStringLiteral("%1.%2").arg(i % 1000).arg(i % 100, 2, 10, QChar(u'0'));
+            tv::WriteEntry(root, text, amount);
+            // "  <Pos>", "    <Text>", "</Text>", "    <Amount>", "</Amount>", "  </Pos>", four
+            // line ends, and "&" written as "&amp;".
+            estimate += 61 + text.size() + amount.size() + text.count(u'&') * 4;
+        }
+        return tv::writeXml(document);
+    }();
+    return bytes;
+}
+
+void BM_WriteExampleInvoice(benchmark::State &state)
+{
+    const tv::InvoiceFields fields = exampleFields();
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = tv::writeInvoice(fields, false);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_WriteExampleInvoice);
+
+void BM_ReadExampleInvoice(benchmark::State &state)
+{
+    const QByteArray bytes = tv::writeInvoice(exampleFields(), false);
+    for (auto _ : state) {
+        tv::InvoiceFields fields;
+        tv::readInvoiceFields(tv::readXml(bytes), fields);
+        benchmark::DoNotOptimize(fields);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ReadExampleInvoice);
+
+void BM_ReadLargeInvoice(benchmark::State &state)
+{
+    const QByteArray &bytes = largeInvoice();
+    for (auto _ : state) {
+        tv::XmlDocument document = tv::readXml(bytes);
+        benchmark::DoNotOptimize(document.root());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["file_MB"] = double(bytes.size()) / (1024 * 1024);
+}
+BENCHMARK(BM_ReadLargeInvoice)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLargeInvoicePugixml(benchmark::State &state)
+{
+    const QByteArray &bytes = largeInvoice();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result =
+            document.load_buffer(bytes.constData(), std::size_t(bytes.size()));
+        if (!result)
+            state.SkipWithError(result.description());
+        benchmark::DoNotOptimize(document.first_child());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["file_MB"] = double(bytes.size()) / (1024 * 1024);
+}
+BENCHMARK(BM_ReadLargeInvoicePugixml)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
