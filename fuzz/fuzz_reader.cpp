@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the reader. A file it accepts goes on through the invoice mapping
+// and the writer, and what the writer makes must read back to the same fields.
+
+#include "InvoiceXml.h"
+#include "XmlReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+tv::InvoiceFields load(const QByteArray &bytes)
+{
+    tv::InvoiceFields fields;
+    tv::readInvoiceFields(tv::readXml(bytes), fields);
+    // The loader selects "<no signature>" for a file that names none.
+    if (fields.text("I_Signature").isEmpty())
+        fields.setText("I_Signature", QStringLiteral("<no signature>"));
+    return fields;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    tv::InvoiceFields fields;
+    try {
+        fields = load(bytes);
+    } catch (const tv::XmlError &) {
+        return 0;
+    }
+    // Writing normalises once (line breaks in a lines value become lines, a lone surrogate
+    // becomes U+FFFD); from then on saving and loading must change nothing.
+    const QByteArray written = tv::writeInvoice(fields, false);
+    const QByteArray rewritten = tv::writeInvoice(load(written), false);
+    if (rewritten != written)
+        std::abort();
+    return 0;
+}
