@@ -15,7 +15,8 @@ int main(int argc, char *argv[])
     tv::TForm1 form;
     const tv::StartupResult startup =
         tv::startMainWindow(form, QCoreApplication::applicationFilePath());
-    // The save dialog, the load dialog and the About box are created here, in that order.
+    // Then the save dialog, the load dialog and the About box, in that order.
+    form.createDialogs();
 
     return tv::runMessageLoop(form, startup);
 }

@@ -6,10 +6,15 @@
 #include "Help.h"
 #include "HelpKey.h"
 #include "InvoiceLoader.h"
+#include "InvoiceRenderer.h"
 #include "InvoiceSaver.h"
 #include "MainWindowLayout.h"
 #include "MemoText.h"
 #include "MessageDialog.h"
+#include "Shell.h"
+#include "TAbout.h"
+#include "TLoadMe.h"
+#include "TSaveMe.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -33,6 +38,11 @@ namespace {
 constexpr int ClientWidth = 497;
 constexpr int ClientHeight = 500;
 constexpr int MainHelpContext = 100;
+
+QString templateName()
+{
+    return QStringLiteral("Default.xml");
+}
 
 QString multilineMark()
 {
@@ -359,29 +369,89 @@ QString TForm1::M_DefSaveCaption() const
     return m_defSave->text();
 }
 
+void TForm1::createDialogs()
+{
+    m_saveMe = new TSaveMe(m_workspace.dataDir, this);
+    m_saveMe->setMenuCaptionSource([this] {
+        return QStringList{M_DateiCaption(), M_DefSaveCaption()};
+    });
+    m_loadMe = new TLoadMe(m_workspace.dataDir, this);
+    m_about = new TAbout(this);
+}
+
 void TForm1::M_OpenClick()
 {
-    // Wired when the load dialog exists.
+    if (!m_loadMe)
+        return;
+    m_loadMe->setFileName(m_dateiName);
+    if (m_loadMe->exec() != QDialog::Accepted)
+        return;
+    const QString name = m_loadMe->fileName();
+    LoadXML(m_workspace.dataDir + name);
+    // Also after a failure the loader reported: the title shows what the user chose. A reader
+    // error escaping the load skips this and leaves the document without a name.
+    SetDateiName(name);
 }
 
 void TForm1::M_SaveClick()
 {
-    // Wired when the save dialog exists.
+    if (m_dateiName.isEmpty()) {
+        M_SaveAsClick();
+        return;
+    }
+    // Exactly the template's name; "default.xml" is an ordinary document.
+    if (m_dateiName == templateName()) {
+        M_DefSaveClick();
+        return;
+    }
+    SaveXML(m_workspace.dataDir + m_dateiName, false);
 }
 
 void TForm1::M_SaveAsClick()
 {
-    // Wired when the save dialog exists.
+    if (!m_saveMe)
+        return;
+    m_saveMe->setFileName(m_dateiName);
+    if (m_saveMe->exec() != QDialog::Accepted)
+        return;
+    // The title names the chosen file whatever the save's outcome.
+    SetDateiName(m_saveMe->fileName());
+    SaveXML(m_workspace.dataDir + m_dateiName, false);
 }
 
 void TForm1::M_ShowClick()
 {
-    // Wired when the save dialog exists.
+    if (m_dateiName.isEmpty()) {
+        if (!m_saveMe)
+            return;
+        // A box closed without a button counts as No.
+        if (showMessage(MessageKind::Confirmation,
+                        QStringLiteral("The file must be saved before it can be displayed. Do you "
+                                       "want to save the file?"),
+                        MessageButtons::YesNo) != MessageResult::Yes)
+            return;
+        m_saveMe->setFileName(QString());
+        if (m_saveMe->exec() != QDialog::Accepted)
+            return;
+        SetDateiName(m_saveMe->fileName());
+        SaveXML(m_workspace.dataDir + m_dateiName, false);
+    }
+    // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
+    // rendered here and the page is handed to the system. Edits since the last save are not
+    // in it; the invoice file itself is only read.
+    const RenderResult page = renderInvoice(m_workspace.dataDir + m_dateiName, m_workspace.styleDir,
+                                            renderedInvoiceDir());
+    if (!page.ok) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice could not be displayed:\n%1").arg(page.error));
+        return;
+    }
+    openWithSystem(page.htmlPath);
 }
 
 void TForm1::M_DefloadClick()
 {
-    LoadXML(m_workspace.dataDir + QStringLiteral("Default.xml"));
+    LoadXML(m_workspace.dataDir + templateName());
 }
 
 void TForm1::M_DefSaveClick()
@@ -391,8 +461,8 @@ void TForm1::M_DefSaveClick()
                     QStringLiteral("Do you want to save the data as default?"),
                     MessageButtons::YesNo) != MessageResult::Yes)
         return;
-    SetDateiName(QStringLiteral("Default.xml"));
-    SaveXML(m_workspace.dataDir + QStringLiteral("Default.xml"), true);
+    SetDateiName(templateName());
+    SaveXML(m_workspace.dataDir + templateName(), true);
 }
 
 void TForm1::M_ResetClick()
@@ -414,7 +484,8 @@ void TForm1::M_HelpClick()
 
 void TForm1::M_AboutClick()
 {
-    // Wired when the About box exists.
+    if (m_about)
+        m_about->exec();
 }
 
 void TForm1::bTodayClick()

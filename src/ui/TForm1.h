@@ -21,6 +21,10 @@ class QTabWidget;
 
 namespace tv {
 
+class TAbout;
+class TLoadMe;
+class TSaveMe;
+
 // The main window: the invoice's editors on three tab pages and the main menu. The editors
 // are the invoice; there is no document object beside them.
 class TForm1 : public QMainWindow, public InvoiceEditors
@@ -63,6 +67,15 @@ public:
 
     const Workspace &workspace() const { return m_workspace; }
     void setWorkspace(const Workspace &workspace) { m_workspace = workspace; }
+
+    // Creates the save dialog, the load dialog and the About box, in that order, hidden and
+    // owned by this window, on which they centre. Called once, after the window's start-up:
+    // the dialogs read the data folder when they are created. Until then the commands that
+    // show a dialog do nothing.
+    void createDialogs();
+    TSaveMe *saveMe() const { return m_saveMe; }
+    TLoadMe *loadMe() const { return m_loadMe; }
+    TAbout *about() const { return m_about; }
 
     // Appends "\r\n(multiline)" to the caption of every child whose "tag" property is 1.
     void decorateLabels();
@@ -113,6 +126,9 @@ private:
     QMenu *m_hilfe = nullptr;
     QAction *m_defload = nullptr;
     QAction *m_defSave = nullptr;
+    TSaveMe *m_saveMe = nullptr;
+    TLoadMe *m_loadMe = nullptr;
+    TAbout *m_about = nullptr;
 
     QString m_dateiName;
     Workspace m_workspace;

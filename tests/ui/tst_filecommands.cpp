@@ -1,0 +1,601 @@
+#include "FieldTable.h"
+#include "ModalDialogs.h"
+#include "OpenRecorder.h"
+#include "ScriptedMessages.h"
+#include "TAbout.h"
+#include "TForm1.h"
+#include "TLoadMe.h"
+#include "TSaveMe.h"
+#include "TempProgramFolder.h"
+#include "Workspace.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace tv;
+
+namespace {
+
+// A dialog action's word for "end the dialog with Esc".
+const QString escape = QStringLiteral("<Esc>");
+
+const QString defaultQuestion = QStringLiteral("Do you want to save the data as default?");
+const QString showQuestion = QStringLiteral(
+    "The file must be saved before it can be displayed. Do you want to save the file?");
+const QString replaceDefaultQuestion =
+    QStringLiteral("You are about to replace the default-setting (just like the menu "
+                   "\"&File/Sa&ve Default\"). Do you really want this?");
+const QString saveFailed = QStringLiteral(
+    "The following error occured during the save process:\r\nNo such file or directory");
+
+const QByteArray datedLine = "\r\n  <InvoiceDate>3 Mar 2024</InvoiceDate>\r\n";
+const QByteArray emptyDateLine = "\r\n  <InvoiceDate/>\r\n";
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TALLYVANE_TEST_DATA "/load/") + name;
+}
+
+bool waitForDialog(QDialog *dialog)
+{
+    return QTest::qWaitForWindowExposed(dialog) && QTest::qWaitForWindowActive(dialog);
+}
+
+// Save dialog: notes the name it was opened with, types over it and presses Return, or
+// presses Esc.
+ModalDialogs::Action typeName(const QString &typed, QString *proposed)
+{
+    return [typed, proposed](QDialog *dialog) {
+        QVERIFY(qobject_cast<TSaveMe *>(dialog));
+        QVERIFY(waitForDialog(dialog));
+        auto *editor = dialog->findChild<QLineEdit *>(QStringLiteral("FileName"));
+        *proposed = editor->text();
+        if (typed == escape) {
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            return;
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    };
+}
+
+// Load dialog: notes the preselected row, selects the row of chosen (none: keeps the
+// preselection) and presses Return, or presses Esc.
+ModalDialogs::Action chooseFile(const QString &chosen, QString *preselected)
+{
+    return [chosen, preselected](QDialog *dialog) {
+        QVERIFY(qobject_cast<TLoadMe *>(dialog));
+        QVERIFY(waitForDialog(dialog));
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("FileList"));
+        const QList<QTreeWidgetItem *> selected = list->selectedItems();
+        *preselected = selected.isEmpty() ? QString() : selected.first()->text(0);
+        if (chosen == escape) {
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            return;
+        }
+        if (!chosen.isEmpty()) {
+            const QList<QTreeWidgetItem *> rows = list->findItems(chosen, Qt::MatchExactly);
+            QCOMPARE(rows.size(), 1);
+            list->setCurrentItem(rows.first());
+        }
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    };
+}
+
+QStringList dataFiles(const TempProgramFolder &folder)
+{
+    return QDir(folder.dataDir()).entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dialogsComeAfterTheWindowAndReadItsDataFolder();
+    void open_data();
+    void open();
+    void saveAs_data();
+    void saveAs();
+    void saveAsDefaultThenSaveAsksTheDefaultQuestion();
+    void saveWithName_data();
+    void saveWithName();
+    void showInvoice_data();
+    void showInvoice();
+    void aboutIsShownModally();
+
+private:
+    QAction *action(const char *name) { return m_form->findChild<QAction *>(name); }
+    void setText(const char *field, const QString &text)
+    {
+        m_form->setFieldText(requireField(field), text);
+    }
+    QString text(const char *field) const { return m_form->fieldText(requireField(field)); }
+
+    TempProgramFolder *m_folder = nullptr;
+    TForm1 *m_form = nullptr;
+};
+
+void TestFileCommands::init()
+{
+    m_folder = new TempProgramFolder;
+    QVERIFY(m_folder->isValid());
+    // Lists the invoice number; "Blue.xsl" is offered but not in the folder.
+    m_folder->putStyle(QStringLiteral("Standard.xsl"));
+    m_folder->putSignature(QStringLiteral("sign.png"));
+    m_form = new TForm1;
+    m_form->setWorkspace(Workspace::fromProgramFile(m_folder->programDir() + "Tallyvane"));
+    m_form->I_Signature()->addItems({"<no signature>", "sign.png"});
+    m_form->O_Style()->addItems({"Standard.xsl", "Blue.xsl"});
+    m_form->ClearAll();
+    m_form->createDialogs();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+}
+
+void TestFileCommands::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+    delete m_folder;
+    m_folder = nullptr;
+}
+
+void TestFileCommands::dialogsComeAfterTheWindowAndReadItsDataFolder()
+{
+    const QList<QDialog *> dialogs = m_form->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    QStringList names;
+    for (const QDialog *dialog : dialogs) {
+        names.append(dialog->objectName());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->parentWidget(), m_form);
+    }
+    QCOMPARE(names, (QStringList{"SaveMe", "LoadMe", "About"}));
+    QCOMPARE(dialogs.value(0), m_form->saveMe());
+    QCOMPARE(dialogs.value(1), m_form->loadMe());
+    QCOMPARE(dialogs.value(2), m_form->about());
+
+    const QString dataDir = m_folder->dataDir();
+    QCOMPARE(m_form->saveMe()->findChild<QLabel *>("Label1")->text(),
+             "The files will be saved in the directory \"" + dataDir +
+                 "\".\r\nThe following files are already in this directory:\r\n");
+    QCOMPARE(m_form->loadMe()->findChild<QLabel *>("Label1")->text(),
+             "The files from the directory " + dataDir + " are available to choose from:");
+}
+
+void TestFileCommands::open_data()
+{
+    QTest::addColumn<QString>("before");      // DateiName before the command
+    QTest::addColumn<QString>("chosen");      // row chosen; empty: the preselected one
+    QTest::addColumn<QString>("preselected"); // row selected when the dialog opened
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QString>("number"); // I_InvoiceNumber afterwards
+
+    QTest::newRow("OK: the file is loaded and names the document") << ""
+                                                                   << "full.xml"
+                                                                   << "b.xml" << QStringList() << ""
+                                                                   << "full.xml"
+                                                                   << "17";
+    QTest::newRow("the current document is preselected; Return reloads it")
+        << "full.xml"
+        << ""
+        << "full.xml" << QStringList() << ""
+        << "full.xml"
+        << "17";
+    QTest::newRow("Esc: nothing changes")
+        << "wrong-root.xml" << escape << "wrong-root.xml" << QStringList() << ""
+        << "wrong-root.xml"
+        << "earlier";
+    QTest::newRow("a file the loader rejects: fields reset, the chosen name kept")
+        << "b.xml"
+        << "wrong-root.xml"
+        << "b.xml"
+        << QStringList{"The file could not be loaded due to format errors (The main data tag "
+                       "is missing)."}
+        << "Warning"
+        << "wrong-root.xml"
+        << "";
+    QTest::newRow("a reader error: error box, fields reset, no name")
+        << "b.xml"
+        << "empty.xml"
+        << "b.xml" << QStringList{"Unsupported string encoding."} << "Tallyvane"
+        << ""
+        << "";
+}
+
+void TestFileCommands::open()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, chosen);
+    QFETCH(QString, preselected);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, nameAfter);
+    QFETCH(QString, number);
+
+    for (const QString name : {"full.xml", "wrong-root.xml", "empty.xml"})
+        m_folder->copyToData(fixture(name), name);
+    m_folder->copyToData(fixture(QStringLiteral("template.xml")), QStringLiteral("b.xml"));
+    setText("I_InvoiceNumber", QStringLiteral("earlier"));
+    m_form->SetDateiName(before);
+
+    ScriptedMessages messages;
+    ModalDialogs dialogs;
+    QString opened;
+    dialogs.queue(chooseFile(chosen, &opened));
+    action("M_Open")->trigger();
+
+    QCOMPARE(dialogs.shown(), QStringList{"LoadMe"});
+    QVERIFY(!dialogs.faulty());
+    QCOMPARE(opened, preselected);
+    QCOMPARE(messages.texts(), boxes);
+    if (!boxes.isEmpty())
+        QCOMPARE(messages.last().title, boxTitle);
+    QCOMPARE(text("I_InvoiceNumber"), number);
+    QCOMPARE(m_form->DateiName(), nameAfter);
+    QCOMPARE(m_form->windowTitle(), "Tallyvane - " + nameAfter);
+}
+
+void TestFileCommands::saveAs_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<bool>("dataFolder");  // false: Data/ is missing
+    QTest::addColumn<QString>("proposed"); // the dialog's name when it opened
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QString>("written"); // the file saved; empty: none
+
+    const QList<MessageResult> none;
+    QTest::newRow("Save as, OK: named, then saved")
+        << "M_SaveAs"
+        << "old.xml"
+        << "new" << none << true << "old.xml" << QStringList() << "new.xml"
+        << "new.xml";
+    QTest::newRow("Save as, Esc: name and title kept")
+        << "M_SaveAs"
+        << "old.xml" << escape << none << true << "old.xml" << QStringList() << "old.xml"
+        << "";
+    QTest::newRow("Save without a name is Save as: OK")
+        << "M_Save"
+        << ""
+        << "new" << none << true << "" << QStringList() << "new.xml"
+        << "new.xml";
+    QTest::newRow("Save without a name is Save as: Esc")
+        << "M_Save"
+        << "" << escape << none << true << "" << QStringList() << ""
+        << "";
+    QTest::newRow("Save as, an existing file replaced after the dialog's question")
+        << "M_SaveAs"
+        << ""
+        << "old.xml" << QList<MessageResult>{MessageResult::Yes} << true << ""
+        << QStringList{"The file name \"old.xml\" already exists. Do you want to overwrite this "
+                       "file?"}
+        << "old.xml"
+        << "old.xml";
+    QTest::newRow("Save as, the save fails: the name is set all the same")
+        << "M_SaveAs"
+        << "old.xml"
+        << "new" << none << false << "old.xml" << QStringList{saveFailed} << "new.xml"
+        << "";
+    QTest::newRow("Save as Default.xml: an ordinary document with its date")
+        << "M_SaveAs"
+        << "old.xml"
+        << "Default" << QList<MessageResult>{MessageResult::Yes} << true << "old.xml"
+        << QStringList{replaceDefaultQuestion} << "Default.xml"
+        << "Default.xml";
+}
+
+void TestFileCommands::saveAs()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(bool, dataFolder);
+    QFETCH(QString, proposed);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, nameAfter);
+    QFETCH(QString, written);
+
+    const QByteArray earlier = "earlier content";
+    m_folder->putData(QStringLiteral("old.xml"), earlier);
+    m_folder->putData(QStringLiteral("Default.xml"), earlier);
+    if (!dataFolder)
+        QVERIFY(QDir(m_folder->dataDir()).removeRecursively());
+    setText("I_Kind", QStringLiteral("Invoice"));
+    setText("I_InvoiceDate", QStringLiteral("3 Mar 2024"));
+    m_form->SetDateiName(before);
+
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    ModalDialogs dialogs;
+    QString opened;
+    dialogs.queue(typeName(typed, &opened));
+    action(command.toLatin1())->trigger();
+
+    QCOMPARE(dialogs.shown(), QStringList{"SaveMe"});
+    QVERIFY(!dialogs.faulty());
+    QCOMPARE(opened, proposed);
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QCOMPARE(m_form->DateiName(), nameAfter);
+    QCOMPARE(m_form->windowTitle(), "Tallyvane - " + nameAfter);
+
+    if (!dataFolder) {
+        QVERIFY(!QFileInfo::exists(m_folder->dataDir()));
+        return;
+    }
+    QStringList files{"Default.xml", "old.xml"};
+    if (!written.isEmpty() && !files.contains(written))
+        files.append(written);
+    files.sort();
+    QCOMPARE(dataFiles(*m_folder), files);
+    for (const QString &name : files) {
+        const QByteArray bytes = m_folder->readData(name);
+        if (name != written) {
+            QCOMPARE(bytes, earlier);
+            continue;
+        }
+        QVERIFY2(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"),
+                 bytes.constData());
+        QVERIFY2(bytes.contains("\r\n  <Kind>Invoice</Kind>\r\n"), bytes.constData());
+        QVERIFY2(bytes.contains(datedLine), bytes.constData());
+    }
+}
+
+void TestFileCommands::saveAsDefaultThenSaveAsksTheDefaultQuestion()
+{
+    setText("I_InvoiceDate", QStringLiteral("3 Mar 2024"));
+    ScriptedMessages messages;
+    ModalDialogs dialogs;
+    QString opened;
+    messages.queueAnswer(MessageResult::Yes); // the dialog's own question
+    dialogs.queue(typeName(QStringLiteral("Default.xml"), &opened));
+    action("M_SaveAs")->trigger();
+    QVERIFY(m_folder->readData(QStringLiteral("Default.xml")).contains(datedLine));
+    QCOMPARE(m_form->DateiName(), QStringLiteral("Default.xml"));
+
+    messages.clear();
+    messages.queueAnswer(MessageResult::Yes);
+    action("M_Save")->trigger();
+    QCOMPARE(messages.texts(), QStringList{defaultQuestion});
+    QCOMPARE(dialogs.shown(), QStringList{"SaveMe"});
+    QVERIFY(!dialogs.faulty());
+    const QByteArray bytes = m_folder->readData(QStringLiteral("Default.xml"));
+    QVERIFY2(bytes.contains(emptyDateLine), bytes.constData());
+    QCOMPARE(m_form->DateiName(), QStringLiteral("Default.xml"));
+    // The editors keep their date; only the file is a template.
+    QCOMPARE(text("I_InvoiceDate"), QStringLiteral("3 Mar 2024"));
+}
+
+void TestFileCommands::saveWithName_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("written"); // the file replaced; empty: none
+    QTest::addColumn<QByteArray>("dateLine");
+
+    QTest::newRow("Default.xml, Yes: saved as template")
+        << "Default.xml" << QList<MessageResult>{MessageResult::Yes} << QStringList{defaultQuestion}
+        << "Default.xml" << emptyDateLine;
+    QTest::newRow("Default.xml, No: nothing")
+        << "Default.xml" << QList<MessageResult>{MessageResult::No} << QStringList{defaultQuestion}
+        << "" << QByteArray();
+    // A dismissed box overwrites nothing.
+    QTest::newRow("Default.xml, box closed without a button: nothing")
+        << "Default.xml" << QList<MessageResult>{MessageResult::Cancel}
+        << QStringList{defaultQuestion} << "" << QByteArray();
+    QTest::newRow("default.xml with a small d: an ordinary document, saved at once")
+        << "default.xml" << QList<MessageResult>() << QStringList() << "default.xml" << datedLine;
+    QTest::newRow("another name: saved at once over the file")
+        << "a.xml" << QList<MessageResult>() << QStringList() << "a.xml" << datedLine;
+}
+
+void TestFileCommands::saveWithName()
+{
+    QFETCH(QString, before);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, dateLine);
+
+    const QByteArray earlier = "earlier content";
+    for (const QString name : {"Default.xml", "default.xml", "a.xml"})
+        m_folder->putData(name, earlier);
+    setText("I_InvoiceDate", QStringLiteral("3 Mar 2024"));
+    m_form->SetDateiName(before);
+
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    ModalDialogs dialogs; // no dialog may come up
+    action("M_Save")->trigger();
+
+    QVERIFY(dialogs.shown().isEmpty());
+    QCOMPARE(messages.texts(), boxes);
+    if (!boxes.isEmpty()) {
+        QCOMPARE(messages.last().kind, MessageKind::Confirmation);
+        QCOMPARE(messages.last().buttons, MessageButtons::YesNo);
+    }
+    QCOMPARE(m_form->DateiName(), before);
+    QCOMPARE(m_form->windowTitle(), "Tallyvane - " + before);
+    QCOMPARE(dataFiles(*m_folder), (QStringList{"Default.xml", "a.xml", "default.xml"}));
+    for (const QString name : {"Default.xml", "default.xml", "a.xml"}) {
+        const QByteArray bytes = m_folder->readData(name);
+        if (name == written)
+            QVERIFY2(bytes.contains(dateLine), bytes.constData());
+        else
+            QCOMPARE(bytes, earlier);
+    }
+}
+
+void TestFileCommands::showInvoice_data()
+{
+    QTest::addColumn<QString>("style"); // the style sheet of the saved file "shown.xml"
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QString>("typed"); // in the save dialog; empty: no dialog
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QString>("written"); // the file the command saved; empty: none
+    QTest::addColumn<QString>("page");    // the rendered number; empty: nothing opened
+
+    const QList<MessageResult> none;
+    QTest::newRow("with a name: the file as last saved, nothing saved")
+        << "Standard.xsl"
+        << "shown.xml" << none << "" << QStringList() << "shown.xml"
+        << ""
+        << "R-1";
+    QTest::newRow("with a name, its style sheet missing: warning, nothing opened")
+        << "Blue.xsl"
+        << "shown.xml" << none << ""
+        << QStringList{"The invoice could not be displayed:\nThe style sheet \"Blue.xsl\" was not "
+                       "found in the style sheet folder."}
+        << "shown.xml"
+        << ""
+        << "";
+    QTest::newRow("with the name of a file never written: warning, nothing opened")
+        << "Standard.xsl"
+        << "never.xml" << none << ""
+        << QStringList{"The invoice could not be displayed:\nThe invoice file \"never.xml\" "
+                       "cannot be read: No such file or directory."}
+        << "never.xml"
+        << ""
+        << "";
+    QTest::newRow("without a name, No: nothing")
+        << "Standard.xsl"
+        << "" << QList<MessageResult>{MessageResult::No} << "" << QStringList{showQuestion} << ""
+        << ""
+        << "";
+    QTest::newRow("without a name, box closed without a button: nothing")
+        << "Standard.xsl"
+        << "" << QList<MessageResult>{MessageResult::Cancel} << "" << QStringList{showQuestion}
+        << ""
+        << ""
+        << "";
+    QTest::newRow("without a name, Yes, dialog ended with Esc: nothing")
+        << "Standard.xsl"
+        << "" << QList<MessageResult>{MessageResult::Yes} << escape << QStringList{showQuestion}
+        << ""
+        << ""
+        << "";
+    QTest::newRow("without a name, Yes, OK: saved, named, then shown with the edits")
+        << "Standard.xsl"
+        << "" << QList<MessageResult>{MessageResult::Yes} << "fresh" << QStringList{showQuestion}
+        << "fresh.xml"
+        << "fresh.xml"
+        << "R-2";
+}
+
+void TestFileCommands::showInvoice()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, before);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, nameAfter);
+    QFETCH(QString, written);
+    QFETCH(QString, page);
+
+    m_form->O_Style()->setCurrentText(style);
+    setText("I_InvoiceNumber", QStringLiteral("R-1"));
+    m_form->SaveXML(m_folder->dataDir() + "shown.xml", false);
+    const QByteArray saved = m_folder->readData(QStringLiteral("shown.xml"));
+    QVERIFY(saved.contains("<InvoiceNumber>R-1</InvoiceNumber>"));
+    setText("I_InvoiceNumber", QStringLiteral("R-2"));
+    m_form->SetDateiName(before);
+    // Left from an earlier use; the command starts the dialog empty.
+    m_form->saveMe()->setFileName(QStringLiteral("leftover.xml"));
+
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    ModalDialogs dialogs;
+    QString opened;
+    if (!typed.isEmpty())
+        dialogs.queue(typeName(typed, &opened));
+    OpenRecorder shell;
+    action("M_Show")->trigger();
+
+    QCOMPARE(dialogs.shown(), typed.isEmpty() ? QStringList() : QStringList{"SaveMe"});
+    QVERIFY(!dialogs.faulty());
+    if (!typed.isEmpty())
+        QCOMPARE(opened, QString());
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    for (const MessageRequest &box : messages.requests())
+        QCOMPARE(box.kind,
+                 box.text == showQuestion ? MessageKind::Confirmation : MessageKind::Warning);
+    QCOMPARE(m_form->DateiName(), nameAfter);
+    QCOMPARE(m_form->windowTitle(), "Tallyvane - " + nameAfter);
+
+    // The invoice file is only read.
+    QCOMPARE(m_folder->readData(QStringLiteral("shown.xml")), saved);
+    QStringList files{"shown.xml"};
+    if (!written.isEmpty())
+        files.prepend(written);
+    QCOMPARE(dataFiles(*m_folder), files);
+    if (!written.isEmpty())
+        QVERIFY(m_folder->readData(written).contains("<InvoiceNumber>R-2</InvoiceNumber>"));
+
+    if (page.isEmpty()) {
+        QCOMPARE(shell.count(), 0);
+        return;
+    }
+    QCOMPARE(shell.count(), 1);
+    const QString htmlPath = shell.paths().first();
+    QCOMPARE(QFileInfo(htmlPath).fileName(), QFileInfo(nameAfter).completeBaseName() + ".html");
+    QVERIFY(!htmlPath.startsWith(m_folder->programDir()));
+    const QByteArray html = readAll(htmlPath);
+    QVERIFY2(html.contains("<p>" + page.toUtf8() + "</p>"), html.constData());
+    QVERIFY2(!html.contains(page == "R-1" ? "R-2" : "R-1"), html.constData());
+    const QByteArray base = "<base href=\"file://" + m_folder->dataDir().toUtf8() + "\">";
+    QVERIFY2(html.contains(base), html.constData());
+}
+
+void TestFileCommands::aboutIsShownModally()
+{
+    ModalDialogs dialogs;
+    bool wasModal = false;
+    dialogs.queue([&wasModal](QDialog *dialog) {
+        QVERIFY(qobject_cast<TAbout *>(dialog));
+        QVERIFY(waitForDialog(dialog));
+        wasModal = dialog->isModal();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    });
+    action("M_About")->trigger();
+    QCOMPARE(dialogs.shown(), QStringList{"About"});
+    QVERIFY(!dialogs.faulty());
+    QVERIFY(wasModal);
+    QVERIFY(!m_form->about()->isVisible());
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
