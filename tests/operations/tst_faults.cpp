@@ -1,0 +1,356 @@
+#include "ChildProcess.h"
+#include "FieldTable.h"
+#include "MessageDialog.h"
+#include "ScriptedMessages.h"
+#include "TForm1.h"
+#include "TLoadMe.h"
+#include "TempProgramFolder.h"
+#include "Workspace.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tv;
+
+namespace {
+
+const QString saveError =
+    QStringLiteral("The following error occured during the save process:\r\n");
+const QString loadError = QStringLiteral("The following error occurred while loading:\n");
+
+QString kindName(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QStringLiteral("Warning");
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Information:
+        return QStringLiteral("Information");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Confirmation");
+    }
+    return QString();
+}
+
+// Every box shown, as "Kind [title]: text".
+QStringList shown(const ScriptedMessages &boxes)
+{
+    QStringList result;
+    for (const MessageRequest &box : boxes.requests())
+        result.append(kindName(box.kind) + QStringLiteral(" [") + box.title +
+                      QStringLiteral("]: ") + box.text);
+    return result;
+}
+
+QString warning(const QString &text)
+{
+    return QStringLiteral("Warning [Warning]: ") + text;
+}
+
+// The short date of the C locale, which the tests run in.
+QString today()
+{
+    return QDate::currentDate().toString(u"d MMM yyyy");
+}
+
+// Every field that is not empty, as "name=value" (lines joined by "|").
+QStringList filledFields(const TForm1 &form)
+{
+    QStringList filled;
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        const QString value =
+            table[i].kind == FieldKind::Lines ? form.fieldLines(i).join(u'|') : form.fieldText(i);
+        if (!value.isEmpty())
+            filled.append(QString::fromLatin1(table[i].name) + u'=' + value);
+    }
+    return filled;
+}
+
+const QStringList resetState{"I_InvoiceDate=" + today(), "I_Signature=<no signature>",
+                             "O_Style=Standard.xsl"};
+
+// The invoice in the editors when a fault strikes.
+const QStringList typedState{"C_Name=Smith & Sons|Purchasing", "I_Kind=Invoice",
+                             "I_InvoiceDate=01.02.2012",       "I_Subject=Consulting\r\nFebruary",
+                             "I_Zeile1_N=Consulting",          "I_Zeile1_W=100.00",
+                             "I_Signature=sign.png",           "O_Style=Blue.xsl"};
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A program folder with two style sheets and a signature, and the main window on it with
+// an invoice typed in and the document named "a.xml".
+struct Window
+{
+    Window()
+    {
+        folder.putStyle(QStringLiteral("Standard.xsl"));
+        folder.putStyle(QStringLiteral("Blue.xsl"));
+        folder.putSignature(QStringLiteral("sign.png"), "png");
+        // Others may enter the folder: a child that dropped root works in it.
+        setMode(folder.programDir(), 0755);
+        form = std::make_unique<TForm1>();
+        form->setWorkspace(Workspace::fromProgramFile(folder.programDir() + "Tallyvane"));
+        form->I_Signature()->addItems({"<no signature>", "sign.png"});
+        form->O_Style()->addItems({"Standard.xsl", "Blue.xsl"});
+        form->ClearAll();
+
+        InvoiceFields fields = form->fields();
+        fields.setLines("C_Name", {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
+        fields.setText("I_Kind", QStringLiteral("Invoice"));
+        fields.setText("I_InvoiceDate", QStringLiteral("01.02.2012"));
+        fields.setText("I_Subject", QStringLiteral("Consulting\r\nFebruary"));
+        fields.setText("I_Zeile1_N", QStringLiteral("Consulting"));
+        fields.setText("I_Zeile1_W", QStringLiteral("100.00"));
+        fields.setText("I_Signature", QStringLiteral("sign.png"));
+        fields.setText("O_Style", QStringLiteral("Blue.xsl"));
+        form->setFields(fields);
+        form->SetDateiName(QStringLiteral("a.xml"));
+    }
+    ~Window()
+    {
+        // Let the folder be removed whatever a test left read-only.
+        setMode(folder.dataDir(), 0755);
+    }
+
+    QString dataPath(const QString &name) const { return folder.dataDir() + name; }
+
+    TempProgramFolder folder;
+    std::unique_ptr<TForm1> form;
+};
+
+// The earlier invoice file that a failed save must leave alone.
+const QByteArray earlierFile = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                               "<?xml-stylesheet type=\"text/xsl\" "
+                               "href=\"../Styles/Standard.xsl\"?>\r\n"
+                               "<Invoice>\r\n"
+                               "  <Kind>The earlier invoice, written before the fault</Kind>\r\n"
+                               "</Invoice>\r\n";
+
+} // namespace
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void saveFaults_data();
+    void saveFaults();
+    void loadFaults_data();
+    void loadFaults();
+    void fileVanishedAfterListing();
+    void hundredMegabyteInvoice();
+};
+
+void TestFaults::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestFaults::saveFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("systemText");
+
+    QTest::newRow("data folder missing") << "no data folder"
+                                         << "No such file or directory";
+    QTest::newRow("data folder read-only") << "read-only folder"
+                                           << "Permission denied";
+    QTest::newRow("target file read-only") << "read-only file"
+                                           << "Permission denied";
+    QTest::newRow("file size limit stops the write part-way") << "size limit"
+                                                              << "File too large";
+}
+
+// The save fails with the system's wording in the warning; the editors, the document name
+// and the earlier file stay as they were, and no stray file is left beside it.
+void TestFaults::saveFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, systemText);
+
+    Window window;
+    const QString path = window.dataPath(QStringLiteral("a.xml"));
+    ChildProcess::Options options;
+    if (fault == "no data folder") {
+        QVERIFY(QDir(window.folder.dataDir()).removeRecursively());
+    } else {
+        window.folder.putData(QStringLiteral("a.xml"), earlierFile);
+        window.folder.putData(QStringLiteral("other.xml"), "other");
+        if (fault == "read-only folder") {
+            QVERIFY(setMode(window.folder.dataDir(), 0555));
+            options.dropRoot = true;
+        } else if (fault == "read-only file") {
+            // Only the file says no: the folder lets anyone create and rename.
+            QVERIFY(setMode(window.folder.dataDir(), 0777));
+            QVERIFY(setMode(path, 0444));
+            options.dropRoot = true;
+        } else {
+            // Enough for the header, not for the invoice.
+            options.fileSizeLimit = 100;
+        }
+    }
+    const QStringList before = entries(window.folder.dataDir());
+
+    const ChildProcess::Result result = ChildProcess::run(options, [&] {
+        ScriptedMessages boxes;
+        window.form->SaveXML(path, false);
+        QStringList report = shown(boxes);
+        report << filledFields(*window.form) << "DateiName=" + window.form->DateiName();
+        return report;
+    });
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+
+    const QStringList expected =
+        QStringList{warning(saveError + systemText)} + typedState + QStringList{"DateiName=a.xml"};
+    QCOMPARE(result.lines, expected);
+    QCOMPARE(entries(window.folder.dataDir()), before);
+    if (fault != "no data folder") {
+        QCOMPARE(bytesOf(path), earlierFile);
+        QCOMPARE(bytesOf(window.dataPath(QStringLiteral("other.xml"))), QByteArray("other"));
+    }
+}
+
+void TestFaults::loadFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("systemText");
+
+    QTest::newRow("no read permission") << "unreadable"
+                                        << "Permission denied";
+    QTest::newRow("folder named like an invoice") << "folder"
+                                                  << "Is a directory";
+    QTest::newRow("link to a missing file") << "dangling link"
+                                            << "No such file or directory";
+}
+
+// The loading warning with the system's wording; every field reset, no document name.
+void TestFaults::loadFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, systemText);
+
+    Window window;
+    const QString path = window.dataPath(QStringLiteral("x.xml"));
+    ChildProcess::Options options;
+    if (fault == "unreadable") {
+        window.folder.putData(QStringLiteral("x.xml"), earlierFile);
+        QVERIFY(setMode(path, 0200));
+        options.dropRoot = true;
+    } else if (fault == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(QFile::link(window.dataPath(QStringLiteral("gone.xml")), path));
+    }
+
+    const ChildProcess::Result result = ChildProcess::run(options, [&] {
+        ScriptedMessages boxes;
+        window.form->LoadXML(path);
+        QStringList report = shown(boxes);
+        report << filledFields(*window.form) << "DateiName=" + window.form->DateiName();
+        return report;
+    });
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+    QCOMPARE(result.lines,
+             QStringList{warning(loadError + systemText)} + resetState + QStringList{"DateiName="});
+}
+
+// A file removed after the load dialog listed it is still offered; loading it reports the
+// missing file and leaves every field reset.
+void TestFaults::fileVanishedAfterListing()
+{
+    Window window;
+    window.folder.putData(QStringLiteral("b.xml"), earlierFile);
+    window.folder.putData(QStringLiteral("gone.xml"), earlierFile);
+
+    TLoadMe dialog(window.folder.dataDir(), window.form.get());
+    dialog.setFileName(QStringLiteral("gone.xml"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QFile::remove(window.dataPath(QStringLiteral("gone.xml"))));
+
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("FileList"));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->currentItem()->text(0), QStringLiteral("gone.xml"));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.fileName(), QStringLiteral("gone.xml"));
+
+    ScriptedMessages boxes;
+    window.form->LoadXML(window.folder.dataDir() + dialog.fileName());
+    QCOMPARE(shown(boxes), QStringList{warning(loadError + "No such file or directory")});
+    QCOMPARE(filledFields(*window.form), resetState);
+    QCOMPARE(window.form->DateiName(), QString());
+}
+
+// An invoice whose comment is 100 MB loads whole; the peak memory of the process that
+// loads it stays within a small multiple of the file.
+void TestFaults::hundredMegabyteInvoice()
+{
+    Window window;
+    const qsizetype size = 100 * 1024 * 1024;
+    {
+        QFile file(window.dataPath(QStringLiteral("big.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                   "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/Standard.xsl\"?>\r\n"
+                   "<Invoice>\r\n  <Kind>Invoice</Kind>\r\n  <Comment>");
+        QByteArray chunk(1024 * 1024, 'x');
+        chunk[0] = '<';
+        chunk.replace(0, 5, "&lt;!");
+        QVERIFY(file.write(chunk) == chunk.size());
+        chunk = QByteArray(1024 * 1024, 'x');
+        for (int i = 1; i < 100; ++i)
+            QVERIFY(file.write(chunk) == chunk.size());
+        file.write("</Comment>\r\n  <Greetings>Regards</Greetings>\r\n</Invoice>\r\n");
+    }
+
+    const ChildProcess::Result result = ChildProcess::run({}, [&] {
+        ScriptedMessages boxes;
+        window.form->LoadXML(window.dataPath(QStringLiteral("big.xml")));
+        const QString comment = window.form->fieldText(requireField("I_Comment"));
+        QStringList report = shown(boxes);
+        report << QString::number(comment.size()) << comment.left(4) << comment.right(2)
+               << window.form->fieldText(requireField("I_Kind"))
+               << window.form->fieldText(requireField("I_Greetings"));
+        return report;
+    });
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+    // "&lt;" reads as one character.
+    QCOMPARE(result.lines,
+             (QStringList{QString::number(size - 3), "<!xx", "xx", "Invoice", "Regards"}));
+    const long peakMb = result.maxRssKb / 1024;
+    qInfo("peak memory of the load: %ld MB", peakMb);
+    QVERIFY2(peakMb < 2048, qPrintable(QStringLiteral("%1 MB").arg(peakMb)));
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
