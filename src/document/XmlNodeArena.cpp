@@ -1,12 +1,15 @@
 #include "XmlNodeArena.h"
 
+#include <algorithm>
 #include <new>
 
 namespace tv {
 
 namespace {
 
-constexpr std::size_t BlockSize = 64 * 1024;
+// Blocks grow from small, for the usual small file, to large, for few allocations in a big one.
+constexpr std::size_t FirstBlockSize = 4 * 1024;
+constexpr std::size_t MaxBlockSize = 256 * 1024;
 // Until the arena closes a block, its count of live nodes carries this bias, so that nodes
 // deleted early cannot bring it to zero.
 constexpr std::int64_t OpenBias = std::int64_t(1) << 48;
@@ -25,11 +28,6 @@ constexpr std::size_t FirstSlot = 16;
 static_assert(sizeof(XmlNodeArena::Block) <= FirstSlot);
 
 } // namespace
-
-XmlNodeArena::Block **XmlNodeArena::headerOf(void *node)
-{
-    return static_cast<Block **>(static_cast<void *>(static_cast<std::byte *>(node) - HeaderSize));
-}
 
 XmlNodeArena::~XmlNodeArena()
 {
@@ -53,13 +51,16 @@ void XmlNodeArena::closeBlock()
 
 void *XmlNodeArena::allocateInNewBlock(std::size_t size)
 {
-    if (HeaderSize + size > BlockSize - FirstSlot)
+    if (HeaderSize + size > FirstBlockSize - FirstSlot)
         return allocateAlone(size);
     closeBlock();
-    std::byte *memory = static_cast<std::byte *>(::operator new(BlockSize));
+    const std::size_t blockSize =
+        m_blockSize ? std::min(m_blockSize * 2, MaxBlockSize) : FirstBlockSize;
+    m_blockSize = blockSize;
+    std::byte *memory = static_cast<std::byte *>(::operator new(blockSize));
     m_block = new (memory) Block;
     m_next = memory + FirstSlot;
-    m_end = memory + BlockSize;
+    m_end = memory + blockSize;
     return allocate(size);
 }
 
@@ -94,18 +95,16 @@ void XmlNodeArena::release(void *node) noexcept
         releaseFromBlock(block, 1);
 }
 
-void XmlNodeArena::Releaser::add(void *node) noexcept
+void XmlNodeArena::Releaser::addInOtherBlock(void *node) noexcept
 {
     Block *block = *headerOf(node);
     if (!block) {
         ::operator delete(static_cast<std::byte *>(node) - HeaderSize);
         return;
     }
-    if (block != m_block) {
-        flush();
-        m_block = block;
-    }
-    ++m_count;
+    flush();
+    m_block = block;
+    m_count = 1;
 }
 
 void XmlNodeArena::Releaser::flush() noexcept

@@ -6,8 +6,8 @@
 
 namespace tv {
 
-// Memory for the many nodes of one file, taken in blocks of 64 KiB instead of one heap
-// allocation per node. Every node carries a small header naming its block (or none, for a
+// Memory for the many nodes of one file, taken in blocks (growing up to 256 KiB) instead of
+// one heap allocation per node. Every node carries a small header naming its block (or none, for a
 // node from the heap), so that XmlNode's operator delete can give each node back on its own:
 // a block is freed when its last node is, and the arena itself holds one reference to the
 // block it is filling. Nodes may outlive the arena and be deleted on any thread.
@@ -33,6 +33,11 @@ public:
     }
 
     struct Block; // a block's head: its count of live nodes
+    static Block **headerOf(void *node)
+    {
+        return static_cast<Block **>(
+            static_cast<void *>(static_cast<std::byte *>(node) - HeaderSize));
+    }
 
     // For XmlNode's operators.
     static void *allocateAlone(std::size_t size);
@@ -47,9 +52,16 @@ public:
         ~Releaser() { flush(); }
         Releaser(const Releaser &) = delete;
         Releaser &operator=(const Releaser &) = delete;
-        void add(void *node) noexcept;
+        void add(void *node) noexcept
+        {
+            if (m_block && *headerOf(node) == m_block)
+                ++m_count;
+            else
+                addInOtherBlock(node);
+        }
 
     private:
+        void addInOtherBlock(void *node) noexcept;
         void flush() noexcept;
         Block *m_block = nullptr;
         std::int64_t m_count = 0;
@@ -58,7 +70,6 @@ public:
 private:
     // A pointer to the node's block before each node; nodes need no more than its alignment.
     static constexpr std::size_t HeaderSize = 8;
-    static Block **headerOf(void *node);
 
     void *allocateInNewBlock(std::size_t size);
     void closeBlock();
@@ -67,6 +78,7 @@ private:
     std::byte *m_next = nullptr;
     std::byte *m_end = nullptr;
     std::int64_t m_handedOut = 0;
+    std::size_t m_blockSize = 0;
 };
 
 } // namespace tv

@@ -55,6 +55,7 @@ private slots:
     void valuesAndMixedContent();
     void namesIgnoreCase();
     void furtherTopLevelElementsAreNotKept();
+    void valuesOutliveTheDocument();
     void millionLevelsDeep();
     void millionLevelsDeepTruncated();
     void hundredMegabyteValue();
@@ -418,6 +419,31 @@ void TestXmlReader::furtherTopLevelElementsAreNotKept()
     QCOMPARE(document.root()->name(), QStringLiteral("a"));
     QCOMPARE(document.root()->children().size(), std::size_t(1));
     QCOMPARE(document.root()->readUnicodeString(u"x"), QStringLiteral("1"));
+}
+
+void TestXmlReader::valuesOutliveTheDocument()
+{
+    // Values share the file's decoded text; each must stay valid and independent on its own.
+    QString one;
+    QString two;
+    QString name;
+    {
+        XmlDocument document = readXml("<r><a>one</a><Other>t&amp;wo</Other></r>");
+        one = document.root()->readUnicodeString(u"a");
+        two = document.root()->readUnicodeString(u"other");
+        name = document.root()->children()[1]->name();
+        // Nodes made by hand and nodes read from the file live side by side in one tree.
+        document.root()->nodeNew(QStringLiteral("Added"))->setValue(QStringLiteral("x"));
+        document.root()->children()[0]->nodeNew(QStringLiteral("Inner"));
+    }
+    QCOMPARE(one, QStringLiteral("one"));
+    QCOMPARE(two, QStringLiteral("t&wo"));
+    QCOMPARE(name, QStringLiteral("Other"));
+    QCOMPARE(one.utf16()[one.size()], u'\0');
+    one.append(QStringLiteral("!"));
+    two.append(QStringLiteral("?"));
+    QCOMPARE(one, QStringLiteral("one!"));
+    QCOMPARE(two, QStringLiteral("t&wo?"));
 }
 
 void TestXmlReader::millionLevelsDeep()
