@@ -17,6 +17,11 @@ namespace {
 // a temporary file beside the target and renames it over the target only on success.
 int writeWhole(const QString &path, const QByteArray &bytes)
 {
+    // A NUL character (a pasted name may hold one) would cut the name short where the file is
+    // linked into place, writing a file of another name; Qt's own file calls refuse such a
+    // name with EINVAL.
+    if (path.contains(QChar(0)))
+        return EINVAL;
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
