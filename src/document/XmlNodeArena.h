@@ -7,10 +7,10 @@
 namespace tv {
 
 // Memory for the many nodes of one file, taken in blocks (growing up to 256 KiB) instead of
-// one heap allocation per node. Every node carries a small header naming its block (or none, for a
-// node from the heap), so that XmlNode's operator delete can give each node back on its own:
-// a block is freed when its last node is, and the arena itself holds one reference to the
-// block it is filling. Nodes may outlive the arena and be deleted on any thread.
+// one heap allocation per node. Every node carries a small header naming its block (or none,
+// for a node from the heap), so that XmlNode's operator delete can give each node back on its
+// own: a block is freed when its last node is, and the arena itself holds one reference to
+// the block it is filling. Nodes may outlive the arena and be deleted on any thread.
 class XmlNodeArena
 {
 public:
