@@ -1,19 +1,22 @@
 #include "ChildProcess.h"
 #include "FieldTable.h"
 #include "MessageDialog.h"
+#include "ModalDialogs.h"
 #include "ScriptedMessages.h"
 #include "TForm1.h"
-#include "TLoadMe.h"
 #include "TempProgramFolder.h"
 #include "Workspace.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -283,32 +286,38 @@ void TestFaults::loadFaults()
              QStringList{warning(loadError + systemText)} + resetState + QStringList{"DateiName="});
 }
 
-// A file removed after the load dialog listed it is still offered; loading it reports the
-// missing file and leaves every field reset.
+// "Open" offers a file that was removed after the load dialog listed it; loading it reports
+// the missing file, every field is reset and the document takes the chosen name.
 void TestFaults::fileVanishedAfterListing()
 {
     Window window;
     window.folder.putData(QStringLiteral("b.xml"), earlierFile);
     window.folder.putData(QStringLiteral("gone.xml"), earlierFile);
+    window.form->createDialogs();
+    window.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+    window.form->SetDateiName(QStringLiteral("gone.xml"));
 
-    TLoadMe dialog(window.folder.dataDir(), window.form.get());
-    dialog.setFileName(QStringLiteral("gone.xml"));
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(QFile::remove(window.dataPath(QStringLiteral("gone.xml"))));
-
-    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("FileList"));
-    QCOMPARE(list->topLevelItemCount(), 2);
-    QCOMPARE(list->currentItem()->text(0), QStringLiteral("gone.xml"));
-    QTest::keyClick(&dialog, Qt::Key_Return);
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.fileName(), QStringLiteral("gone.xml"));
-
+    ModalDialogs dialogs;
+    QStringList listed;
+    dialogs.queue([&](QDialog *dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("FileList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed.append(list->topLevelItem(i)->text(0));
+        QCOMPARE(list->currentItem()->text(0), QStringLiteral("gone.xml"));
+        QVERIFY(QFile::remove(window.dataPath(QStringLiteral("gone.xml"))));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    });
     ScriptedMessages boxes;
-    window.form->LoadXML(window.folder.dataDir() + dialog.fileName());
+    window.form->findChild<QAction *>(QStringLiteral("M_Open"))->trigger();
+
+    QVERIFY(!dialogs.faulty());
+    QCOMPARE(listed, (QStringList{"b.xml", "gone.xml"}));
     QCOMPARE(shown(boxes), QStringList{warning(loadError + "No such file or directory")});
     QCOMPARE(filledFields(*window.form), resetState);
-    QCOMPARE(window.form->DateiName(), QString());
+    QCOMPARE(window.form->DateiName(), QStringLiteral("gone.xml"));
+    QCOMPARE(window.form->windowTitle(), QStringLiteral("Tallyvane - gone.xml"));
 }
 
 // An invoice whose comment is 100 MB loads whole; the peak memory of the process that
