@@ -25,7 +25,13 @@ if [ "${1:-}" != "--inside-xvfb" ]; then
         install -m 755 "$program" "$prefix/Tallyvane"
     fi
     status=0
-    timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb "$prefix" "$closer" ||
+    # Other test runs may start X servers at the same time: look for a free display from a
+    # random number on, not from 99 where they all start.
+    # -noreset: Xvfb otherwise resets when its last client (a probe of xdotool) leaves, and
+    # the program, connecting in that moment, is refused.
+    display=$((100 + RANDOM % 800))
+    timeout 150 xvfb-run -n "$display" -a -s "-screen 0 1024x768x24 -noreset" \
+        "$0" --inside-xvfb "$prefix" "$closer" ||
         status=$?
     exit "$status"
 fi
