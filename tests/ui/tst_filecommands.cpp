@@ -465,13 +465,14 @@ void TestFileCommands::showInvoice_data()
     QTest::addColumn<QString>("nameAfter");
     QTest::addColumn<QString>("written"); // the file the command saved; empty: none
     QTest::addColumn<QString>("page");    // the rendered number; empty: nothing opened
+    QTest::addColumn<bool>("dataFolder"); // false: Data/ goes after "shown.xml" was saved
 
     const QList<MessageResult> none;
     QTest::newRow("with a name: the file as last saved, nothing saved")
         << "Standard.xsl"
         << "shown.xml" << none << "" << QStringList() << "shown.xml"
         << ""
-        << "R-1";
+        << "R-1" << true;
     QTest::newRow("with a name, its style sheet missing: warning, nothing opened")
         << "Blue.xsl"
         << "shown.xml" << none << ""
@@ -479,7 +480,7 @@ void TestFileCommands::showInvoice_data()
                        "found in the style sheet folder."}
         << "shown.xml"
         << ""
-        << "";
+        << "" << true;
     QTest::newRow("with the name of a file never written: warning, nothing opened")
         << "Standard.xsl"
         << "never.xml" << none << ""
@@ -487,30 +488,39 @@ void TestFileCommands::showInvoice_data()
                        "cannot be read: No such file or directory."}
         << "never.xml"
         << ""
-        << "";
+        << "" << true;
     QTest::newRow("without a name, No: nothing")
         << "Standard.xsl"
         << "" << QList<MessageResult>{MessageResult::No} << "" << QStringList{showQuestion} << ""
         << ""
-        << "";
+        << "" << true;
     QTest::newRow("without a name, box closed without a button: nothing")
         << "Standard.xsl"
         << "" << QList<MessageResult>{MessageResult::Cancel} << "" << QStringList{showQuestion}
         << ""
         << ""
-        << "";
+        << "" << true;
     QTest::newRow("without a name, Yes, dialog ended with Esc: nothing")
         << "Standard.xsl"
         << "" << QList<MessageResult>{MessageResult::Yes} << escape << QStringList{showQuestion}
         << ""
         << ""
-        << "";
+        << "" << true;
     QTest::newRow("without a name, Yes, OK: saved, named, then shown with the edits")
         << "Standard.xsl"
         << "" << QList<MessageResult>{MessageResult::Yes} << "fresh" << QStringList{showQuestion}
         << "fresh.xml"
         << "fresh.xml"
-        << "R-2";
+        << "R-2" << true;
+    QTest::newRow("without a name, Yes, OK, the save fails: named all the same, then a warning")
+        << "Standard.xsl"
+        << "" << QList<MessageResult>{MessageResult::Yes} << "fresh"
+        << QStringList{showQuestion, saveFailed,
+                       "The invoice could not be displayed:\nThe invoice file \"fresh.xml\" "
+                       "cannot be read: No such file or directory."}
+        << "fresh.xml"
+        << ""
+        << "" << false;
 }
 
 void TestFileCommands::showInvoice()
@@ -523,6 +533,7 @@ void TestFileCommands::showInvoice()
     QFETCH(QString, nameAfter);
     QFETCH(QString, written);
     QFETCH(QString, page);
+    QFETCH(bool, dataFolder);
 
     m_form->O_Style()->setCurrentText(style);
     setText("I_InvoiceNumber", QStringLiteral("R-1"));
@@ -530,6 +541,8 @@ void TestFileCommands::showInvoice()
     const QByteArray saved = m_folder->readData(QStringLiteral("shown.xml"));
     QVERIFY(saved.contains("<InvoiceNumber>R-1</InvoiceNumber>"));
     setText("I_InvoiceNumber", QStringLiteral("R-2"));
+    if (!dataFolder)
+        QVERIFY(QDir(m_folder->dataDir()).removeRecursively());
     m_form->SetDateiName(before);
     // Left from an earlier use; the command starts the dialog empty.
     m_form->saveMe()->setFileName(QStringLiteral("leftover.xml"));
@@ -556,6 +569,11 @@ void TestFileCommands::showInvoice()
     QCOMPARE(m_form->DateiName(), nameAfter);
     QCOMPARE(m_form->windowTitle(), "Tallyvane - " + nameAfter);
 
+    if (!dataFolder) {
+        QVERIFY(!QFileInfo::exists(m_folder->dataDir()));
+        QCOMPARE(shell.count(), 0);
+        return;
+    }
     // The invoice file is only read.
     QCOMPARE(m_folder->readData(QStringLiteral("shown.xml")), saved);
     QStringList files{"shown.xml"};
