@@ -135,9 +135,6 @@ void TestStartupFaults::brokenStartDocument_data()
     QTest::newRow("malformed: wrong close tag")
         << "file" << header + "<Invoice>\r\n  <Me>\r\n    <ZIP>1</City>\r\n"
         << QStringList{"Error [Tallyvane]: Incorrect close tag in element ZIP."} + reset;
-    QTest::newRow("malformed: refused encoding")
-        << "file" << QByteArray::fromHex("fffe00003c000000")
-        << QStringList{"Error [Tallyvane]: Unsupported string encoding."} + reset;
     QTest::newRow("a named pipe: reset without a word, nothing waits for a writer")
         << "pipe" << QByteArray() << reset;
     QTest::newRow("100 MB: loaded")

@@ -183,8 +183,6 @@ void TestFaults::saveFaults_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("systemText");
 
-    QTest::newRow("data folder missing") << "no data folder"
-                                         << "No such file or directory";
     QTest::newRow("data folder read-only") << "read-only folder"
                                            << "Permission denied";
     QTest::newRow("target file read-only") << "read-only file"
@@ -193,6 +191,7 @@ void TestFaults::saveFaults_data()
                                                               << "File too large";
 }
 
+// A missing data folder is a row of tst_invoicesaver and tst_filecommands.
 // The save fails with the system's wording in the warning; the editors, the document name
 // and the earlier file stay as they were, and no stray file is left beside it.
 void TestFaults::saveFaults()
@@ -203,23 +202,19 @@ void TestFaults::saveFaults()
     Window window;
     const QString path = window.dataPath(QStringLiteral("a.xml"));
     ChildProcess::Options options;
-    if (fault == "no data folder") {
-        QVERIFY(QDir(window.folder.dataDir()).removeRecursively());
+    window.folder.putData(QStringLiteral("a.xml"), earlierFile);
+    window.folder.putData(QStringLiteral("other.xml"), "other");
+    if (fault == "read-only folder") {
+        QVERIFY(setMode(window.folder.dataDir(), 0555));
+        options.dropRoot = true;
+    } else if (fault == "read-only file") {
+        // Only the file says no: the folder lets anyone create and rename.
+        QVERIFY(setMode(window.folder.dataDir(), 0777));
+        QVERIFY(setMode(path, 0444));
+        options.dropRoot = true;
     } else {
-        window.folder.putData(QStringLiteral("a.xml"), earlierFile);
-        window.folder.putData(QStringLiteral("other.xml"), "other");
-        if (fault == "read-only folder") {
-            QVERIFY(setMode(window.folder.dataDir(), 0555));
-            options.dropRoot = true;
-        } else if (fault == "read-only file") {
-            // Only the file says no: the folder lets anyone create and rename.
-            QVERIFY(setMode(window.folder.dataDir(), 0777));
-            QVERIFY(setMode(path, 0444));
-            options.dropRoot = true;
-        } else {
-            // Enough for the header, not for the invoice.
-            options.fileSizeLimit = 100;
-        }
+        // Enough for the header, not for the invoice.
+        options.fileSizeLimit = 100;
     }
     const QStringList before = entries(window.folder.dataDir());
 
@@ -236,10 +231,8 @@ void TestFaults::saveFaults()
         QStringList{warning(saveError + systemText)} + typedState + QStringList{"DateiName=a.xml"};
     QCOMPARE(result.lines, expected);
     QCOMPARE(entries(window.folder.dataDir()), before);
-    if (fault != "no data folder") {
-        QCOMPARE(bytesOf(path), earlierFile);
-        QCOMPARE(bytesOf(window.dataPath(QStringLiteral("other.xml"))), QByteArray("other"));
-    }
+    QCOMPARE(bytesOf(path), earlierFile);
+    QCOMPARE(bytesOf(window.dataPath(QStringLiteral("other.xml"))), QByteArray("other"));
 }
 
 void TestFaults::loadFaults_data()
