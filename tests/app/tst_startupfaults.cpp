@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -184,8 +185,12 @@ void TestStartupFaults::brokenStartDocument()
         return;
     }
     // In a child: as another user, or bounded in time and measured in memory.
-    const ChildProcess::Result result =
-        ChildProcess::run(options, [&folder] { return startAndReport(folder); });
+    const ChildProcess::Result result = ChildProcess::run(options, [&folder, &path] {
+        // The file's permissions must be what stops the lower user, not the way to it.
+        if (!QFileInfo::exists(path))
+            return QStringList{"the lower user cannot reach " + path};
+        return startAndReport(folder);
+    });
     QVERIFY2(result.ok(), qPrintable(result.problem));
     QCOMPARE(result.lines, expected);
     if (kind == "big") {

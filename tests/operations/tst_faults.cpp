@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -219,6 +220,9 @@ void TestFaults::saveFaults()
     const QStringList before = entries(window.folder.dataDir());
 
     const ChildProcess::Result result = ChildProcess::run(options, [&] {
+        // The file's permissions must be what stops the lower user, not the way to it.
+        if (!QFileInfo::exists(path))
+            return QStringList{"the lower user cannot reach " + path};
         ScriptedMessages boxes;
         window.form->SaveXML(path, false);
         QStringList report = shown(boxes);
@@ -268,6 +272,8 @@ void TestFaults::loadFaults()
     }
 
     const ChildProcess::Result result = ChildProcess::run(options, [&] {
+        if (options.dropRoot && !QFileInfo::exists(path))
+            return QStringList{"the lower user cannot reach " + path};
         ScriptedMessages boxes;
         window.form->LoadXML(path);
         QStringList report = shown(boxes);
