@@ -1,0 +1,473 @@
+#!/usr/bin/env bash
+# The whole File menu, the save and load dialogs and help, driven by real key presses on the
+# installed program under its own Xvfb server:
+#   F1 in the main window, the save dialog and the load dialog shows the help window;
+#   Save without a name (Ctrl+S) goes through the save dialog, Save with a name writes at once;
+#   Save as (F12) writes under a new name, asks before replacing a file and keeps the dialog
+#   open on No, replaces on Return, "y" or Alt+Y;
+#   Open (Ctrl+O) loads the row picked with the arrow keys;
+#   Show Invoice (Ctrl+P) hands an HTML page of the invoice to xdg-open (a recording stand-in
+#   first on PATH), and without a name asks, then saves through the dialog first;
+#   Load Default, Save Default and Reset All through Alt+F and the item's letter, with their
+#   questions answered No, closed with Esc, or Yes;
+# checking the window title and the files in Data/ after every step.
+#
+#   e2e_suite.sh BUILD_DIR PROGRAM CLOSE_WINDOW
+set -uo pipefail
+
+build=$1
+program=$2
+closer=$3
+
+work=$(mktemp -d)
+prefix="$work/program"
+data="$prefix/Data"
+log="$work/program.log"
+opened="$work/opened.txt"
+pid=""
+xvfb_pid=""
+watchdog_pid=""
+main=""
+
+cleanup() {
+    if [ -n "$watchdog_pid" ]; then
+        kill "$watchdog_pid" 2>/dev/null
+        wait "$watchdog_pid" 2>/dev/null
+    fi
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+visible_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        printf '  %s "%s"\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
+# To stderr: it may run inside $(...), whose output is captured.
+fail() {
+    {
+        echo "FAIL: $*"
+        if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+            echo "(the program is no longer running)"
+        fi
+        echo "--- visible windows:"
+        visible_windows
+        echo "--- Data/:"
+        ls -l --time-style=+%T "$data" 2>/dev/null
+        echo "--- URLs handed to xdg-open:"
+        cat "$opened" 2>/dev/null
+        echo "--- program output:"
+        cat "$log" 2>/dev/null
+    } >&2
+    exit 1
+}
+
+step() {
+    local ms=$((($(date +%s%N) - started) / 1000000))
+    printf '%3d.%01ds %s\n' $((ms / 1000)) $((ms % 1000 / 100)) "$*"
+}
+
+# Prints the id of the first visible window whose name matches the pattern, waiting up to
+# $2 seconds (10 if not given).
+wait_window() {
+    local deadline=$((SECONDS + ${2:-10})) id
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits until no visible window's name matches the pattern.
+wait_no_window() {
+    local deadline=$((SECONDS + ${2:-10}))
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Keyboard focus to a window; without a window manager nobody else gives it.
+focus() {
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
+}
+
+key() {
+    xdotool key --delay 30 "$@"
+}
+
+# Keys to the main window. When a dialog or box closes, the keyboard focus goes nowhere.
+main_key() {
+    focus "$main"
+    key "$@"
+}
+
+type_text() {
+    xdotool type --delay 30 "$1"
+}
+
+expect_title() {
+    local deadline=$((SECONDS + 10)) title=""
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        title=$(xdotool getwindowname "$main" 2>/dev/null)
+        [ "$title" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "main window title is \"$title\", expected \"$1\""
+}
+
+expect_data_files() {
+    local files
+    files=$(cd "$data" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
+    [ "$files" = "$* " ] || fail "Data/ holds \"$files\", expected \"$* \""
+}
+
+# Waits until the file holds the fixed text.
+wait_file_has() {
+    local deadline=$((SECONDS + 10))
+    until [ -f "$1" ] && grep -qF -- "$2" "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$(basename "$1") does not hold '$2'"
+        sleep 0.05
+    done
+}
+
+file_lacks() {
+    ! grep -qF -- "$2" "$1" || fail "$(basename "$1") holds '$2'"
+}
+
+# The dialog or box that matches the pattern comes up and takes the keys.
+expect_window() {
+    local id
+    id=$(wait_window "$1") || fail "no window named '$1' $2"
+    focus "$id"
+    echo "$id"
+}
+
+# A question comes up and is answered with the given keys; the box goes away.
+answer_question() {
+    expect_window '^Confirm$' "after $1" >/dev/null || exit 1
+    key "${@:2}"
+    wait_no_window '^Confirm$' || fail "the question stayed open after ${*:2}"
+}
+
+# F1 in the window: the help window appears; it is closed again and the window refocused.
+check_help() {
+    local window=$1 help
+    if [ ! -f "$prefix/Tallyvane.chm" ]; then
+        echo "      note: no Tallyvane.chm installed, F1 left out"
+        return 0
+    fi
+    focus "$window"
+    key F1
+    help=$(wait_window '^Tallyvane Help$') || fail "F1 in \"$2\" showed no help window"
+    "$closer" "$help"
+    wait_no_window '^Tallyvane Help$' || fail "the help window did not close"
+    focus "$window"
+}
+
+# Alt+F and the item's letter in the main window.
+file_menu() {
+    focus "$main"
+    key alt+f
+    key "$1"
+}
+
+digest() {
+    md5sum <"$1"
+}
+
+# A hung step ends the suite with diagnostics and cleanup well before CTest's own timeout,
+# which would kill the script without either.
+(
+    sleep 150 &
+    sleeper=$!
+    trap 'kill $sleeper; exit 0' TERM
+    wait $sleeper && kill -TERM $$
+) &
+watchdog_pid=$!
+trap 'fail "timed out after 150 s"' TERM
+
+# --- the program folder ---------------------------------------------------------------------
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    echo "note: cmake --install did not complete:"
+    tail -n 4 "$work/install.log"
+fi
+if [ ! -x "$prefix/Tallyvane" ]; then
+    mkdir -p "$prefix"
+    install -m 755 "$program" "$prefix/Tallyvane"
+fi
+[ -f "$prefix/Styles/Standard.xsl" ] || fail "Styles/Standard.xsl was not installed"
+[ -f "$data/Default.xml" ] || fail "Data/Default.xml was not installed"
+shipped_template=$(digest "$data/Default.xml")
+
+# xdg-open stand-in: keeps a copy of the page as page-N.html, then records the URL it was
+# given as line N of opened.txt.
+mkdir -p "$work/bin" "$work/home" "$work/tmp" "$work/runtime"
+chmod 700 "$work/runtime"
+cat >"$work/bin/xdg-open" <<EOF
+#!/bin/sh
+n=\$(( \$(cat "$opened" 2>/dev/null | wc -l) + 1 ))
+cp "\${1#file://}" "$work/page-\$n.html" 2>/dev/null
+printf '%s\n' "\$1" >>"$opened"
+EOF
+chmod +x "$work/bin/xdg-open"
+
+# --- the X server ---------------------------------------------------------------------------
+# -displayfd picks a free display; -noreset keeps the server when its last client leaves.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + 20))
+until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    fi
+    sleep 0.05
+done
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+export LC_ALL=C.UTF-8
+export HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
+export PATH="$work/bin:$PATH"
+started=$(date +%s%N)
+
+# --- start ----------------------------------------------------------------------------------
+step "start: main window 'Tallyvane - ', no message box"
+(cd "$work" && exec "$prefix/Tallyvane") >"$log" 2>&1 &
+pid=$!
+main=$(wait_window '^Tallyvane - ' 30) || fail "no main window"
+expect_title "Tallyvane - "
+if wait_window '^(Error|Warning|Information|Confirm)$' 1 >/dev/null; then
+    fail "a message box came up at start"
+fi
+expect_data_files Default.xml
+
+step "F1 in the main window"
+check_help "$main" "Tallyvane - "
+
+# The focus starts on the page control's tabs; Tab enters the customer's salutation.
+focus "$main"
+key Tab
+type_text "Dr E2E"
+
+step "Save without a name (Ctrl+S): the save dialog, F1 there, then 'first' + Return"
+main_key ctrl+s
+save=$(expect_window '^Save$' "after Ctrl+S without a name") || exit 1
+check_help "$save" "Save"
+type_text "first"
+key Return
+wait_no_window '^Save$' || fail "the save dialog stayed open"
+expect_title "Tallyvane - first.xml"
+wait_file_has "$data/first.xml" "<Salutation>Dr E2E</Salutation>"
+grep -qE '<InvoiceDate>[^<]+</InvoiceDate>' "$data/first.xml" ||
+    fail "first.xml was saved without an invoice date"
+expect_data_files Default.xml first.xml
+
+step "Save with a name (Ctrl+S): written at once, no dialog"
+focus "$main"
+type_text " Jr"
+main_key ctrl+s
+wait_file_has "$data/first.xml" "<Salutation>Dr E2E Jr</Salutation>"
+! wait_window '^(Save|Confirm)$' 1 >/dev/null || fail "Save with a name showed a window"
+expect_title "Tallyvane - first.xml"
+expect_data_files Default.xml first.xml
+
+step "Save as (F12) 'second' + Return"
+main_key F12
+save=$(expect_window '^Save$' "after F12") || exit 1
+type_text "second"
+key Return
+wait_no_window '^Save$' || fail "the save dialog stayed open"
+expect_title "Tallyvane - second.xml"
+wait_file_has "$data/second.xml" "<Salutation>Dr E2E Jr</Salutation>"
+expect_data_files Default.xml first.xml second.xml
+
+step "Save as 'first' again: the overwrite question answered n (No), then Return (Yes)"
+focus "$main"
+type_text " III"
+main_key F12
+save=$(expect_window '^Save$' "after F12") || exit 1
+type_text "first"
+key Return
+before=$(digest "$data/first.xml")
+answer_question "Return on an existing name" n
+wait_window '^Save$' 1 >/dev/null || fail "No to the overwrite question closed the save dialog"
+[ "$(digest "$data/first.xml")" = "$before" ] || fail "No to the overwrite question wrote first.xml"
+expect_title "Tallyvane - second.xml"
+focus "$save"
+key Return
+answer_question "Return on an existing name" Return
+wait_no_window '^Save$' || fail "Yes to the overwrite question left the save dialog open"
+wait_file_has "$data/first.xml" "<Salutation>Dr E2E Jr III</Salutation>"
+expect_title "Tallyvane - first.xml"
+expect_data_files Default.xml first.xml second.xml
+
+step "Save as 'second' again: the overwrite question answered y, then Alt+Y"
+focus "$main"
+type_text " IV"
+main_key F12
+save=$(expect_window '^Save$' "after F12") || exit 1
+type_text "second"
+key Return
+answer_question "Return on an existing name" y
+wait_no_window '^Save$' || fail "'y' to the overwrite question left the save dialog open"
+wait_file_has "$data/second.xml" "<Salutation>Dr E2E Jr III IV</Salutation>"
+expect_title "Tallyvane - second.xml"
+focus "$main"
+type_text " V"
+main_key F12
+save=$(expect_window '^Save$' "after F12") || exit 1
+key Return
+answer_question "Return on the document's own name" alt+y
+wait_no_window '^Save$' || fail "Alt+Y to the overwrite question left the save dialog open"
+wait_file_has "$data/second.xml" "<Salutation>Dr E2E Jr III IV V</Salutation>"
+expect_title "Tallyvane - second.xml"
+expect_data_files Default.xml first.xml second.xml
+
+step "Open (Ctrl+O): F1 there; second.xml preselected, Up to first.xml, Return"
+main_key ctrl+o
+load=$(expect_window '^Load$' "after Ctrl+O") || exit 1
+check_help "$load" "Load"
+key Up Return
+wait_no_window '^Load$' || fail "the load dialog stayed open"
+expect_title "Tallyvane - first.xml"
+# What the editors hold now shows in the next file written.
+main_key F12
+save=$(expect_window '^Save$' "after F12") || exit 1
+type_text "third"
+key Return
+wait_no_window '^Save$' || fail "the save dialog stayed open"
+expect_title "Tallyvane - third.xml"
+wait_file_has "$data/third.xml" "<Salutation>Dr E2E Jr III</Salutation>"
+expect_data_files Default.xml first.xml second.xml third.xml
+
+step "Show Invoice (Ctrl+P) with a name: the rendered page goes to xdg-open"
+before=$(digest "$data/third.xml")
+main_key ctrl+p
+wait_file_has "$opened" ".html"
+[ "$(wc -l <"$opened")" -eq 1 ] || fail "xdg-open was called $(wc -l <"$opened") times"
+page=$(head -n 1 "$opened")
+case "$page" in
+file:///*.html) ;;
+*) fail "xdg-open got '$page', not the URL of an .html file" ;;
+esac
+[ -f "$work/page-1.html" ] || fail "the page $page did not exist when xdg-open ran"
+grep -qF '<div class="salutation">Dr E2E Jr III</div>' "$work/page-1.html" ||
+    fail "the page lacks the customer's salutation"
+grep -qF 'Alder &amp; Finch Bookbinding' "$work/page-1.html" ||
+    fail "the page lacks the issuer's name"
+! wait_window '^(Save|Confirm|Warning|Error)$' 1 >/dev/null ||
+    fail "Show Invoice with a name showed a window"
+[ "$(digest "$data/third.xml")" = "$before" ] || fail "Show Invoice with a name saved the file"
+expect_title "Tallyvane - third.xml"
+expect_data_files Default.xml first.xml second.xml third.xml
+
+step "Load Default (Alt+F, L): the template, no name"
+file_menu l
+expect_title "Tallyvane - "
+! wait_window '^(Error|Warning|Information|Confirm)$' 1 >/dev/null ||
+    fail "Load Default showed a message box"
+
+step "Show Invoice without a name: the question (y), the save dialog 'shown' + Return"
+main_key ctrl+p
+answer_question "Ctrl+P without a name" y
+save=$(expect_window '^Save$' "after the save question") || exit 1
+type_text "shown"
+key Return
+wait_no_window '^Save$' || fail "the save dialog stayed open"
+expect_title "Tallyvane - shown.xml"
+wait_file_has "$data/shown.xml" "<Salutation/>"
+wait_file_has "$data/shown.xml" "<Name>Alder &amp; Finch Bookbinding</Name>"
+wait_file_has "$opened" "shown"
+[ "$(wc -l <"$opened")" -eq 2 ] || fail "xdg-open was called $(wc -l <"$opened") times"
+grep -qF 'Alder &amp; Finch Bookbinding' "$work/page-2.html" ||
+    fail "the second page lacks the issuer's name"
+file_lacks "$work/page-2.html" "Dr E2E"
+expect_data_files Default.xml first.xml second.xml shown.xml third.xml
+
+step "Save Default (Alt+F, V): answered n, then Return"
+focus "$main"
+type_text "Default E2E"
+file_menu v
+answer_question "Alt+F, V" n
+sleep 0.3
+[ "$(digest "$data/Default.xml")" = "$shipped_template" ] || fail "No to Save Default wrote it"
+expect_title "Tallyvane - shown.xml"
+file_menu v
+answer_question "Alt+F, V" Return
+wait_file_has "$data/Default.xml" "<Salutation>Default E2E</Salutation>"
+grep -qF '<InvoiceDate/>' "$data/Default.xml" || fail "Default.xml was saved with a date"
+expect_title "Tallyvane - Default.xml"
+expect_data_files Default.xml first.xml second.xml shown.xml third.xml
+
+step "Save (Ctrl+S) named Default.xml asks the default question; Esc writes nothing"
+template=$(digest "$data/Default.xml")
+focus "$main"
+type_text " 2"
+main_key ctrl+s
+answer_question "Ctrl+S on Default.xml" Escape
+sleep 0.3
+[ "$(digest "$data/Default.xml")" = "$template" ] || fail "Esc on the default question wrote it"
+expect_title "Tallyvane - Default.xml"
+
+step "Reset All (Alt+F, R): answered n, closed with Esc, then y"
+file_menu r
+answer_question "Alt+F, R" n
+expect_title "Tallyvane - Default.xml"
+file_menu r
+answer_question "Alt+F, R" Escape
+expect_title "Tallyvane - Default.xml"
+file_menu r
+answer_question "Alt+F, R" y
+expect_title "Tallyvane - "
+main_key F12
+save=$(expect_window '^Save$' "after F12") || exit 1
+type_text "blank"
+key Return
+wait_no_window '^Save$' || fail "the save dialog stayed open"
+expect_title "Tallyvane - blank.xml"
+wait_file_has "$data/blank.xml" "<Salutation/>"
+file_lacks "$data/blank.xml" "Alder"
+[ "$(digest "$data/Default.xml")" = "$template" ] || fail "Reset All changed Default.xml"
+expect_data_files Default.xml blank.xml first.xml second.xml shown.xml third.xml
+
+step "Load Default again: the template saved above"
+file_menu l
+expect_title "Tallyvane - "
+main_key F12
+save=$(expect_window '^Save$' "after F12") || exit 1
+type_text "reloaded"
+key Return
+wait_no_window '^Save$' || fail "the save dialog stayed open"
+wait_file_has "$data/reloaded.xml" "<Salutation>Default E2E</Salutation>"
+expect_title "Tallyvane - reloaded.xml"
+expect_data_files Default.xml blank.xml first.xml reloaded.xml second.xml shown.xml third.xml
+
+step "closing the main window ends the program"
+"$closer" "$main"
+deadline=$((SECONDS + 15))
+while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end when its window was closed"
+    sleep 0.05
+done
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+step "PASS"
