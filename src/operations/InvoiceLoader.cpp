@@ -29,6 +29,13 @@ QString loadingErrorText(int errorNumber)
 // The file's bytes, or nothing after the loading warning was shown.
 std::optional<QByteArray> readFile(const QString &path)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        // A pipe would block the open for ever and a device would never end: only regular
+        // files are invoices.
+        showMessage(MessageKind::Warning, loadingErrorText(EINVAL));
+        return std::nullopt;
+    }
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {

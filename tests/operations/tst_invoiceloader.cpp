@@ -6,9 +6,13 @@
 #include "ScriptedMessages.h"
 #include "XmlReader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tv;
 
@@ -105,7 +109,8 @@ private slots:
     void noticesSeeTheFieldsOfTheirStep();
     void readerErrorsEscapeWithFieldsReset_data();
     void readerErrorsEscapeWithFieldsReset();
-    void folderInsteadOfFile();
+    void notARegularFile_data();
+    void notARegularFile();
     void namesCompareIgnoringCaseOnly_data();
     void namesCompareIgnoringCaseOnly();
 };
@@ -347,15 +352,38 @@ void TestInvoiceLoader::readerErrorsEscapeWithFieldsReset()
     QVERIFY(editors.caretMoves.isEmpty());
 }
 
-void TestInvoiceLoader::folderInsteadOfFile()
+void TestInvoiceLoader::notARegularFile_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("systemText");
+    QTest::newRow("folder") << "folder"
+                            << "Is a directory";
+    // A pipe would block the open for ever, a device never end.
+    QTest::newRow("named pipe") << "fifo"
+                                << "Invalid argument";
+    QTest::newRow("link to a device") << "device"
+                                      << "Invalid argument";
+}
+
+void TestInvoiceLoader::notARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, systemText);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Default.xml"));
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     FakeEditors editors;
     ScriptedMessages boxes;
-    loadInvoice(editors, dir.path());
+    loadInvoice(editors, path);
     QCOMPARE(shown(boxes),
-             QStringList{"Warning: The following error occurred while loading:\nIs a directory"});
+             QStringList{"Warning: The following error occurred while loading:\n" + systemText});
+    QCOMPARE(editors.clears, 2);
 }
 
 void TestInvoiceLoader::namesCompareIgnoringCaseOnly_data()
