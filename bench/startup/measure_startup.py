@@ -10,8 +10,9 @@ it, starts one Xvfb server for all runs and then, N times, alternating the progr
 starts the program under the probe, which times it from fork to the MapNotify of its first
 top-level window of the expected title and reads VmRSS from /proc/PID/status after it has been
 idle for MS milliseconds. One unrecorded warm-up run of each comes first. Both programs get the
-same display, environment and working folder. With --breakdown a third case, the yardstick at
-the main window's size with one line of text, shows what any window with text costs.
+same display, environment and working folder. With --breakdown two more cases, the yardstick
+at the main window's size with one line of text, and with one widget of each kind the main
+window uses, show what Qt charges any such window.
 """
 
 import argparse
@@ -82,7 +83,8 @@ def main():
     parser.add_argument("--idle-ms", type=int, default=2000)
     parser.add_argument("--breakdown", action="store_true",
                         help="also measure the yardstick at the main window's size with one line "
-                        "of text (fonts, text shaping, backing store)")
+                        "of text (fonts, text shaping, backing store), and with one widget of "
+                        "each kind the main window uses")
     parser.add_argument("--keep", action="store_true", help="keep the temporary program folder")
     args = parser.parse_args()
 
@@ -120,6 +122,7 @@ def main():
         cases = [("Tallyvane", "Tallyvane - ", [program]), ("minimal", "Minimal - ", [minimal])]
         if args.breakdown:
             cases.append(("min+text", "Minimal - ", [minimal, "--text"]))
+            cases.append(("min+widg", "Minimal - ", [minimal, "--widgets"]))
         samples = {name: [] for name, _, _ in cases}
 
         for name, title, path in cases:  # warm-up: page cache, font cache
