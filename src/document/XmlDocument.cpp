@@ -6,7 +6,15 @@ XmlDocument::XmlDocument() : m_declaration(std::make_unique<XmlNode>(QStringLite
 
 XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument &&) noexcept = default;
-XmlDocument &XmlDocument::operator=(XmlDocument &&) noexcept = default;
+XmlDocument &XmlDocument::operator=(XmlDocument &&other) noexcept
+{
+    // The nodes before the text they may refer to.
+    m_root = std::move(other.m_root);
+    m_styleSheet = std::move(other.m_styleSheet);
+    m_declaration = std::move(other.m_declaration);
+    m_text = std::move(other.m_text);
+    return *this;
+}
 
 XmlDocument XmlDocument::createName(const QString &rootName)
 {

@@ -31,7 +31,13 @@ public:
     XmlNode *root() const { return m_root.get(); }
     void setRoot(std::unique_ptr<XmlNode> root);
 
+    // The decoded text of the file the document was read from: the values of its nodes
+    // refer to it rather than hold copies, so it lives as long as the document.
+    void keepText(QString text) { m_text = std::move(text); }
+
 private:
+    // First, so that it goes after the nodes that refer to it.
+    QString m_text;
     std::unique_ptr<XmlNode> m_declaration;
     std::unique_ptr<XmlNode> m_styleSheet;
     std::unique_ptr<XmlNode> m_root;

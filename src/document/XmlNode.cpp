@@ -1,7 +1,6 @@
 #include "XmlNode.h"
 
 #include "XmlNodeArena.h"
-#include "XmlSharedText.h"
 
 namespace tv {
 namespace {
@@ -58,15 +57,10 @@ XmlNode::~XmlNode()
     // nested a million levels deep would overflow the stack. Flatten the subtree instead.
     if (m_children.empty())
         return;
-    // What delete would do node by node, with the memory of arena nodes and the shared text of
-    // names and values given back in runs.
+    // What delete would do node by node, with the memory of arena nodes given back in runs.
     std::vector<std::unique_ptr<XmlNode>> pending = std::move(m_children);
     XmlNodeArena::Releaser memory;
-    sharedtext::Releaser names;
-    sharedtext::Releaser values;
     const auto destroy = [&](XmlNode *node) {
-        names.release(node->m_name);
-        values.release(node->m_value);
         node->~XmlNode();
         memory.add(node);
     };
@@ -150,7 +144,7 @@ std::vector<XmlNode *> XmlNode::nodesByName(QStringView name) const
 QString XmlNode::readUnicodeString(QStringView name, const QString &defaultValue) const
 {
     const XmlNode *child = nodeByName(name);
-    return child ? child->m_value : defaultValue;
+    return child ? child->value() : defaultValue;
 }
 
 void XmlNode::writeUnicodeString(const QString &name, const QString &value)
@@ -158,7 +152,7 @@ void XmlNode::writeUnicodeString(const QString &name, const QString &value)
     XmlNode *child = nodeByName(name);
     if (!child)
         child = nodeNew(name);
-    child->m_value = value;
+    child->setValue(value);
 }
 
 } // namespace tv

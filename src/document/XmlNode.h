@@ -43,9 +43,30 @@ public:
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
-    const QString &value() const { return m_value; }
-    void setValue(const QString &value) { m_value = value; }
-    void setValue(QString &&value) { m_value = std::move(value); }
+    // A copy that stays valid on its own, also after the node's document is gone.
+    QString value() const
+    {
+        return m_valueIsView ? QString(m_value.constData(), m_value.size()) : m_value;
+    }
+    // The value without a copy; valid while the node and its document are.
+    QStringView valueView() const { return m_value; }
+    void setValue(const QString &value)
+    {
+        m_value = value;
+        m_valueIsView = false;
+    }
+    void setValue(QString &&value)
+    {
+        m_value = std::move(value);
+        m_valueIsView = false;
+    }
+    // For the reader: the value refers to text without copying it. The text must outlive
+    // the node; XmlDocument::keepText holds a file's text for as long as its nodes.
+    void setValueView(QStringView text)
+    {
+        m_value = QString::fromRawData(text.data(), text.size());
+        m_valueIsView = true;
+    }
 
     const std::vector<Attribute> &attributes() const
     {
@@ -85,7 +106,9 @@ public:
 
 private:
     QString m_name;
+    // Owned, or for a value read from a file a view of the document's text (m_valueIsView).
     QString m_value;
+    bool m_valueIsView = false;
     static const std::vector<Attribute> &noAttributes();
     std::vector<Attribute> &mutableAttributes();
 

@@ -3,7 +3,6 @@
 #include "XmlDecoder.h"
 #include "XmlMarkup.h"
 #include "XmlNodeArena.h"
-#include "XmlSharedText.h"
 
 #include <algorithm>
 #include <array>
@@ -21,9 +20,9 @@
 // character is looked at a bounded number of times.
 //
 // Allocation is what costs most, so a file's elements live in one XmlNodeArena, names of
-// the invoice format are static strings, and a value is no copy but a slice of the decoded
-// text (references decoded in place): the values share that one buffer, which stays alive
-// as long as any of them.
+// the invoice format are static strings, and a value is no copy but a view of the decoded
+// text (references decoded in place), which the document keeps; a value is copied only
+// when asked for.
 //
 // What the writer never produces:
 // - comments, the document type declaration (with its internal subset) and processing
@@ -171,8 +170,9 @@ private:
 class Parser
 {
 public:
-    explicit Parser(QString &text)
-        : m_slicer(text), m_p(reinterpret_cast<char16_t *>(text.data())), m_end(m_p + text.size())
+    explicit Parser(QString text)
+        : m_text(std::move(text)), m_p(reinterpret_cast<char16_t *>(m_text.data())),
+          m_end(m_p + m_text.size())
     {
     }
 
@@ -214,10 +214,10 @@ private:
     void clearText()
     {
         if (m_textMode == TextMode::Built)
-            m_text.clear();
+            m_builtText.clear();
         m_textMode = TextMode::None;
     }
-    QString takeText();
+    void takeTextInto(XmlNode &node);
 
     bool readMarkup();
     bool readStartTag();
@@ -229,9 +229,9 @@ private:
                      const char16_t *attributesEnd);
     void closeElement();
 
-    // Values are slices of the decoded text, taken once the parser is past the "<" or "]"
-    // after them.
-    sharedtext::Slicer m_slicer;
+    // The decoded file, ours to decode references in place; the document keeps it, as the
+    // values refer to it.
+    QString m_text;
     char16_t *m_p;
     char16_t *const m_end;
 
@@ -246,7 +246,7 @@ private:
     bool m_markupSeen = false;
     NameCache m_names;
 
-    // Text of the innermost open element: one piece as a view, or built up in m_text.
+    // Text of the innermost open element: one piece as a view, or built up in m_builtText.
     enum class TextMode
     {
         None,
@@ -256,7 +256,7 @@ private:
     TextMode m_textMode = TextMode::None;
     char16_t *m_viewBegin = nullptr;
     char16_t *m_viewEnd = nullptr;
-    QString m_text;
+    QString m_builtText;
 };
 
 void Parser::addText(char16_t *begin, char16_t *end, bool decodeEntities)
@@ -268,25 +268,29 @@ void Parser::addText(char16_t *begin, char16_t *end, bool decodeEntities)
         return;
     }
     if (m_textMode == TextMode::View)
-        m_text = QStringView(m_viewBegin, m_viewEnd - m_viewBegin).toString();
+        m_builtText = QStringView(m_viewBegin, m_viewEnd - m_viewBegin).toString();
     m_textMode = TextMode::Built;
     if (decodeEntities)
-        xmlmarkup::appendDecoded(m_text, begin, end);
+        xmlmarkup::appendDecoded(m_builtText, begin, end);
     else
-        m_text.append(QStringView(begin, end - begin));
+        m_builtText.append(QStringView(begin, end - begin));
 }
 
-// A value sharing the decoded text. Called once the parser is past end, which is the "<" or
-// "]" after the value and never part of another value or a name.
-QString Parser::takeText()
+// The element's text as its value: a view of the decoded text when it is one piece.
+void Parser::takeTextInto(XmlNode &node)
 {
-    QString text;
-    if (m_textMode == TextMode::View)
-        text = m_slicer.slice(m_viewBegin, m_viewEnd);
-    else if (m_textMode == TextMode::Built)
-        text = std::move(m_text);
+    if (m_textMode == TextMode::View) {
+        const QStringView text(m_viewBegin, m_viewEnd - m_viewBegin);
+        if (text.isEmpty())
+            node.setValue(text.toString());
+        else
+            node.setValueView(text);
+    } else if (m_textMode == TextMode::Built) {
+        node.setValue(std::move(m_builtText));
+    } else {
+        node.setValue(QString());
+    }
     clearText();
-    return text;
 }
 
 XmlDocument Parser::parse()
@@ -311,6 +315,7 @@ XmlDocument Parser::parse()
     if (!m_rootSeen)
         fail(QStringLiteral("No root element found in xml"));
     m_document.setRoot(std::move(m_children.front()));
+    m_document.keepText(std::move(m_text));
     return std::move(m_document);
 }
 
@@ -449,7 +454,7 @@ void Parser::closeElement()
             open.node->appendChildren(first, m_children.end());
             m_children.erase(first, m_children.end());
         } else {
-            open.node->setValue(takeText());
+            takeTextInto(*open.node);
         }
     }
     m_open.pop_back();
@@ -543,8 +548,7 @@ bool Parser::readDeclaration()
 
 XmlDocument readXml(const QByteArray &bytes)
 {
-    QString text = decodeXmlBytes(bytes);
-    return Parser(text).parse();
+    return Parser(decodeXmlBytes(bytes)).parse();
 }
 
 } // namespace tv

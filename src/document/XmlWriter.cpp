@@ -145,11 +145,11 @@ bool writeElementStart(ByteSink &sink, const XmlNode &node, int depth)
         sink.putLineEnd();
         return true;
     }
-    if (node.value().isEmpty()) {
+    if (node.valueView().isEmpty()) {
         sink.putLiteral("/>");
     } else {
         sink.put('>');
-        sink.putText(node.value(), true);
+        sink.putText(node.valueView(), true);
         sink.putLiteral("</");
         sink.putText(node.name(), false);
         sink.put('>');
