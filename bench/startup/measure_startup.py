@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up time and idle memory of the installed program against a bare Qt Widgets window.
 
-    bench/startup/measure_startup.py BUILD_DIR [--runs N] [--idle-ms MS]
+    bench/startup/measure_startup.py BUILD_DIR [--runs N] [--idle-ms MS] [--breakdown]
+                                     [--program FILE]
 
 BUILD_DIR is a configured and built tree (Release for figures worth recording) holding the
 program, tallyvane_bench_minimal_window and tallyvane_startup_probe. The script installs the
@@ -85,6 +86,8 @@ def main():
                         help="also measure the yardstick at the main window's size with one line "
                         "of text (fonts, text shaping, backing store), and with one widget of "
                         "each kind the main window uses")
+    parser.add_argument("--program", help="measure this program file instead of the installed "
+                        "one, with the installed folders (to compare a changed build)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary program folder")
     args = parser.parse_args()
 
@@ -105,6 +108,8 @@ def main():
         if install.returncode != 0:
             sys.exit("cmake --install failed:\n" + install.stdout + install.stderr)
         program = os.path.join(prefix, "Tallyvane")
+        if args.program:
+            shutil.copy2(args.program, program)
         minimal_dir = os.path.join(work, "minimal")
         os.makedirs(minimal_dir)
         minimal = os.path.join(minimal_dir, "MinimalWindow")
