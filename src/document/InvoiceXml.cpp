@@ -35,9 +35,9 @@ LineItemFields lineItemFields()
     return items;
 }
 
-QString elementName(const FieldSpec &spec)
+QString elementName(const FieldSpec &entry)
 {
-    return QString::fromLatin1(spec.element);
+    return QString::fromLatin1(entry.element);
 }
 
 // The single elements and lines of one group (Me, Customer or the root's own elements).
@@ -47,17 +47,17 @@ void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields,
     const int invoiceDate = requireField("I_InvoiceDate");
     const LineItemFields items = lineItemFields();
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &spec = table[i];
+        const FieldSpec &entry = table[i];
         // Line items stand among the root's elements, in the table's place of their fields.
-        if (place == FieldPlace::InRoot && spec.place == FieldPlace::InPos) {
-            if (items.text[spec.lineItem] == i)
-                WriteEntry(parent, fields.text(i), fields.text(items.amount[spec.lineItem]));
+        if (place == FieldPlace::InRoot && entry.place == FieldPlace::InPos) {
+            if (items.text[entry.lineItem] == i)
+                WriteEntry(parent, fields.text(i), fields.text(items.amount[entry.lineItem]));
             continue;
         }
-        if (spec.place != place)
+        if (entry.place != place)
             continue;
-        const QString element = elementName(spec);
-        switch (spec.kind) {
+        const QString element = elementName(entry);
+        switch (entry.kind) {
         case FieldKind::Lines: {
             const QStringList lines = fields.lines(i);
             WriteMultiLine(parent, element, &lines);
@@ -101,11 +101,11 @@ void readFields(const XmlNode *parent, FieldPlace place, InvoiceFields &fields)
     const auto table = fieldTable();
     const int invoiceDate = requireField("I_InvoiceDate");
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &spec = table[i];
-        if (spec.place != place)
+        const FieldSpec &entry = table[i];
+        if (entry.place != place)
             continue;
-        const QString element = elementName(spec);
-        switch (spec.kind) {
+        const QString element = elementName(entry);
+        switch (entry.kind) {
         case FieldKind::Lines: {
             QStringList lines = fields.lines(i);
             ReadMultiline(parent, element, &lines);
@@ -211,11 +211,11 @@ void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
     // The stored line items fill lines 1, 2, ... in file order; more than five are ignored.
     const std::vector<XmlNode *> entries = root->nodesByName(u"Pos");
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &spec = table[i];
-        if (spec.place != FieldPlace::InPos || std::size_t(spec.lineItem) > entries.size())
+        const FieldSpec &entry = table[i];
+        if (entry.place != FieldPlace::InPos || std::size_t(entry.lineItem) > entries.size())
             continue;
         fields.setText(
-            i, entries[std::size_t(spec.lineItem) - 1]->readUnicodeString(elementName(spec)));
+            i, entries[std::size_t(entry.lineItem) - 1]->readUnicodeString(elementName(entry)));
     }
     readFields(root, FieldPlace::InRoot, fields);
 }

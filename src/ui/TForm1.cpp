@@ -114,15 +114,15 @@ void TForm1::createEditors()
 
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &spec = table[i];
-        const ControlPlacement &place = placementOf(spec.name);
+        const FieldSpec &entry = table[i];
+        const ControlPlacement &place = placementOf(entry.name);
         QWidget *page = m_pages[std::size_t(place.page)];
         QWidget *editor = nullptr;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case FieldKind::Line: {
             auto *edit = new QLineEdit(page);
             edit->setMaxLength(std::numeric_limits<int>::max());
-            if (spec.amount)
+            if (entry.amount)
                 edit->installEventFilter(this);
             editor = edit;
             break;
@@ -131,7 +131,7 @@ void TForm1::createEditors()
         case FieldKind::Text: {
             auto *memo = new QPlainTextEdit(page);
             setUpMemo(memo);
-            if (spec.kind == FieldKind::Text)
+            if (entry.kind == FieldKind::Text)
                 memo->installEventFilter(this);
             editor = memo;
             break;
@@ -143,14 +143,14 @@ void TForm1::createEditors()
             break;
         }
         }
-        editor->setObjectName(QString::fromLatin1(spec.name));
+        editor->setObjectName(QString::fromLatin1(entry.name));
         editor->setGeometry(place.box.left, place.box.top, place.box.width, place.box.height);
         if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
             layOutMemo(memo);
         m_editors[std::size_t(i)] = editor;
         stops.push_back({place.page, place.tabOrder, editor});
 
-        auto *label = new QLabel(QString::fromLatin1(spec.label), page);
+        auto *label = new QLabel(QString::fromLatin1(entry.label), page);
         label->setObjectName(QString::fromLatin1(place.label));
         label->setGeometry(place.labelBox.left, place.labelBox.top, place.labelBox.width,
                            place.labelBox.height);
