@@ -11,6 +11,8 @@ using K = FieldKind;
 using R = FieldReset;
 using P = FieldPlace;
 
+// One row per field, kept as a table.
+// clang-format off
 constexpr std::array<FieldSpec, FieldCount> table{{
     {"C_Salutation", G::Customer, K::Line, "Salutation", R::Empty, P::InCustomer, "Salutation", 0, false},
     {"C_Name", G::Customer, K::Lines, "Name", R::Empty, P::InCustomer, "Name", 0, false},
@@ -59,6 +61,7 @@ constexpr std::array<FieldSpec, FieldCount> table{{
     {"I_Signature", G::Invoice, K::Choice, "Signature", R::FirstEntry, P::InRoot, "Signature", 0, false},
     {"O_Style", G::Output, K::Choice, "Stylesheet", R::FirstEntry, P::StyleHref, "", 0, false},
 }};
+// clang-format on
 
 } // namespace
 

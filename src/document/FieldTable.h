@@ -7,29 +7,47 @@
 
 namespace tv {
 
-enum class FieldGroup { Customer, Issuer, Invoice, Output };
+enum class FieldGroup
+{
+    Customer,
+    Issuer,
+    Invoice,
+    Output
+};
 
 // line: one-line editor; lines: memo read by displayed lines; text: memo stored whole;
 // choice: list-only drop-down.
-enum class FieldKind { Line, Lines, Text, Choice };
+enum class FieldKind
+{
+    Line,
+    Lines,
+    Text,
+    Choice
+};
 
-enum class FieldReset { Empty, Today, FirstEntry };
+enum class FieldReset
+{
+    Empty,
+    Today,
+    FirstEntry
+};
 
 // Where the field lives in an invoice file.
-enum class FieldPlace {
-    InMe,        // child of <Me>
-    InCustomer,  // child of <Customer>
-    InRoot,      // child of <Invoice>
-    InPos,       // child of the line item's <Pos>
-    StyleHref,   // href of the xml-stylesheet instruction
+enum class FieldPlace
+{
+    InMe,       // child of <Me>
+    InCustomer, // child of <Customer>
+    InRoot,     // child of <Invoice>
+    InPos,      // child of the line item's <Pos>
+    StyleHref,  // href of the xml-stylesheet instruction
 };
 
 struct FieldSpec
 {
-    const char *name;    // editor name, e.g. "C_Name"
+    const char *name; // editor name, e.g. "C_Name"
     FieldGroup group;
     FieldKind kind;
-    const char *label;   // caption of the label beside the editor
+    const char *label; // caption of the label beside the editor
     FieldReset reset;
     FieldPlace place;
     const char *element; // element name; empty for the style-sheet href

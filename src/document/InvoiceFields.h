@@ -23,7 +23,10 @@ public:
     QString text(const char *name) const { return text(requireField(name)); }
     void setText(const char *name, const QString &value) { setText(requireField(name), value); }
     QStringList lines(const char *name) const { return lines(requireField(name)); }
-    void setLines(const char *name, const QStringList &value) { setLines(requireField(name), value); }
+    void setLines(const char *name, const QStringList &value)
+    {
+        setLines(requireField(name), value);
+    }
 
     bool operator==(const InvoiceFields &other) const = default;
 

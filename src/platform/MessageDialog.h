@@ -8,10 +8,26 @@ class QWidget;
 
 namespace tv {
 
-enum class MessageKind { Warning, Error, Information, Confirmation };
-enum class MessageButtons { Ok, YesNo };
+enum class MessageKind
+{
+    Warning,
+    Error,
+    Information,
+    Confirmation
+};
+enum class MessageButtons
+{
+    Ok,
+    YesNo
+};
 // Cancel: the box was closed without a button (Esc, close box).
-enum class MessageResult { Ok, Yes, No, Cancel };
+enum class MessageResult
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
 
 struct MessageRequest
 {
