@@ -1,6 +1,7 @@
 #include "TAbout.h"
 
 #include "ModulVer.h"
+#include "WindowFont.h"
 
 #include <QBitmap>
 #include <QFont>
@@ -51,9 +52,7 @@ TAbout::TAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(BoxWidth, BoxHeight);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(windowFont());
 
     m_image1 = new QLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));

@@ -15,6 +15,7 @@
 #include "TAbout.h"
 #include "TLoadMe.h"
 #include "TSaveMe.h"
+#include "WindowFont.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,9 +73,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(windowFont());
     setProperty("helpContext", MainHelpContext);
 
     createMenu();

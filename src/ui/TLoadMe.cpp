@@ -1,6 +1,7 @@
 #include "TLoadMe.h"
 
 #include "InvoiceFileList.h"
+#include "WindowFont.h"
 
 #include <QFont>
 #include <QLabel>
@@ -17,10 +18,7 @@ TLoadMe::TLoadMe(const QString &dataDir, QWidget *parent)
     setObjectName(QStringLiteral("LoadMe"));
     setWindowTitle(QStringLiteral("Load"));
     setFixedSize(346, 287);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(windowFont());
     setProperty("helpContext", 200);
 
     m_label = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "Beep.h"
 #include "InvoiceFileList.h"
 #include "MessageDialog.h"
+#include "WindowFont.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -30,10 +31,7 @@ TSaveMe::TSaveMe(const QString &dataDir, QWidget *parent)
     setObjectName(QStringLiteral("SaveMe"));
     setWindowTitle(QStringLiteral("Save"));
     setFixedSize(346, 319);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(windowFont());
     setProperty("helpContext", 300);
 
     m_label = new QLabel(this);

@@ -1,0 +1,13 @@
+#include "WindowFont.h"
+
+namespace tv {
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+} // namespace tv
