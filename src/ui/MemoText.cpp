@@ -8,6 +8,51 @@
 #include <QTextLayout>
 
 namespace tv {
+namespace {
+
+// QTextDocument takes these for itself: U+2029 and the frame marks end a block, U+2028 breaks
+// the line. A value holding them would come back changed, so while it sits in a memo each is
+// replaced by a private-use character that the value does not hold, and mapped back on reading.
+constexpr char16_t documentOwnCharacters[] = {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'};
+constexpr char16_t firstStandIn = u'\uE000';
+constexpr char16_t lastStandIn = u'\uF8FF';
+constexpr char standInProperty[] = "tallyvaneStandIns";
+
+// Pairs of (stand-in, original character) in one string.
+QString standInsOf(const QPlainTextEdit *memo)
+{
+    return memo->property(standInProperty).toString();
+}
+
+// The text with the document's own characters replaced; remembers the pairs on the memo.
+QString withStandIns(QPlainTextEdit *memo, QString text)
+{
+    QString pairs;
+    char16_t candidate = firstStandIn;
+    for (char16_t own : documentOwnCharacters) {
+        if (!text.contains(QChar(own)))
+            continue;
+        while (candidate < lastStandIn && text.contains(QChar(candidate)))
+            ++candidate;
+        if (text.contains(QChar(candidate)))
+            break; // every private-use character is taken: keep the rest as they are
+        text.replace(QChar(own), QChar(candidate));
+        pairs += QChar(candidate);
+        pairs += QChar(own);
+        ++candidate;
+    }
+    memo->setProperty(standInProperty, pairs);
+    return text;
+}
+
+QString withoutStandIns(const QString &pairs, QString text)
+{
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+        text.replace(pairs.at(i), pairs.at(i + 1));
+    return text;
+}
+
+} // namespace
 
 void setUpMemo(QPlainTextEdit *memo)
 {
@@ -30,6 +75,7 @@ QStringList displayedLines(const QPlainTextEdit *memo)
     const QTextDocument *document = memo->document();
     const qreal width = memo->viewport()->width() - 2 * document->documentMargin();
     const QTextOption option = document->defaultTextOption();
+    const QString standIns = standInsOf(memo);
 
     QStringList lines;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -43,7 +89,7 @@ QStringList displayedLines(const QPlainTextEdit *memo)
             QString part = text.mid(line.textStart(), line.textLength());
             if (part.endsWith(QChar::LineSeparator))
                 part.chop(1);
-            lines.append(part);
+            lines.append(withoutStandIns(standIns, part));
             any = true;
         }
         layout.endLayout();
@@ -62,7 +108,7 @@ void setMemoLines(QPlainTextEdit *memo, const QStringList &lines)
         text += line;
         text += u'\n';
     }
-    memo->setPlainText(text);
+    memo->setPlainText(withStandIns(memo, text));
 }
 
 QString memoText(const QPlainTextEdit *memo)
@@ -76,12 +122,12 @@ QString memoText(const QPlainTextEdit *memo)
         else
             result += c;
     }
-    return result;
+    return withoutStandIns(standInsOf(memo), result);
 }
 
 void setMemoText(QPlainTextEdit *memo, const QString &text)
 {
-    memo->setPlainText(text);
+    memo->setPlainText(withStandIns(memo, text));
 }
 
 } // namespace tv

@@ -246,9 +246,9 @@ void TForm1::LoadXML(const QString &datei)
     loadInvoice(*this, datei);
 }
 
-void TForm1::SaveXML(const QString &datei, bool isTemplate)
+bool TForm1::SaveXML(const QString &datei, bool isTemplate)
 {
-    saveInvoice(fields(), datei, isTemplate);
+    return saveInvoice(fields(), datei, isTemplate);
 }
 
 QString TForm1::CorrectFloatString(const QString &inString) const
@@ -433,7 +433,10 @@ void TForm1::M_ShowClick()
         if (m_saveMe->exec() != QDialog::Accepted)
             return;
         SetDateiName(m_saveMe->fileName());
-        SaveXML(m_workspace.dataDir + m_dateiName, false);
+        // The save warning already told the user; a page of an unsaved invoice would not
+        // show what they see.
+        if (!SaveXML(m_workspace.dataDir + m_dateiName, false))
+            return;
     }
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here and the page is handed to the system. Edits since the last save are not

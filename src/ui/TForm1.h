@@ -43,7 +43,8 @@ public:
 
     // Load and save by full path; the name of the document is the caller's.
     void LoadXML(const QString &datei);
-    void SaveXML(const QString &datei, bool isTemplate);
+    // True when the file was written; a failure has been reported.
+    bool SaveXML(const QString &datei, bool isTemplate);
     // Normalises an amount text read from a file with the locale decimal separator.
     QString CorrectFloatString(const QString &inString) const;
 

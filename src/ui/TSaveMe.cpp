@@ -3,6 +3,7 @@
 #include "Beep.h"
 #include "InvoiceFileList.h"
 #include "MessageDialog.h"
+#include "SaveName.h"
 #include "WindowFont.h"
 
 #include <QFileInfo>
@@ -10,10 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace tv {
 
@@ -191,29 +189,17 @@ void TSaveMe::bOKClick()
 {
     if (focusWidget() == m_fileList)
         copySelectedCaption();
-    QString name = m_fileName->text();
+    const SaveName checked = checkSaveName(m_fileName->text());
     // OK is disabled for an empty name; a double click beside the rows must not get round it.
-    if (name.isEmpty())
+    if (checked.verdict == SaveName::Verdict::Empty)
         return;
-    // Typed separators are refused as keys; pasted ones are caught here.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        showMessage(MessageKind::Warning,
-                    QStringLiteral("The file name must not contain \"/\" or \"\\\"."));
+    if (checked.verdict == SaveName::Verdict::Refused) {
+        showMessage(MessageKind::Warning, checked.warning);
         return;
     }
-
-    const qsizetype separator =
-        std::max({name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':')),
-                  name.lastIndexOf(QLatin1Char('/'))});
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > separator ? QLocale().toLower(name.mid(dot)) : QString();
-    if (extension.isEmpty()) {
-        name += QStringLiteral(".xml");
+    const QString name = checked.name;
+    if (name != m_fileName->text())
         m_fileName->setText(name);
-    } else if (extension != QLatin1String(".xml")) {
-        showMessage(MessageKind::Warning, QStringLiteral("The file extension must * be .xml!"));
-        return;
-    }
 
     if (name == templateName) {
         const QStringList captions = m_menuCaptions ? m_menuCaptions() : QStringList();

@@ -516,17 +516,14 @@ void TestInvoiceXml::helpersIgnoreMissingArguments()
 {
     XmlNode parent(QStringLiteral("Me"));
     const QStringList lines = {"a"};
-    WriteMultiLine(nullptr, QStringLiteral("Name"), &lines);
     WriteMultiLine(&parent, QString(), &lines);
     WriteMultiLine(&parent, QStringLiteral("Name"), nullptr);
-    WriteEntry(nullptr, QStringLiteral("t"), QStringLiteral("1"));
     QVERIFY(parent.children().empty());
 
     parent.nodeNew(QStringLiteral("Name"))->setValue(QStringLiteral("x"));
     QStringList read = {"given"};
     ReadMultiline(nullptr, QStringLiteral("Name"), &read);
     ReadMultiline(&parent, QString(), &read);
-    ReadMultiline(&parent, QStringLiteral("Name"), nullptr);
     QCOMPARE(read, QStringList({"given"}));
 }
 

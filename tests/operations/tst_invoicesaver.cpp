@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tv;
@@ -86,6 +88,10 @@ private slots:
     void failures();
     void interruptedWriteKeepsTheEarlierFile();
     void readOnlyFolder();
+    void permissions_data();
+    void permissions();
+    void symbolicLinkIsReplacedItself_data();
+    void symbolicLinkIsReplacedItself();
 };
 
 void TestInvoiceSaver::writesTheFileAndReplacesAnEarlierOne()
@@ -175,6 +181,76 @@ void TestInvoiceSaver::readOnlyFolder()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, saveError + QStringLiteral("Permission denied"));
     QCOMPARE(readFile(path), QByteArray("earlier"));
+}
+
+void TestInvoiceSaver::permissions_data()
+{
+    QTest::addColumn<int>("earlierMode"); // -1: no earlier file
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("new file: the process's mask applies") << -1 << 0640;
+    QTest::newRow("replaced file keeps its mode") << 0604 << 0604;
+    QTest::newRow("replaced executable keeps its mode") << 0750 << 0750;
+}
+
+void TestInvoiceSaver::permissions()
+{
+    QFETCH(int, earlierMode);
+    QFETCH(int, mode);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.xml"));
+    const QByteArray encoded = QFile::encodeName(path);
+    if (earlierMode >= 0) {
+        QVERIFY(writeFile(path, "earlier"));
+        QCOMPARE(::chmod(encoded.constData(), mode_t(earlierMode)), 0);
+    }
+
+    const mode_t savedMask = ::umask(027);
+    ScriptedMessages boxes;
+    saveInvoice(someInvoice(), path, false);
+    ::umask(savedMask);
+    QCOMPARE(boxes.count(), 0);
+    struct stat written
+    {
+    };
+    QCOMPARE(::stat(encoded.constData(), &written), 0);
+    QCOMPARE(int(written.st_mode & 07777), mode);
+    QVERIFY(readFile(path).endsWith("</Invoice>\r\n"));
+}
+
+void TestInvoiceSaver::symbolicLinkIsReplacedItself_data()
+{
+    QTest::addColumn<bool>("dangling");
+
+    QTest::newRow("link to a file elsewhere") << false;
+    QTest::newRow("dangling link") << true;
+}
+
+// The saved file takes the link's place in its folder; nothing elsewhere is written.
+void TestInvoiceSaver::symbolicLinkIsReplacedItself()
+{
+    QFETCH(bool, dangling);
+
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    QVERIFY(data.isValid() && elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.xml"));
+    if (!dangling)
+        QVERIFY(writeFile(outside, "outside"));
+    const QString link = data.filePath(QStringLiteral("link.xml"));
+    QVERIFY(QFile::link(outside, link));
+
+    ScriptedMessages boxes;
+    QVERIFY(saveInvoice(someInvoice(), link, false));
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(readFile(link).endsWith("</Invoice>\r\n"));
+    QCOMPARE(entries(data.path()), QStringList{"link.xml"});
+    QCOMPARE(entries(elsewhere.path()), dangling ? QStringList() : QStringList{"outside.xml"});
+    if (!dangling)
+        QCOMPARE(readFile(outside), QByteArray("outside"));
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceSaver)

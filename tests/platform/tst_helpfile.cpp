@@ -8,7 +8,7 @@
 
 using namespace tv;
 
-// The build passes the compiled help file; without chmcmd there is none and the tests skip.
+// The build passes the compiled help file.
 #ifndef TALLYVANE_HELP_CHM
 #define TALLYVANE_HELP_CHM ""
 #endif
@@ -86,8 +86,9 @@ private:
 
 void TestHelpFile::initTestCase()
 {
-    if (QStringLiteral(TALLYVANE_HELP_CHM).isEmpty())
-        QSKIP("the help compiler chmcmd was not found, so no help file was built");
+    QVERIFY2(!QStringLiteral(TALLYVANE_HELP_CHM).isEmpty(),
+             "no help file was built: chmcmd (package fp-utils) is missing, which "
+             "scripts/install-deps.sh installs");
     QFile file(QStringLiteral(TALLYVANE_HELP_CHM));
     QVERIFY2(file.open(QIODevice::ReadOnly), "the built help file is missing");
     m_chm = file.readAll();

@@ -147,24 +147,25 @@ void TestMessageDialog::realBox_data()
     QTest::addColumn<MessageButtons>("buttons");
     QTest::addColumn<QString>("action");
     QTest::addColumn<MessageResult>("result");
+    QTest::addColumn<QString>("title");
 
     // clang-format off
     const MessageKind ask = MessageKind::Confirmation;
     const MessageButtons yesNo = MessageButtons::YesNo;
     const MessageButtons ok = MessageButtons::Ok;
 
-    QTest::newRow("question, Yes") << ask << yesNo << "click Yes" << MessageResult::Yes;
-    QTest::newRow("question, No") << ask << yesNo << "click No" << MessageResult::No;
-    QTest::newRow("question, Return takes Yes") << ask << yesNo << "Return" << MessageResult::Yes;
-    QTest::newRow("question, Esc") << ask << yesNo << "Esc" << MessageResult::Cancel;
-    QTest::newRow("question, close box") << ask << yesNo << "close" << MessageResult::Cancel;
-    QTest::newRow("warning, OK") << MessageKind::Warning << ok << "click OK" << MessageResult::Ok;
-    QTest::newRow("error, Return") << MessageKind::Error << ok << "Return" << MessageResult::Ok;
+    QTest::newRow("question, Yes") << ask << yesNo << "click Yes" << MessageResult::Yes << QString("Confirm");
+    QTest::newRow("question, No") << ask << yesNo << "click No" << MessageResult::No << QString("Confirm");
+    QTest::newRow("question, Return takes Yes") << ask << yesNo << "Return" << MessageResult::Yes << QString("Confirm");
+    QTest::newRow("question, Esc") << ask << yesNo << "Esc" << MessageResult::Cancel << QString("Confirm");
+    QTest::newRow("question, close box") << ask << yesNo << "close" << MessageResult::Cancel << QString("Confirm");
+    QTest::newRow("warning, OK") << MessageKind::Warning << ok << "click OK" << MessageResult::Ok << QString("Warning");
+    QTest::newRow("error, Return") << MessageKind::Error << ok << "Return" << MessageResult::Ok << QString("Error");
     QTest::newRow("information, Esc")
-        << MessageKind::Information << ok << "Esc" << MessageResult::Cancel;
+        << MessageKind::Information << ok << "Esc" << MessageResult::Cancel << QString("Information");
     QTest::newRow("warning, close box")
-        << MessageKind::Warning << ok << "close" << MessageResult::Cancel;
-    QTest::newRow("question with OK") << ask << ok << "click OK" << MessageResult::Ok;
+        << MessageKind::Warning << ok << "close" << MessageResult::Cancel << QString("Warning");
+    QTest::newRow("question with OK") << ask << ok << "click OK" << MessageResult::Ok << QString("Confirm");
     // clang-format on
 }
 
@@ -174,6 +175,7 @@ void TestMessageDialog::realBox()
     QFETCH(MessageButtons, buttons);
     QFETCH(QString, action);
     QFETCH(MessageResult, result);
+    QFETCH(QString, title);
 
     SeenBox seen;
     handleNextBox(&seen, [action](QMessageBox *box) {
@@ -195,7 +197,7 @@ void TestMessageDialog::realBox()
 
     QVERIFY(seen.found);
     QCOMPARE(answer, result);
-    QCOMPARE(seen.title, messageTitle(kind));
+    QCOMPARE(seen.title, title);
     QCOMPARE(seen.text, QStringLiteral("Replace the file?"));
     if (buttons == MessageButtons::YesNo) {
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);

@@ -1,5 +1,8 @@
 #include "SystemError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -48,11 +51,12 @@ void TestSystemError::lastErrorOfFailedCall()
     QVERIFY(::open("/nonexistent-folder-of-tallyvane/x.xml", O_RDONLY) == -1);
     QCOMPARE(SystemErrorText(), QStringLiteral("No such file or directory"));
 
-    QVERIFY(::rmdir("/") == -1);
-    const int rmdirError = errno;
-    QVERIFY(rmdirError != ENOENT);
-    errno = rmdirError;
-    QCOMPARE(SystemErrorText(), SystemErrorText(rmdirError));
+    // Removing a folder that still holds entries.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("inner")));
+    QVERIFY(::rmdir(QFile::encodeName(dir.path()).constData()) == -1);
+    QCOMPARE(SystemErrorText(), QStringLiteral("Directory not empty"));
 
     errno = EACCES;
     QCOMPARE(SystemErrorText(), QStringLiteral("Permission denied"));

@@ -512,13 +512,11 @@ void TestFileCommands::showInvoice_data()
         << "fresh.xml"
         << "fresh.xml"
         << "R-2" << true;
-    QTest::newRow("without a name, Yes, OK, the save fails: named all the same, then a warning")
+    QTest::newRow("without a name, Yes, OK, the save fails: named all the same, only the save "
+                  "warning")
         << "Standard.xsl"
         << "" << QList<MessageResult>{MessageResult::Yes} << "fresh"
-        << QStringList{showQuestion, saveFailed,
-                       "The invoice could not be displayed:\nThe invoice file \"fresh.xml\" "
-                       "cannot be read: No such file or directory."}
-        << "fresh.xml"
+        << QStringList{showQuestion, saveFailed} << "fresh.xml"
         << ""
         << "" << false;
 }

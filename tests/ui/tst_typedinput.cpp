@@ -37,6 +37,7 @@ const char *const valueEditors[] = {"I_Zeile1_W", "I_Zeile2_W", "I_Zeile3_W", "I
 
 const QString separatorWarning = QStringLiteral("The file name must not contain \"/\" or \"\\\".");
 const QString extensionWarning = QStringLiteral("The file extension must * be .xml!");
+const QString dotWarning = QStringLiteral("The file name must not begin with a dot.");
 const QString saveError =
     QStringLiteral("The following error occured during the save process:\r\n");
 
@@ -281,7 +282,6 @@ void TestTypedInput::saveDialogNames_data()
     QTest::addColumn<bool>("existing"); // a file of that name is there; replacing it is agreed
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("saved"); // the file written; empty: the dialog stayed open
-    QTest::addColumn<bool>("listed");   // the load dialog offers the file afterwards
 
     const QString as251 = QString(251, u'a');
     const QString as244 = QString(244, u'a');
@@ -295,49 +295,56 @@ void TestTypedInput::saveDialogNames_data()
 
     QTest::newRow("pasted slash: shown, refused at OK")
         << "pasted"
-        << "2024/03" << false << QStringList{separatorWarning} << "" << false;
+        << "2024/03" << false << QStringList{separatorWarning} << "";
     QTest::newRow("pasted backslash: shown, refused at OK")
         << "pasted"
-        << "..\\a.xml" << false << QStringList{separatorWarning} << "" << false;
-    QTest::newRow("two points: the extension is a lone point")
+        << "..\\a.xml" << false << QStringList{separatorWarning} << "";
+    QTest::newRow("two points: a hidden name") << "typed"
+                                               << ".." << false << QStringList{dotWarning} << "";
+    QTest::newRow("leading point: a hidden name")
         << "typed"
-        << ".." << false << QStringList{extensionWarning} << "" << false;
-    QTest::newRow("leading point: .hidden is all extension")
+        << ".hidden" << false << QStringList{dotWarning} << "";
+    QTest::newRow("hidden name with the extension")
+        << "pasted"
+        << ".hidden.xml" << false << QStringList{dotWarning} << "";
+    QTest::newRow("only the extension: nothing before it")
         << "typed"
-        << ".hidden" << false << QStringList{extensionWarning} << "" << false;
-    QTest::newRow("only the extension: saved as a dot file the load dialog leaves out")
+        << ".xml" << false << QStringList{dotWarning} << "";
+    QTest::newRow("closing point: the extension is a lone point")
         << "typed"
-        << ".xml" << false << none << ".xml" << false;
-    QTest::newRow("255 bytes saved") << "typed" << as251 << false << none << as251 + ".xml" << true;
+        << "a." << false << QStringList{extensionWarning} << "";
+    QTest::newRow("inner point before the extension is kept")
+        << "typed"
+        << "a..xml" << false << none << "a..xml";
+    QTest::newRow("leading blank is a visible name") << "typed"
+                                                     << " .xml" << false << none << " .xml";
+    QTest::newRow("255 bytes saved") << "typed" << as251 << false << none << as251 + ".xml";
     QTest::newRow("248 bytes saved over an existing file")
-        << "typed" << as244 << true << QStringList{overwrite(as244 + ".xml")} << as244 + ".xml"
-        << true;
+        << "typed" << as244 << true << QStringList{overwrite(as244 + ".xml")} << as244 + ".xml";
     QTest::newRow("255 bytes saved over an existing file")
-        << "typed" << as251 << true << QStringList{overwrite(as251 + ".xml")} << as251 + ".xml"
-        << true;
+        << "typed" << as251 << true << QStringList{overwrite(as251 + ".xml")} << as251 + ".xml";
     QTest::newRow("256 bytes: the system's error, nothing written")
-        << "typed" << as251 + "a" << false << QStringList{saveError + "File name too long"} << ""
-        << false;
+        << "typed" << as251 + "a" << false << QStringList{saveError + "File name too long"} << "";
     QTest::newRow("letters beyond ASCII")
         << "typed"
-        << "Rechnung-Müller" << false << none << "Rechnung-Müller.xml" << true;
+        << "Rechnung-Müller" << false << none << "Rechnung-Müller.xml";
     QTest::newRow("255 bytes of UTF-8 in 130 characters saved")
-        << "pasted" << umlauts125 + "a" << false << none << umlauts125 + "a.xml" << true;
+        << "pasted" << umlauts125 + "a" << false << none << umlauts125 + "a.xml";
     QTest::newRow("256 bytes of UTF-8 in 130 characters: the system's error")
         << "pasted" << umlauts125 + u'\u00FC' << false
-        << QStringList{saveError + "File name too long"} << "" << false;
+        << QStringList{saveError + "File name too long"} << "";
     QTest::newRow("pasted line break: part of the name")
         << "pasted"
-        << "March\nApril" << false << none << "March\nApril.xml" << true;
+        << "March\nApril" << false << none << "March\nApril.xml";
     QTest::newRow("pasted NUL character: refused by the save, no file of a shorter name")
         << "pasted" << QStringLiteral("b.xml") + QChar(0) + QStringLiteral(".xml") << false
-        << QStringList{saveError + "Invalid argument"} << "" << false;
+        << QStringList{saveError + "Invalid argument"} << "";
     QTest::newRow("pasted NUL character beside an existing file")
         << "pasted" << QStringLiteral("a.xml") + QChar(0) + QStringLiteral(".xml") << false
-        << QStringList{saveError + "Invalid argument"} << "" << false;
+        << QStringList{saveError + "Invalid argument"} << "";
     QTest::newRow("characters other systems refuse are plain letters here")
         << "typed"
-        << "a<b>c|d\"e*f?g:h" << false << none << "a<b>c|d\"e*f?g:h.xml" << true;
+        << "a<b>c|d\"e*f?g:h" << false << none << "a<b>c|d\"e*f?g:h.xml";
 }
 
 // "Save as" with a name typed key by key or pasted: the dialog refuses it and stays open, or
@@ -349,7 +356,6 @@ void TestTypedInput::saveDialogNames()
     QFETCH(bool, existing);
     QFETCH(QStringList, boxes);
     QFETCH(QString, saved);
-    QFETCH(bool, listed);
 
     m_folder->putData(QStringLiteral("a.xml"), earlierFile);
     if (existing)
@@ -395,9 +401,6 @@ void TestTypedInput::saveDialogNames()
     files.sort();
     QCOMPARE(fileNames(m_folder->dataDir()), files);
     QCOMPARE(m_folder->readData(QStringLiteral("a.xml")), earlierFile);
-    QEXPECT_FAIL("255 bytes saved over an existing file",
-                 "replacing a file goes through a temporary name 7 bytes longer than its own",
-                 Abort);
     QCOMPARE(messages.texts(), boxes);
 
     if (saved.isEmpty()) {
@@ -413,7 +416,8 @@ void TestTypedInput::saveDialogNames()
     loadDialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&loadDialog));
     const auto *list = loadDialog.findChild<QTreeWidget *>(QStringLiteral("FileList"));
-    QCOMPARE(!list->findItems(saved, Qt::MatchExactly).isEmpty(), listed);
+    // Every name the save dialog takes can be opened again.
+    QVERIFY2(!list->findItems(saved, Qt::MatchExactly).isEmpty(), qPrintable(saved));
     loadDialog.hide();
 
     // The file gives the invoice back.

@@ -1,0 +1,79 @@
+#include "SaveName.h"
+
+#include <QTest>
+
+using namespace tv;
+
+Q_DECLARE_METATYPE(SaveName::Verdict)
+
+namespace {
+
+const QString separatorWarning = QStringLiteral("The file name must not contain \"/\" or \"\\\".");
+const QString dotWarning = QStringLiteral("The file name must not begin with a dot.");
+const QString extensionWarning = QStringLiteral("The file extension must * be .xml!");
+
+} // namespace
+
+class TestSaveName : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rule_data();
+    void rule();
+};
+
+void TestSaveName::rule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<SaveName::Verdict>("verdict");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("warning");
+
+    const auto accepted = SaveName::Verdict::Accepted;
+    const auto refused = SaveName::Verdict::Refused;
+
+    QTest::newRow("empty: nothing happens") << "" << SaveName::Verdict::Empty << ""
+                                            << "";
+    QTest::newRow("no extension: .xml appended") << "invoice" << accepted << "invoice.xml"
+                                                 << "";
+    QTest::newRow("extension kept as typed") << "invoice.XML" << accepted << "invoice.XML"
+                                             << "";
+    QTest::newRow("template name") << "Default" << accepted << "Default.xml"
+                                   << "";
+    QTest::newRow("point inside, no extension after the colon")
+        << "a.b:c" << accepted << "a.b:c.xml"
+        << "";
+    QTest::newRow("two points before the extension") << "a..xml" << accepted << "a..xml"
+                                                     << "";
+    QTest::newRow("blank first") << " .xml" << accepted << " .xml"
+                                 << "";
+    QTest::newRow("other extension")
+        << "invoice.txt" << refused << "invoice.txt" << extensionWarning;
+    QTest::newRow("closing point") << "invoice." << refused << "invoice." << extensionWarning;
+    QTest::newRow("inner extension") << "my.invoice" << refused << "my.invoice" << extensionWarning;
+    QTest::newRow("extension alone") << ".xml" << refused << ".xml" << dotWarning;
+    QTest::newRow("dot file") << ".hidden" << refused << ".hidden" << dotWarning;
+    QTest::newRow("dot file with extension") << ".a.xml" << refused << ".a.xml" << dotWarning;
+    QTest::newRow("lone point") << "." << refused << "." << dotWarning;
+    QTest::newRow("slash") << "2024/03" << refused << "2024/03" << separatorWarning;
+    QTest::newRow("backslash") << "..\\a.xml" << refused << "..\\a.xml" << separatorWarning;
+    QTest::newRow("slash before a leading dot is the separator's")
+        << "./a" << refused << "./a" << separatorWarning;
+}
+
+void TestSaveName::rule()
+{
+    QFETCH(QString, typed);
+    QFETCH(SaveName::Verdict, verdict);
+    QFETCH(QString, name);
+    QFETCH(QString, warning);
+
+    const SaveName checked = checkSaveName(typed);
+    QCOMPARE(checked.verdict, verdict);
+    QCOMPARE(checked.name, verdict == SaveName::Verdict::Empty ? QString() : name);
+    QCOMPARE(checked.warning, warning);
+}
+
+QTEST_GUILESS_MAIN(TestSaveName)
+#include "tst_savename.moc"
