@@ -11,12 +11,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
     tv::installHelpKeyHandler(&app);
 
-    // The main window comes first: the dialogs read its data folder when they are created.
+    // The dialogs read the window's data folder when they are first used.
     tv::TForm1 form;
     const tv::StartupResult startup =
         tv::startMainWindow(form, QCoreApplication::applicationFilePath());
-    // Then the save dialog, the load dialog and the About box, in that order.
-    form.createDialogs();
 
     return tv::runMessageLoop(form, startup);
 }

@@ -4,7 +4,7 @@ namespace tv {
 
 InvoiceEditors::~InvoiceEditors() = default;
 
-InvoiceFields readFields(const InvoiceEditors &editors)
+InvoiceFields fieldsFromEditors(const InvoiceEditors &editors)
 {
     InvoiceFields fields;
     const auto table = fieldTable();
@@ -17,7 +17,7 @@ InvoiceFields readFields(const InvoiceEditors &editors)
     return fields;
 }
 
-void writeTextFields(InvoiceEditors &editors, const InvoiceFields &fields)
+void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields)
 {
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {

@@ -17,6 +17,11 @@ public:
     // Resets every field to its reset value and names no document.
     virtual void ClearAll() = 0;
 
+    // The document's name: a bare file name in the data folder, empty when the invoice has no
+    // file yet. Setting it stores it without a test and retitles the window.
+    virtual QString DateiName() const = 0;
+    virtual void SetDateiName(const QString &datName) = 0;
+
     // Line and text fields: the whole text (a text field's breaks as CR LF); choice fields:
     // the chosen entry.
     virtual QString fieldText(int field) const = 0;
@@ -34,9 +39,9 @@ public:
 };
 
 // Every field read from the editors.
-InvoiceFields readFields(const InvoiceEditors &editors);
+InvoiceFields fieldsFromEditors(const InvoiceEditors &editors);
 
-// Writes the line, text and lines fields; choice fields are left alone.
-void writeTextFields(InvoiceEditors &editors, const InvoiceFields &fields);
+// Writes the line, text and lines fields into the editors; choice fields are left alone.
+void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields);
 
 } // namespace tv

@@ -131,7 +131,7 @@ void loadInvoice(InvoiceEditors &editors, const QString &path)
     // The style-sheet notice comes while every other field is still reset.
     matchStyleSheet(editors, document);
 
-    InvoiceFields fields = readFields(editors);
+    InvoiceFields fields = fieldsFromEditors(editors);
     readInvoiceFields(document, fields);
     const QChar separator = localeDecimalSeparator();
     const auto table = fieldTable();
@@ -139,7 +139,7 @@ void loadInvoice(InvoiceEditors &editors, const QString &path)
         if (table[i].amount)
             fields.setText(i, CorrectFloatString(fields.text(i), separator));
     }
-    writeTextFields(editors, fields);
+    textFieldsToEditors(editors, fields);
 
     matchSignature(editors, fields.text(requireField("I_Signature")));
     editors.moveCaretToStart(nameField);

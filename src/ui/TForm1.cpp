@@ -1,17 +1,13 @@
 #include "TForm1.h"
 
+#include "AmountKeyFilter.h"
 #include "AmountRules.h"
 #include "Beep.h"
 #include "ErrorReport.h"
 #include "Help.h"
 #include "HelpKey.h"
-#include "InvoiceLoader.h"
-#include "InvoiceRenderer.h"
-#include "InvoiceSaver.h"
 #include "MainWindowLayout.h"
 #include "MemoText.h"
-#include "MessageDialog.h"
-#include "Shell.h"
 #include "TAbout.h"
 #include "TLoadMe.h"
 #include "TSaveMe.h"
@@ -40,34 +36,14 @@ constexpr int ClientWidth = 497;
 constexpr int ClientHeight = 500;
 constexpr int MainHelpContext = 100;
 
-QString templateName()
-{
-    return QStringLiteral("Default.xml");
-}
-
 QString multilineMark()
 {
     return QStringLiteral("\r\n(multiline)");
 }
 
-// The characters a key press types. Tab moves the focus and Delete types nothing on the
-// system the rules were made for, so neither is a typed character; control characters such
-// as those of Ctrl+V or Esc are.
-QString typedCharacters(const QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return QString();
-    default:
-        return event->text();
-    }
-}
-
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_commands(*this, m_workspace)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -79,6 +55,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createMenu();
     createPages();
     createEditors();
+    connectCommands();
 
     setFixedSize(ClientWidth, ClientHeight + m_mainMenu->sizeHint().height());
 }
@@ -121,8 +98,6 @@ void TForm1::createEditors()
         case FieldKind::Line: {
             auto *edit = new QLineEdit(page);
             edit->setMaxLength(std::numeric_limits<int>::max());
-            if (entry.amount)
-                edit->installEventFilter(this);
             editor = edit;
             break;
         }
@@ -169,6 +144,19 @@ void TForm1::createEditors()
     connect(m_today, &QPushButton::clicked, this,
             [this] { runCommand([this] { bTodayClick(); }); });
     stops.push_back({todayPlace.page, todayPlace.tabOrder, m_today});
+
+    std::array<QLineEdit *, 5> lineAmounts{};
+    QLineEdit *total = nullptr;
+    for (int i = 0; i < FieldCount; ++i) {
+        if (!table[i].amount)
+            continue;
+        auto *edit = qobject_cast<QLineEdit *>(m_editors[std::size_t(i)]);
+        if (table[i].lineItem > 0)
+            lineAmounts[std::size_t(table[i].lineItem - 1)] = edit;
+        else
+            total = edit;
+    }
+    new AmountKeyFilter(lineAmounts, total, this);
 
     std::sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) {
         return a.page != b.page ? a.page < b.page : a.tabOrder < b.tabOrder;
@@ -223,7 +211,7 @@ void TForm1::createMenu()
 
 void TForm1::ClearAll()
 {
-    writeTextFields(*this, resetInvoiceFields(QString(), QString()));
+    textFieldsToEditors(*this, resetInvoiceFields(QString(), QString()));
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
         if (table[i].kind == FieldKind::Choice)
@@ -243,12 +231,12 @@ void TForm1::SetDateiName(const QString &datName)
 
 void TForm1::LoadXML(const QString &datei)
 {
-    loadInvoice(*this, datei);
+    m_commands.load(datei);
 }
 
 bool TForm1::SaveXML(const QString &datei, bool isTemplate)
 {
-    return saveInvoice(fields(), datei, isTemplate);
+    return m_commands.save(datei, isTemplate);
 }
 
 QString TForm1::CorrectFloatString(const QString &inString) const
@@ -258,7 +246,7 @@ QString TForm1::CorrectFloatString(const QString &inString) const
 
 void TForm1::setFields(const InvoiceFields &fields)
 {
-    writeTextFields(*this, fields);
+    textFieldsToEditors(*this, fields);
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
         if (table[i].kind != FieldKind::Choice)
@@ -368,115 +356,85 @@ QString TForm1::M_DefSaveCaption() const
     return m_defSave->text();
 }
 
-void TForm1::createDialogs()
+void TForm1::connectCommands()
 {
-    m_saveMe = new TSaveMe(m_workspace.dataDir, this);
-    m_saveMe->setMenuCaptionSource([this] {
-        return QStringList{M_DateiCaption(), M_DefSaveCaption()};
+    m_commands.setMenuCaptions(M_DateiCaption(), M_DefloadCaption());
+    m_commands.setSaveNameQuestion([this](const QString &proposed) -> std::optional<QString> {
+        TSaveMe *dialog = saveMe();
+        dialog->setFileName(proposed);
+        if (dialog->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog->fileName();
     });
-    m_loadMe = new TLoadMe(m_workspace.dataDir, this);
-    m_about = new TAbout(this);
+    m_commands.setLoadNameQuestion([this](const QString &proposed) -> std::optional<QString> {
+        TLoadMe *dialog = loadMe();
+        dialog->setFileName(proposed);
+        if (dialog->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog->fileName();
+    });
+}
+
+// The dialogs are made at their first use: they read the data folder (and the About box the
+// program's version) when they are created, which is after the window's start-up.
+TSaveMe *TForm1::saveMe()
+{
+    if (!m_saveMe) {
+        m_saveMe = new TSaveMe(m_workspace.dataDir, this);
+        m_saveMe->setMenuCaptionSource([this] {
+            return QStringList{M_DateiCaption(), M_DefSaveCaption()};
+        });
+    }
+    return m_saveMe;
+}
+
+TLoadMe *TForm1::loadMe()
+{
+    if (!m_loadMe)
+        m_loadMe = new TLoadMe(m_workspace.dataDir, this);
+    return m_loadMe;
+}
+
+TAbout *TForm1::about()
+{
+    if (!m_about)
+        m_about = new TAbout(this);
+    return m_about;
 }
 
 void TForm1::M_OpenClick()
 {
-    if (!m_loadMe)
-        return;
-    m_loadMe->setFileName(m_dateiName);
-    if (m_loadMe->exec() != QDialog::Accepted)
-        return;
-    const QString name = m_loadMe->fileName();
-    LoadXML(m_workspace.dataDir + name);
-    // Also after a failure the loader reported: the title shows what the user chose. A reader
-    // error escaping the load skips this and leaves the document without a name.
-    SetDateiName(name);
+    m_commands.open();
 }
 
 void TForm1::M_SaveClick()
 {
-    if (m_dateiName.isEmpty()) {
-        M_SaveAsClick();
-        return;
-    }
-    // Exactly the template's name; "default.xml" is an ordinary document.
-    if (m_dateiName == templateName()) {
-        M_DefSaveClick();
-        return;
-    }
-    SaveXML(m_workspace.dataDir + m_dateiName, false);
+    m_commands.save();
 }
 
 void TForm1::M_SaveAsClick()
 {
-    if (!m_saveMe)
-        return;
-    m_saveMe->setFileName(m_dateiName);
-    if (m_saveMe->exec() != QDialog::Accepted)
-        return;
-    // The title names the chosen file whatever the save's outcome.
-    SetDateiName(m_saveMe->fileName());
-    SaveXML(m_workspace.dataDir + m_dateiName, false);
+    m_commands.saveAs();
 }
 
 void TForm1::M_ShowClick()
 {
-    if (m_dateiName.isEmpty()) {
-        if (!m_saveMe)
-            return;
-        // A box closed without a button counts as No.
-        if (showMessage(MessageKind::Confirmation,
-                        QStringLiteral("The file must be saved before it can be displayed. Do you "
-                                       "want to save the file?"),
-                        MessageButtons::YesNo) != MessageResult::Yes)
-            return;
-        m_saveMe->setFileName(QString());
-        if (m_saveMe->exec() != QDialog::Accepted)
-            return;
-        SetDateiName(m_saveMe->fileName());
-        // The save warning already told the user; a page of an unsaved invoice would not
-        // show what they see.
-        if (!SaveXML(m_workspace.dataDir + m_dateiName, false))
-            return;
-    }
-    // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
-    // rendered here and the page is handed to the system. Edits since the last save are not
-    // in it; the invoice file itself is only read.
-    const RenderResult page = renderInvoice(m_workspace.dataDir + m_dateiName, m_workspace.styleDir,
-                                            renderedInvoiceDir());
-    if (!page.ok) {
-        showMessage(MessageKind::Warning,
-                    QStringLiteral("The invoice could not be displayed:\n%1").arg(page.error));
-        return;
-    }
-    openWithSystem(page.htmlPath);
+    m_commands.showInvoice();
 }
 
 void TForm1::M_DefloadClick()
 {
-    LoadXML(m_workspace.dataDir + templateName());
+    m_commands.loadDefault();
 }
 
 void TForm1::M_DefSaveClick()
 {
-    // A box closed without a button counts as No: nothing overwrites the template unasked.
-    if (showMessage(MessageKind::Confirmation,
-                    QStringLiteral("Do you want to save the data as default?"),
-                    MessageButtons::YesNo) != MessageResult::Yes)
-        return;
-    SetDateiName(templateName());
-    SaveXML(m_workspace.dataDir + templateName(), true);
+    m_commands.saveDefault();
 }
 
 void TForm1::M_ResetClick()
 {
-    const QString question =
-        QStringLiteral("Do you really want to start with a blank document?\n\nNote:\nThe initial "
-                       "values can be retrieved by loading the default values in the menu "
-                       "\"%1/%2\".")
-            .arg(M_DateiCaption(), M_DefloadCaption());
-    if (showMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) ==
-        MessageResult::Yes)
-        ClearAll();
+    m_commands.resetAll();
 }
 
 void TForm1::M_HelpClick()
@@ -486,8 +444,7 @@ void TForm1::M_HelpClick()
 
 void TForm1::M_AboutClick()
 {
-    if (m_about)
-        m_about->exec();
+    about()->exec();
 }
 
 void TForm1::bTodayClick()
@@ -497,59 +454,10 @@ void TForm1::bTodayClick()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == editor(requireField("I_Total")))
-            return I_TotalKeyPress(static_cast<QLineEdit *>(watched), key);
-        if (watched == editor(requireField("I_Subject")))
-            return I_SubjectKeyDown(static_cast<QPlainTextEdit *>(watched), key);
-        if (auto *edit = qobject_cast<QLineEdit *>(watched))
-            return I_Zeile1_WKeyPress(edit, key);
-    }
+    if (event->type() == QEvent::KeyPress && watched == editor(requireField("I_Subject")))
+        return I_SubjectKeyDown(static_cast<QPlainTextEdit *>(watched),
+                                static_cast<QKeyEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool TForm1::I_Zeile1_WKeyPress(QLineEdit *sender, QKeyEvent *event)
-{
-    const QString typed = typedCharacters(event);
-    if (typed.isEmpty())
-        return false;
-    const QChar separator = localeDecimalSeparator();
-    if (typed.size() == 1) {
-        if (acceptAmountKey(typed.at(0), sender->text(), separator))
-            return false; // the editor takes the key as usual
-        beep();
-        return true;
-    }
-    // Several characters from one key (a composed sequence): each is filtered on its own.
-    for (QChar c : typed) {
-        if (!acceptAmountKey(c, sender->text(), separator))
-            beep();
-        else if (c == u'\b')
-            sender->backspace();
-        else
-            sender->insert(QString(c));
-    }
-    return true;
-}
-
-bool TForm1::I_TotalKeyPress(QLineEdit *sender, QKeyEvent *event)
-{
-    if (typedCharacters(event) != QStringLiteral(" "))
-        return I_Zeile1_WKeyPress(sender, event);
-
-    QStringList values;
-    const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
-        if (table[i].amount && table[i].lineItem > 0)
-            values.append(fieldText(i));
-    }
-    const QString total = computeTotal(values, localeDecimalSeparator());
-    if (total != sender->text()) {
-        sender->setText(total);
-        sender->setCursorPosition(0);
-    }
-    return true;
 }
 
 bool TForm1::I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event)

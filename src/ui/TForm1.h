@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileCommands.h"
 #include "InvoiceEditors.h"
 #include "InvoiceFields.h"
 #include "Workspace.h"
@@ -12,7 +13,6 @@
 class QAction;
 class QComboBox;
 class QKeyEvent;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
@@ -38,8 +38,8 @@ public:
     // Every field back to its reset value, then no document name.
     void ClearAll() override;
     // Stores the document name (no test) and retitles the window "Tallyvane - " + name.
-    void SetDateiName(const QString &datName);
-    QString DateiName() const { return m_dateiName; }
+    void SetDateiName(const QString &datName) override;
+    QString DateiName() const override { return m_dateiName; }
 
     // Load and save by full path; the name of the document is the caller's.
     void LoadXML(const QString &datei);
@@ -49,7 +49,7 @@ public:
     QString CorrectFloatString(const QString &inString) const;
 
     // All fields at once.
-    InvoiceFields fields() const { return readFields(*this); }
+    InvoiceFields fields() const { return fieldsFromEditors(*this); }
     // Writes every field; a choice field selects the first entry equal to its text.
     void setFields(const InvoiceFields &fields);
 
@@ -69,14 +69,11 @@ public:
     const Workspace &workspace() const { return m_workspace; }
     void setWorkspace(const Workspace &workspace) { m_workspace = workspace; }
 
-    // Creates the save dialog, the load dialog and the About box, in that order, hidden and
-    // owned by this window, on which they centre. Called once, after the window's start-up:
-    // the dialogs read the data folder when they are created. Until then the commands that
-    // show a dialog do nothing.
-    void createDialogs();
-    TSaveMe *saveMe() const { return m_saveMe; }
-    TLoadMe *loadMe() const { return m_loadMe; }
-    TAbout *about() const { return m_about; }
+    // The save dialog, the load dialog and the About box, owned by this window, on which they
+    // centre; each is created hidden at its first use.
+    TSaveMe *saveMe();
+    TLoadMe *loadMe();
+    TAbout *about();
 
     // Appends "\r\n(multiline)" to the caption of every child whose "tag" property is 1.
     void decorateLabels();
@@ -110,12 +107,11 @@ private:
     void createPages();
     void createEditors();
     void createMenu();
+    void connectCommands();
     QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
                          void (TForm1::*handler)());
 
-    // Key handlers; true when the key is swallowed.
-    bool I_Zeile1_WKeyPress(QLineEdit *sender, QKeyEvent *event);
-    bool I_TotalKeyPress(QLineEdit *sender, QKeyEvent *event);
+    // True when the key is swallowed.
     bool I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event);
 
     std::array<QWidget *, FieldCount> m_editors{};
@@ -133,6 +129,7 @@ private:
 
     QString m_dateiName;
     Workspace m_workspace;
+    FileCommands m_commands;
 };
 
 } // namespace tv

@@ -292,7 +292,6 @@ void TestFaults::fileVanishedAfterListing()
     Window window;
     window.folder.putData(QStringLiteral("b.xml"), earlierFile);
     window.folder.putData(QStringLiteral("gone.xml"), earlierFile);
-    window.form->createDialogs();
     window.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
     window.form->SetDateiName(QStringLiteral("gone.xml"));

@@ -30,8 +30,11 @@ public:
         values.setText("I_InvoiceDate", today);
         styleIndex = 0;
         signatureIndex = 0;
+        dateiName.clear();
         ++clears;
     }
+    QString DateiName() const override { return dateiName; }
+    void SetDateiName(const QString &datName) override { dateiName = datName; }
     QString fieldText(int field) const override
     {
         if (field == requireField("O_Style"))
@@ -62,6 +65,7 @@ public:
     int styleIndex = 0;
     int signatureIndex = 0;
     int clears = 0;
+    QString dateiName;
     QList<int> caretMoves;
 };
 

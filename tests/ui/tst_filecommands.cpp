@@ -111,7 +111,7 @@ private slots:
     void init();
     void cleanup();
 
-    void dialogsComeAfterTheWindowAndReadItsDataFolder();
+    void dialogsAreMadeAtFirstUseAndReadTheDataFolder();
     void open_data();
     void open();
     void saveAs_data();
@@ -147,7 +147,6 @@ void TestFileCommands::init()
     m_form->I_Signature()->addItems({"<no signature>", "sign.png"});
     m_form->O_Style()->addItems({"Standard.xsl", "Blue.xsl"});
     m_form->ClearAll();
-    m_form->createDialogs();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
@@ -160,8 +159,18 @@ void TestFileCommands::cleanup()
     m_folder = nullptr;
 }
 
-void TestFileCommands::dialogsComeAfterTheWindowAndReadItsDataFolder()
+// No dialog is made at start; each is made once, at its first use, hidden, owned by the window,
+// and reads the data folder the window has by then.
+void TestFileCommands::dialogsAreMadeAtFirstUseAndReadTheDataFolder()
 {
+    QVERIFY(m_form->findChildren<QDialog *>().isEmpty());
+
+    TSaveMe *saveDialog = m_form->saveMe();
+    TLoadMe *loadDialog = m_form->loadMe();
+    TAbout *aboutBox = m_form->about();
+    QCOMPARE(m_form->saveMe(), saveDialog);
+    QCOMPARE(m_form->loadMe(), loadDialog);
+    QCOMPARE(m_form->about(), aboutBox);
     const QList<QDialog *> dialogs = m_form->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
     QStringList names;
     for (const QDialog *dialog : dialogs) {
@@ -170,15 +179,12 @@ void TestFileCommands::dialogsComeAfterTheWindowAndReadItsDataFolder()
         QCOMPARE(dialog->parentWidget(), m_form);
     }
     QCOMPARE(names, (QStringList{"SaveMe", "LoadMe", "About"}));
-    QCOMPARE(dialogs.value(0), m_form->saveMe());
-    QCOMPARE(dialogs.value(1), m_form->loadMe());
-    QCOMPARE(dialogs.value(2), m_form->about());
 
     const QString dataDir = m_folder->dataDir();
-    QCOMPARE(m_form->saveMe()->findChild<QLabel *>("Label1")->text(),
+    QCOMPARE(saveDialog->findChild<QLabel *>("Label1")->text(),
              "The files will be saved in the directory \"" + dataDir +
                  "\".\r\nThe following files are already in this directory:\r\n");
-    QCOMPARE(m_form->loadMe()->findChild<QLabel *>("Label1")->text(),
+    QCOMPARE(loadDialog->findChild<QLabel *>("Label1")->text(),
              "The files from the directory " + dataDir + " are available to choose from:");
 }
 

@@ -1,5 +1,7 @@
 #include "BeepCounter.h"
 #include "FieldTable.h"
+#include "ModalDialogs.h"
+#include "ScriptedMessages.h"
 #include "TForm1.h"
 
 #include <QAction>
@@ -7,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -442,11 +445,25 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
         {"M_Show", Qt::CTRL | Qt::Key_P},
     };
     BeepCounter beeps;
+    // Each command's dialog or question is ended at once: the document has no name, so Save
+    // and Show Invoice ask for one too.
+    ScriptedMessages messages;
+    messages.queueAnswer(MessageResult::No);
+    ModalDialogs dialogs;
+    for (int i = 0; i < 3; ++i)
+        dialogs.queue([](QDialog *dialog) { dialog->reject(); });
     for (const auto &[name, combination] : shortcuts) {
+        // A closed dialog hands the focus back only when the window system says so.
+        m_form->activateWindow();
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
         QSignalSpy triggered(child<QAction>(name), &QAction::triggered);
         QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
         QCOMPARE(triggered.count(), 1);
     }
+    QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe"}));
+    QVERIFY(!dialogs.faulty());
+    QCOMPARE(messages.count(), 1);
     QCOMPARE(beeps.count(), 0);
 }
 

@@ -122,7 +122,6 @@ void TestTypedInput::init()
     m_form->I_Signature()->addItems({"<no signature>"});
     m_form->O_Style()->addItems({"Standard.xsl"});
     m_form->ClearAll();
-    m_form->createDialogs();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(2);

@@ -1,0 +1,149 @@
+#include "FileCommands.h"
+
+#include "InvoiceEditors.h"
+#include "InvoiceLoader.h"
+#include "InvoiceRenderer.h"
+#include "InvoiceSaver.h"
+#include "MessageDialog.h"
+#include "Shell.h"
+#include "Workspace.h"
+
+namespace tv {
+namespace {
+
+QString templateName()
+{
+    return QStringLiteral("Default.xml");
+}
+
+bool confirmed(const QString &question)
+{
+    // A box closed without a button counts as No: nothing is overwritten or lost unasked.
+    return showMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) ==
+           MessageResult::Yes;
+}
+
+} // namespace
+
+FileCommands::FileCommands(InvoiceEditors &editors, const Workspace &workspace)
+    : m_editors(editors), m_workspace(workspace)
+{
+}
+
+void FileCommands::setMenuCaptions(const QString &fileMenu, const QString &loadDefault)
+{
+    m_fileMenuCaption = fileMenu;
+    m_loadDefaultCaption = loadDefault;
+}
+
+QString FileCommands::pathOf(const QString &name) const
+{
+    return m_workspace.dataDir + name;
+}
+
+void FileCommands::load(const QString &path)
+{
+    loadInvoice(m_editors, path);
+}
+
+bool FileCommands::save(const QString &path, bool isTemplate)
+{
+    return saveInvoice(fieldsFromEditors(m_editors), path, isTemplate);
+}
+
+void FileCommands::open()
+{
+    if (!m_askLoadName)
+        return;
+    const std::optional<QString> name = m_askLoadName(m_editors.DateiName());
+    if (!name)
+        return;
+    load(pathOf(*name));
+    // Also after a failure the loader reported: the title shows what the user chose. A reader
+    // error escaping the load skips this and leaves the document without a name.
+    m_editors.SetDateiName(*name);
+}
+
+void FileCommands::save()
+{
+    const QString name = m_editors.DateiName();
+    if (name.isEmpty()) {
+        saveAs();
+        return;
+    }
+    // Exactly the template's name; "default.xml" is an ordinary document.
+    if (name == templateName()) {
+        saveDefault();
+        return;
+    }
+    save(pathOf(name), false);
+}
+
+void FileCommands::saveAs()
+{
+    if (!m_askSaveName)
+        return;
+    const std::optional<QString> name = m_askSaveName(m_editors.DateiName());
+    if (!name)
+        return;
+    // The title names the chosen file whatever the save's outcome.
+    m_editors.SetDateiName(*name);
+    save(pathOf(*name), false);
+}
+
+void FileCommands::showInvoice()
+{
+    if (m_editors.DateiName().isEmpty()) {
+        if (!m_askSaveName)
+            return;
+        if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
+                                      "you want to save the file?")))
+            return;
+        const std::optional<QString> name = m_askSaveName(QString());
+        if (!name)
+            return;
+        m_editors.SetDateiName(*name);
+        // The save warning already told the user; a page of an unsaved invoice would not
+        // show what they see.
+        if (!save(pathOf(*name), false))
+            return;
+    }
+    // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
+    // rendered here and the page is handed to the system. Edits since the last save are not
+    // in it; the invoice file itself is only read.
+    const RenderResult page =
+        renderInvoice(pathOf(m_editors.DateiName()), m_workspace.styleDir, renderedInvoiceDir());
+    if (!page.ok) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice could not be displayed:\n%1").arg(page.error));
+        return;
+    }
+    openWithSystem(page.htmlPath);
+}
+
+void FileCommands::loadDefault()
+{
+    // The loader leaves the document without a name, and so it stays.
+    load(pathOf(templateName()));
+}
+
+void FileCommands::saveDefault()
+{
+    if (!confirmed(QStringLiteral("Do you want to save the data as default?")))
+        return;
+    m_editors.SetDateiName(templateName());
+    save(pathOf(templateName()), true);
+}
+
+void FileCommands::resetAll()
+{
+    const QString question =
+        QStringLiteral("Do you really want to start with a blank document?\n\nNote:\nThe initial "
+                       "values can be retrieved by loading the default values in the menu "
+                       "\"%1/%2\".")
+            .arg(m_fileMenuCaption, m_loadDefaultCaption);
+    if (confirmed(question))
+        m_editors.ClearAll();
+}
+
+} // namespace tv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+class InvoiceEditors;
+struct Workspace;
+
+// The commands of the File menu. They reach the window only through its editors and two
+// questions for a file name, so they run alike behind the real window and in tests.
+class FileCommands
+{
+public:
+    // Asks for a bare file name in the data folder, proposing one; nothing when the user
+    // cancelled. The save question has settled the name's form and any replacing with the user.
+    using NameQuestion = std::function<std::optional<QString>(const QString &proposed)>;
+
+    // The workspace is read at each command; both must outlive the commands.
+    FileCommands(InvoiceEditors &editors, const Workspace &workspace);
+
+    void setSaveNameQuestion(NameQuestion question) { m_askSaveName = std::move(question); }
+    void setLoadNameQuestion(NameQuestion question) { m_askLoadName = std::move(question); }
+    // The captions of the "&File" menu and its "&Load Default" item, as stored, for the reset
+    // question.
+    void setMenuCaptions(const QString &fileMenu, const QString &loadDefault);
+
+    void open();
+    void save();
+    void saveAs();
+    void showInvoice();
+    void loadDefault();
+    void saveDefault();
+    void resetAll();
+
+    // Load and save by full path; the document's name is the caller's. save() is true when the
+    // file was written; a failure has been reported.
+    void load(const QString &path);
+    bool save(const QString &path, bool isTemplate);
+
+private:
+    QString pathOf(const QString &name) const;
+
+    InvoiceEditors &m_editors;
+    const Workspace &m_workspace;
+    NameQuestion m_askSaveName;
+    NameQuestion m_askLoadName;
+    QString m_fileMenuCaption;
+    QString m_loadDefaultCaption;
+};
+
+} // namespace tv
