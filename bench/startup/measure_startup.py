@@ -10,10 +10,12 @@ program into a temporary folder with `cmake --install`, copies the yardstick pro
 it, starts one Xvfb server for all runs and then, N times, alternating the programs:
 starts the program under the probe, which times it from fork to the MapNotify of its first
 top-level window of the expected title and reads VmRSS from /proc/PID/status after it has been
-idle for MS milliseconds. One unrecorded warm-up run of each comes first. Both programs get the
-same display, environment and working folder. With --breakdown two more cases, the yardstick
-at the main window's size with one line of text, and with one widget of each kind the main
-window uses, show what Qt charges any such window.
+idle for MS milliseconds. One unrecorded warm-up run of each comes first. All programs get the
+same display, environment and working folder. Besides the bare window, the yardstick is also
+measured with as many widgets of each kind as the main window holds, its tab pages and its
+menus ("min+main"): what Qt charges for that window without the program. With --breakdown two
+more cases, the yardstick at the main window's size with one line of text, and with one widget
+of each kind the main window uses, show what Qt charges any such window.
 """
 
 import argparse
@@ -125,7 +127,8 @@ def main():
             "LC_ALL": "C.UTF-8",
             "XDG_RUNTIME_DIR": work,
         }
-        cases = [("Tallyvane", "Tallyvane - ", [program]), ("minimal", "Minimal - ", [minimal])]
+        cases = [("Tallyvane", "Tallyvane - ", [program]), ("minimal", "Minimal - ", [minimal]),
+                 ("min+main", "Minimal - ", [minimal, "--main-widgets"])]
         if args.breakdown:
             cases.append(("min+text", "Minimal - ", [minimal, "--text"]))
             cases.append(("min+widg", "Minimal - ", [minimal, "--widgets"]))
@@ -161,6 +164,10 @@ def main():
                 failed |= not met
                 verdict = f"goal <= {GOAL_RATIO}: {'met' if met else 'MISSED'}"
             print(f"{label} ratio (median Tallyvane / median minimal): {ratio:.2f} ({verdict})")
+        for key, label in (("map_ms", "start-up"), ("cpu_ms", "start-up CPU"), ("rss_kb", "memory")):
+            ratio = medians[(key, "Tallyvane")] / medians[(key, "min+main")]
+            print(f"{label} ratio against the same widgets (median Tallyvane / median min+main): "
+                  f"{ratio:.2f} (for information)")
         return 1 if failed else 0
     finally:
         if server is not None:

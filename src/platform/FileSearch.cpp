@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 
 namespace tv {
 namespace {
@@ -24,13 +25,48 @@ bool mayBeRegularFile(unsigned char type)
     return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
 }
 
+// The same wildcard rules as QDir's name filters, ignoring case. The program's own patterns,
+// "*.ext" and "*.*", are matched directly, so that the start compiles no regular expression.
+class NameMatcher
+{
+public:
+    explicit NameMatcher(const QString &pattern)
+    {
+        if (pattern == u"*.*") {
+            m_anyDot = true;
+        } else if (pattern.startsWith(u"*.") && !hasWildcard(QStringView(pattern).sliced(1))) {
+            m_suffix = pattern.sliced(1);
+        } else {
+            m_expression.emplace(QRegularExpression::wildcardToRegularExpression(pattern),
+                                 QRegularExpression::CaseInsensitiveOption);
+        }
+    }
+
+    bool matches(const QString &name) const
+    {
+        if (m_anyDot)
+            return name.contains(u'.');
+        if (m_expression)
+            return m_expression->match(name).hasMatch();
+        return name.endsWith(m_suffix, Qt::CaseInsensitive);
+    }
+
+private:
+    static bool hasWildcard(QStringView text)
+    {
+        return text.contains(u'*') || text.contains(u'?') || text.contains(u'[');
+    }
+
+    bool m_anyDot = false;
+    QString m_suffix; // ".ext" of "*.ext"
+    std::optional<QRegularExpression> m_expression;
+};
+
 } // namespace
 
 QList<FoundFile> findFiles(const QString &folder, const QString &pattern)
 {
-    // The same wildcard rules as QDir's name filters, ignoring case.
-    const QRegularExpression matcher(QRegularExpression::wildcardToRegularExpression(pattern),
-                                     QRegularExpression::CaseInsensitiveOption);
+    const NameMatcher matcher(pattern);
 
     QList<FoundFile> found;
     const std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(folder).constData()));
@@ -45,7 +81,7 @@ QList<FoundFile> findFiles(const QString &folder, const QString &pattern)
         if (entry->d_name[0] == '.' || !mayBeRegularFile(entry->d_type))
             continue;
         const QString name = QFile::decodeName(entry->d_name);
-        if (!matcher.match(name).hasMatch())
+        if (!matcher.matches(name))
             continue;
         // Follows links: a link to a file counts as the file, a broken link as nothing.
         struct stat info;

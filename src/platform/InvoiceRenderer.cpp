@@ -1,5 +1,8 @@
 #include "InvoiceRenderer.h"
 
+#include "InvoiceSource.h"
+#include "XmlReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +20,6 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <memory>
@@ -189,142 +191,6 @@ void initialiseLibraries()
     Q_UNUSED(done);
 }
 
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-           c == QLatin1Char('\n');
-}
-
-// The raw value of a pseudo-attribute in a declaration or processing instruction; names
-// compare ignoring case, values stand in double or single quotes.
-std::optional<QString> pseudoAttribute(const QString &content, QLatin1String name)
-{
-    const qsizetype n = content.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && isBlank(content[i]))
-            ++i;
-        if (i >= n)
-            break;
-        const qsizetype start = i;
-        while (i < n && !isBlank(content[i]) && content[i] != QLatin1Char('='))
-            ++i;
-        const QString attribute = content.mid(start, i - start);
-        while (i < n && isBlank(content[i]))
-            ++i;
-        if (i >= n || content[i] != QLatin1Char('='))
-            return std::nullopt;
-        ++i;
-        while (i < n && isBlank(content[i]))
-            ++i;
-        if (i >= n || (content[i] != QLatin1Char('"') && content[i] != QLatin1Char('\'')))
-            return std::nullopt;
-        const QChar quote = content[i++];
-        const qsizetype close = content.indexOf(quote, i);
-        if (close < 0)
-            return std::nullopt;
-        const QString value = content.mid(i, close - i);
-        i = close + 1;
-        if (attribute.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
-// Decodes the five named references and numeric ones up to 65534, as the invoice reader
-// does; any other reference stays as written.
-QString decodeReferences(const QString &text)
-{
-    QString out;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text[i] != QLatin1Char('&')) {
-            out += text[i++];
-            continue;
-        }
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
-        if (semicolon < 0) {
-            out += text.mid(i);
-            break;
-        }
-        const QString name = text.mid(i + 1, semicolon - i - 1);
-        std::optional<char16_t> decoded;
-        if (name == QLatin1String("amp"))
-            decoded = u'&';
-        else if (name == QLatin1String("lt"))
-            decoded = u'<';
-        else if (name == QLatin1String("gt"))
-            decoded = u'>';
-        else if (name == QLatin1String("apos"))
-            decoded = u'\'';
-        else if (name == QLatin1String("quot"))
-            decoded = u'"';
-        else if (name.startsWith(QLatin1Char('#')) && name.size() > 1) {
-            const bool hex = name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X');
-            const QString digits = name.mid(hex ? 2 : 1);
-            bool allDigits = !digits.isEmpty();
-            for (QChar c : digits) {
-                const char16_t u = c.unicode();
-                const bool decimal = u >= u'0' && u <= u'9';
-                const bool letter = (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-                allDigits = allDigits && (decimal || (hex && letter));
-            }
-            bool ok = false;
-            const qulonglong code = allDigits ? digits.toULongLong(&ok, hex ? 16 : 10) : 0;
-            if (ok && code <= 65534)
-                decoded = char16_t(code);
-        }
-        if (!decoded) {
-            out += QLatin1Char('&');
-            ++i;
-            continue;
-        }
-        out += QChar(*decoded);
-        i = semicolon + 1;
-    }
-    return out;
-}
-
-// The invoice reader takes a file without byte-order mark as Windows-1252 unless its
-// declaration names UTF-8, where libxml2 would assume UTF-8. Such a file is converted to
-// UTF-8 here so that both read the same characters.
-bool needsWindows1252(const QByteArray &bytes)
-{
-    static const char *const marks[] = {"\xEF\xBB\xBF", "\xFE\xFF", "\xFF\xFE"};
-    for (const char *mark : marks)
-        if (bytes.startsWith(mark))
-            return false;
-    if (bytes.startsWith(QByteArray("\x00\x3C\x00\x3F", 4)) ||
-        bytes.startsWith(QByteArray("\x3C\x00\x3F\x00", 4)))
-        return false;
-    if (bytes.startsWith("<?xml") && bytes.size() > 5 && isBlank(QChar(bytes[5]))) {
-        const qsizetype end = bytes.indexOf("?>");
-        if (end > 0) {
-            const QString declaration = QString::fromLatin1(bytes.mid(5, end - 5));
-            const auto encoding = pseudoAttribute(declaration, QLatin1String("encoding"));
-            if (encoding && encoding->compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
-                return false;
-        }
-    }
-    return true;
-}
-
-QByteArray windows1252ToUtf8(const QByteArray &bytes)
-{
-    // 0x80 to 0x9F; the five unassigned bytes keep their own code points.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString text;
-    text.reserve(bytes.size());
-    for (char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        text += QChar(code >= 0x80 && code <= 0x9F ? high[code - 0x80] : char16_t(code));
-    }
-    return text.toUtf8();
-}
-
 // The libraries' messages as one short line.
 QString summary(const QString &messages)
 {
@@ -381,22 +247,6 @@ DocPtr parseDocument(const QByteArray &bytes, const QString &path, const char *e
     return doc;
 }
 
-// The href of the document's top-level xml-stylesheet instruction, decoded.
-std::optional<QString> styleSheetHref(xmlDocPtr doc)
-{
-    for (xmlNodePtr node = doc->children; node != nullptr; node = node->next) {
-        if (node->type != XML_PI_NODE ||
-            !xmlStrEqual(node->name, reinterpret_cast<const xmlChar *>("xml-stylesheet")))
-            continue;
-        const QString content = QString::fromUtf8(reinterpret_cast<const char *>(node->content));
-        const auto href = pseudoAttribute(content, QLatin1String("href"));
-        if (!href)
-            return std::nullopt;
-        return decodeReferences(*href);
-    }
-    return std::nullopt;
-}
-
 bool hasName(xmlNodePtr node, const char *name)
 {
     return node != nullptr && node->type == XML_ELEMENT_NODE &&
@@ -430,87 +280,70 @@ void insertBase(xmlDocPtr result, const QByteArray &baseUrl)
         xmlAddChild(head, base);
 }
 
-} // namespace
+using StylePtr = std::unique_ptr<xsltStylesheet, StyleDeleter>;
 
-RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
-                           const QString &outputDir)
+// First step: the style sheet, parsed and compiled.
+StylePtr loadStyleSheet(const QString &stylePath, RenderState &state, QString *error)
 {
-    initialiseLibraries();
-
-    const QFileInfo invoiceInfo(invoicePath);
-    const QString invoiceName = invoiceInfo.fileName();
-
-    QFile invoiceFile(invoicePath);
-    if (invoiceInfo.isDir())
-        return failure(QStringLiteral("The invoice file \"%1\" is a folder.").arg(invoiceName));
-    if (!invoiceFile.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("The invoice file \"%1\" cannot be read: %2.")
-                           .arg(invoiceName, invoiceFile.errorString()));
-    QByteArray invoiceBytes = invoiceFile.readAll();
-    invoiceFile.close();
-
-    RenderState state;
-    LibraryGuard guard(&state);
-
-    // No entity substitution and no DTD loading: the invoice's own text is all that counts.
-    int invoiceOptions = XML_PARSE_NONET;
-    const char *invoiceEncoding = nullptr;
-    if (needsWindows1252(invoiceBytes)) {
-        invoiceBytes = windows1252ToUtf8(invoiceBytes);
-        invoiceEncoding = "UTF-8";
-        invoiceOptions |= XML_PARSE_IGNORE_ENC;
-    }
-    QString error;
-    DocPtr invoice = parseDocument(invoiceBytes, invoiceInfo.absoluteFilePath(), invoiceEncoding,
-                                   invoiceOptions, state, &error);
-    if (!invoice)
-        return failure(withReason(
-            QStringLiteral("The invoice file \"%1\" is not well-formed XML").arg(invoiceName),
-            error));
-
-    const std::optional<QString> href = styleSheetHref(invoice.get());
-    if (!href)
-        return failure(
-            QStringLiteral("The invoice file \"%1\" names no style sheet.").arg(invoiceName));
-    const qsizetype cut =
-        std::max(href->lastIndexOf(QLatin1Char('/')), href->lastIndexOf(QLatin1Char('\\')));
-    const QString styleName = href->mid(cut + 1);
-    if (styleName.isEmpty() || styleName == QLatin1String(".") ||
-        styleName == QLatin1String("..") || styleName.contains(QChar(0)))
-        return failure(QStringLiteral("The invoice file \"%1\" names no style sheet file (\"%2\").")
-                           .arg(invoiceName, *href));
-
-    const QString stylePath = QDir::cleanPath(QDir(styleDir).absoluteFilePath(styleName));
-    if (!QFileInfo(stylePath).isFile())
-        return failure(QStringLiteral("The style sheet \"%1\" was not found in the style sheet "
-                                      "folder.")
-                           .arg(styleName));
+    const QString styleName = QFileInfo(stylePath).fileName();
     QFile styleFile(stylePath);
-    if (!styleFile.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("The style sheet \"%1\" cannot be read: %2.")
-                           .arg(styleName, styleFile.errorString()));
+    if (!styleFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The style sheet \"%1\" cannot be read: %2.")
+                     .arg(styleName, styleFile.errorString());
+        return nullptr;
+    }
     const QByteArray styleBytes = styleFile.readAll();
     styleFile.close();
-    state.styleSheetPath = stylePath;
 
+    QString reason;
     DocPtr styleDoc = parseDocument(styleBytes, stylePath, nullptr,
-                                    XML_PARSE_NONET | XML_PARSE_NOCDATA, state, &error);
-    if (!styleDoc)
-        return failure(withReason(
-            QStringLiteral("The style sheet \"%1\" is not well-formed XML").arg(styleName), error));
+                                    XML_PARSE_NONET | XML_PARSE_NOCDATA, state, &reason);
+    if (!styleDoc) {
+        *error = withReason(
+            QStringLiteral("The style sheet \"%1\" is not well-formed XML").arg(styleName), reason);
+        return nullptr;
+    }
     state.messages.clear();
-    std::unique_ptr<xsltStylesheet, StyleDeleter> style(xsltParseStylesheetDoc(styleDoc.get()));
-    if (!style)
-        return failure(withReason(
+    StylePtr style(xsltParseStylesheetDoc(styleDoc.get()));
+    if (!style) {
+        *error = withReason(
             QStringLiteral("The style sheet \"%1\" is not a valid XSLT style sheet").arg(styleName),
-            summary(state.messages)));
+            summary(state.messages));
+        return nullptr;
+    }
     styleDoc.release(); // the style sheet owns it now
+    return style;
+}
+
+// Second step: the invoice text through the style sheet, into a page whose <base> is the
+// invoice's folder.
+DocPtr transformInvoice(xsltStylesheetPtr style, const QString &invoiceText,
+                        const QString &invoicePath, RenderState &state, QString *error)
+{
+    const QFileInfo invoiceInfo(invoicePath);
+    const QString styleName = QFileInfo(state.styleSheetPath).fileName();
+
+    // The text is decoded already: libxml2 reads it as UTF-8, whatever a declaration would
+    // name. No entity substitution and no DTD loading: the invoice's own text is all that
+    // counts.
+    QString reason;
+    state.messages.clear();
+    DocPtr invoice = parseDocument(invoiceText.toUtf8(), invoiceInfo.absoluteFilePath(), "UTF-8",
+                                   XML_PARSE_NONET | XML_PARSE_IGNORE_ENC, state, &reason);
+    if (!invoice) {
+        *error = withReason(QStringLiteral("The invoice file \"%1\" is not well-formed XML")
+                                .arg(invoiceInfo.fileName()),
+                            reason);
+        return nullptr;
+    }
 
     std::unique_ptr<xsltSecurityPrefs, PrefsDeleter> prefs(xsltNewSecurityPrefs());
     std::unique_ptr<xsltTransformContext, TransformDeleter> transform(
-        xsltNewTransformContext(style.get(), invoice.get()));
-    if (!prefs || !transform)
-        return failure(QStringLiteral("Out of memory while rendering the invoice."));
+        xsltNewTransformContext(style, invoice.get()));
+    if (!prefs || !transform) {
+        *error = QStringLiteral("Out of memory while rendering the invoice.");
+        return nullptr;
+    }
     xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_FILE, checkRead);
     xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, refuseWrite);
     xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY, refuseFolder);
@@ -521,24 +354,35 @@ RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
     xsltSetTransformErrorFunc(transform.get(), &state, collectMessage);
 
     state.messages.clear();
-    DocPtr page(xsltApplyStylesheetUser(style.get(), invoice.get(), nullptr, nullptr, nullptr,
-                                        transform.get()));
-    if (!state.refusal.isEmpty())
-        return failure(QStringLiteral("The style sheet \"%1\" was stopped: it tried to %2.")
-                           .arg(styleName, state.refusal));
-    if (!page || transform->state == XSLT_STATE_ERROR || transform->state == XSLT_STATE_STOPPED)
-        return failure(
+    DocPtr page(
+        xsltApplyStylesheetUser(style, invoice.get(), nullptr, nullptr, nullptr, transform.get()));
+    if (!state.refusal.isEmpty()) {
+        *error = QStringLiteral("The style sheet \"%1\" was stopped: it tried to %2.")
+                     .arg(styleName, state.refusal);
+        return nullptr;
+    }
+    if (!page || transform->state == XSLT_STATE_ERROR || transform->state == XSLT_STATE_STOPPED) {
+        *error =
             withReason(QStringLiteral("The style sheet \"%1\" could not be applied").arg(styleName),
-                       summary(state.messages)));
+                       summary(state.messages));
+        return nullptr;
+    }
+    insertBase(page.get(),
+               QUrl::fromLocalFile(invoiceInfo.absolutePath() + QLatin1Char('/')).toEncoded());
+    return page;
+}
 
-    const QString dataDir = invoiceInfo.absolutePath();
-    insertBase(page.get(), QUrl::fromLocalFile(dataDir + QLatin1Char('/')).toEncoded());
-
+// Third step: the page as the style sheet's output method writes it, to
+// outputDir/<invoice base name>.html.
+RenderResult writePage(xmlDocPtr page, xsltStylesheetPtr style, const QString &invoicePath,
+                       const QString &outputDir)
+{
+    const QFileInfo invoiceInfo(invoicePath);
     xmlChar *text = nullptr;
     int length = 0;
-    if (xsltSaveResultToString(&text, &length, page.get(), style.get()) != 0)
-        return failure(
-            QStringLiteral("The rendered invoice \"%1\" cannot be saved.").arg(invoiceName));
+    if (xsltSaveResultToString(&text, &length, page, style) != 0)
+        return failure(QStringLiteral("The rendered invoice \"%1\" cannot be saved.")
+                           .arg(invoiceInfo.fileName()));
     const QByteArray html(reinterpret_cast<const char *>(text), text != nullptr ? length : 0);
     xmlFree(text);
 
@@ -556,6 +400,80 @@ RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
     result.ok = true;
     result.htmlPath = htmlPath;
     return result;
+}
+
+// The style sheet the invoice names, from styleDir only, or the reason why there is none.
+std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QString &invoiceName,
+                                        const QString &styleDir, QString *error)
+{
+    if (!source.hasHref) {
+        *error = QStringLiteral("The invoice file \"%1\" names no style sheet.").arg(invoiceName);
+        return std::nullopt;
+    }
+    const QString &styleName = source.styleSheetName;
+    if (styleName.isEmpty() || styleName == QLatin1String(".") ||
+        styleName == QLatin1String("..") || styleName.contains(QChar(0))) {
+        *error = QStringLiteral("The invoice file \"%1\" names no style sheet file (\"%2\").")
+                     .arg(invoiceName, source.href);
+        return std::nullopt;
+    }
+    const QString stylePath = QDir::cleanPath(QDir(styleDir).absoluteFilePath(styleName));
+    if (!QFileInfo(stylePath).isFile()) {
+        *error = QStringLiteral("The style sheet \"%1\" was not found in the style sheet folder.")
+                     .arg(styleName);
+        return std::nullopt;
+    }
+    return stylePath;
+}
+
+} // namespace
+
+RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
+                           const QString &outputDir)
+{
+    const QFileInfo invoiceInfo(invoicePath);
+    const QString invoiceName = invoiceInfo.fileName();
+    if (invoiceInfo.isDir())
+        return failure(QStringLiteral("The invoice file \"%1\" is a folder.").arg(invoiceName));
+    QFile invoiceFile(invoicePath);
+    if (!invoiceFile.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("The invoice file \"%1\" cannot be read: %2.")
+                           .arg(invoiceName, invoiceFile.errorString()));
+    const QByteArray invoiceBytes = invoiceFile.readAll();
+    invoiceFile.close();
+
+    InvoiceSource source;
+    try {
+        source = readInvoiceSource(invoiceBytes);
+    } catch (const XmlError &error) {
+        return failure(withReason(
+            QStringLiteral("The invoice file \"%1\" is not well-formed XML").arg(invoiceName),
+            error.message()));
+    }
+    QString error;
+    const std::optional<QString> stylePath =
+        chooseStyleSheet(source, invoiceName, styleDir, &error);
+    if (!stylePath)
+        return failure(error);
+    return renderInvoiceText(source.text, invoiceInfo.absoluteFilePath(), *stylePath, outputDir);
+}
+
+RenderResult renderInvoiceText(const QString &invoiceText, const QString &invoicePath,
+                               const QString &styleSheetPath, const QString &outputDir)
+{
+    initialiseLibraries();
+    RenderState state;
+    state.styleSheetPath = QDir::cleanPath(QFileInfo(styleSheetPath).absoluteFilePath());
+    LibraryGuard guard(&state);
+
+    QString error;
+    const StylePtr style = loadStyleSheet(state.styleSheetPath, state, &error);
+    if (!style)
+        return failure(error);
+    const DocPtr page = transformInvoice(style.get(), invoiceText, invoicePath, state, &error);
+    if (!page)
+        return failure(error);
+    return writePage(page.get(), style.get(), invoicePath, outputDir);
 }
 
 QString renderedInvoiceDir()

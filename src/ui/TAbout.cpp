@@ -57,7 +57,6 @@ TAbout::TAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     m_image1 = new QLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setGeometry(0, 0, BoxWidth, BoxHeight);
-    m_image1->setPixmap(QPixmap(QStringLiteral(":/about/picture.png")));
 
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -74,10 +73,24 @@ TAbout::TAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     connect(m_button1, &QPushButton::clicked, this, &QDialog::accept);
     m_button1->setFocus();
 
+    FormCreate();
+}
+
+void TAbout::setVisible(bool visible)
+{
+    if (visible)
+        loadPicture();
+    QDialog::setVisible(visible);
+}
+
+void TAbout::loadPicture()
+{
+    if (m_pictureLoaded)
+        return;
+    m_pictureLoaded = true;
+    m_image1->setPixmap(QPixmap(QStringLiteral(":/about/picture.png")));
     // Visible where the mask is not white; the rest of the box is neither drawn nor clickable.
     setMask(shapeFromMask(QImage(QStringLiteral(":/about/mask.png"))));
-
-    FormCreate();
 }
 
 void TAbout::FormCreate()

@@ -9,7 +9,8 @@ namespace tv {
 
 // The About box: a borderless window cut to the shape of its mask, showing a picture with the
 // product name, the program file's version and the maker's line. Created once at start-up,
-// hidden, and shown modally on demand; OK (or Enter) closes it, Escape does nothing.
+// hidden, and shown modally on demand; OK (or Enter) closes it, Escape does nothing. The
+// picture and the mask are decoded at the first showing, as most runs never show the box.
 class TAbout : public QDialog
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
     // parent: the main window, on which the box is centred each time it is shown.
     explicit TAbout(QWidget *parent = nullptr);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -25,10 +28,12 @@ protected:
 private:
     // Builds the text of Label1, once: the box shows the same text at every showing.
     void FormCreate();
+    void loadPicture();
 
     QLabel *m_image1 = nullptr;
     QLabel *m_label1 = nullptr;
     QPushButton *m_button1 = nullptr;
+    bool m_pictureLoaded = false;
 };
 
 } // namespace tv

@@ -50,8 +50,9 @@ void TestFileSearch::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_folder = m_dir.path() + u'/';
-    for (const char *name : {"A.XSL", "b.xsl", "Invoice.Xsl", "c.xsl.bak", "xsl", "logo",
-                             "logo.png", "Rechnung \xc3\xa4.xml", ".hidden.xsl", ".png"})
+    for (const char *name :
+         {"A.XSL", "b.xsl", "Invoice.Xsl", "c.xsl.bak", "xsl", "logo", "logo.png",
+          "Rechnung \xc3\xa4.xml", "Draft.XML", "a.xml.bak", "axml", ".xml", ".hidden.xsl", ".png"})
         QVERIFY(writeFile(m_folder + QString::fromUtf8(name)));
     QVERIFY(QDir(m_folder).mkdir(QStringLiteral("folder.xsl")));
     QVERIFY(QDir(m_folder).mkdir(QStringLiteral("old.png")));
@@ -76,11 +77,21 @@ void TestFileSearch::matches_data()
     QTest::newRow("pattern in capitals")
         << "*.XSL" << QStringList{"A.XSL", "Invoice.Xsl", "b.xsl", "link.xsl"};
     QTest::newRow("names with a dot")
-        << "*.*" << QStringList{"A.XSL", "Invoice.Xsl", QString::fromUtf8("Rechnung \xc3\xa4.xml"),
-                                "b.xsl", "c.xsl.bak", "link.xsl", "logo.png"};
-    QTest::newRow("invoice files")
-        << "*.xml" << QStringList{QString::fromUtf8("Rechnung \xc3\xa4.xml")};
+        << "*.*" << QStringList{"A.XSL", "Draft.XML", "Invoice.Xsl",
+                                QString::fromUtf8("Rechnung \xc3\xa4.xml"), "a.xml.bak", "b.xsl",
+                                "c.xsl.bak", "link.xsl", "logo.png"};
+    // Not "a.xml.bak", "axml" or the dot file ".xml".
+    QTest::newRow("invoice files, any case")
+        << "*.xml" << QStringList{"Draft.XML", QString::fromUtf8("Rechnung \xc3\xa4.xml")};
+    QTest::newRow("pattern in mixed case")
+        << "*.xMl" << QStringList{"Draft.XML", QString::fromUtf8("Rechnung \xc3\xa4.xml")};
+    QTest::newRow("two extensions") << "*.xml.BAK" << QStringList{"a.xml.bak"};
     QTest::newRow("one name") << "logo" << QStringList{"logo"};
+    QTest::newRow("question mark") << "?.xsl" << QStringList{"A.XSL", "b.xsl"};
+    QTest::newRow("wildcard in the extension") << "*.x?l"
+        << QStringList{"A.XSL", "Draft.XML", "Invoice.Xsl",
+                       QString::fromUtf8("Rechnung \xc3\xa4.xml"), "b.xsl", "link.xsl"};
+    QTest::newRow("bracket") << "[ab].*" << QStringList{"A.XSL", "a.xml.bak", "b.xsl"};
     QTest::newRow("nothing matches") << "*.txt" << QStringList{};
     // clang-format on
 }

@@ -1,5 +1,7 @@
 #include "InvoiceRenderer.h"
+#include "InvoiceXml.h"
 #include "TempProgramFolder.h"
+#include "XmlReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,32 @@ QByteArray sheetShowing(const QByteArray &marker)
            marker + "</p></body></html></xsl:template>\n</xsl:stylesheet>\n";
 }
 
+// A style sheet whose page shows marker and the invoice's Comment: "<p>marker: comment</p>".
+QByteArray sheetShowingComment(const QByteArray &marker)
+{
+    return "<xsl:stylesheet version=\"1.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+           "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+           "<xsl:template match=\"/\"><html><body><p>" +
+           marker +
+           ": <xsl:value-of select=\"Invoice/Comment\"/></p></body></html></xsl:template>\n"
+           "</xsl:stylesheet>\n";
+}
+
+// The file's bytes in UTF-16, with or without byte-order mark.
+QByteArray utf16(const QString &text, bool bigEndian, bool mark)
+{
+    QByteArray bytes;
+    if (mark)
+        bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
 // A style sheet whose template body is body, with extra namespace declarations.
 QByteArray sheetDoing(const QByteArray &body, const QByteArray &declarations = QByteArray(),
                       const QByteArray &version = "1.0")
@@ -85,8 +113,9 @@ private slots:
     void styleSheetMayReadItself_data();
     void styleSheetMayReadItself();
 
-    void encodingAsTheReaderTakesIt_data();
-    void encodingAsTheReaderTakesIt();
+    void openAndShowAgree_data();
+    void openAndShowAgree();
+    void textRenderedAsGiven();
     void baseOfTheDataFolder_data();
     void baseOfTheDataFolder();
     void outputFolderMadeWhenMissing();
@@ -327,13 +356,24 @@ void TestInvoiceRenderer::refusedFiles_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                       "<Invoice><?xml-stylesheet type=\"text/xsl\" href=\"S.xsl\"?></Invoice>\r\n")
         << good << QStringLiteral("The invoice file \"a.xml\" names no style sheet.");
+    // The reader judges the file first, with the texts Open shows.
     QTest::newRow("invoice not well-formed")
         << invoiceNaming("../Styles/S.xsl", "  <Me>\r\n  </Invoice>\r\n") << good
-        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Opening and ending "
-                          "tag mismatch: Me line 4 and Invoice (line 5).");
+        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Incorrect close tag "
+                          "in element Me.");
     QTest::newRow("invoice empty")
         << QByteArray() << good
-        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Document is empty");
+        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Unsupported string "
+                          "encoding.");
+    // What the reader lets pass and libxml2 does not.
+    QTest::newRow("reference the reader keeps as written")
+        << invoiceNaming("../Styles/S.xsl", "  <Comment>a&nbsp;b</Comment>\r\n") << good
+        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Entity 'nbsp' not "
+                          "defined (line 4).");
+    QTest::newRow("second root element")
+        << QByteArray(invoiceNaming("../Styles/S.xsl") + "<Invoice/>\r\n") << good
+        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Extra content at the "
+                          "end of the document (line 6).");
     QTest::newRow("style sheet not well-formed")
         << namesSheet << QByteArray("<xsl:stylesheet version=\"1.0\">\n<oops>\n</xsl:stylesheet>\n")
         << QStringLiteral("The style sheet \"S.xsl\" is not well-formed XML: ");
@@ -592,53 +632,136 @@ void TestInvoiceRenderer::styleSheetMayReadItself()
     QVERIFY(readFile(result.htmlPath).contains("<p>Credit note</p>"));
 }
 
-void TestInvoiceRenderer::encodingAsTheReaderTakesIt_data()
+void TestInvoiceRenderer::openAndShowAgree_data()
 {
-    QTest::addColumn<QByteArray>("prolog");
-    QTest::addColumn<QByteArray>("comment");
-    QTest::addColumn<QByteArray>("expectedHtml");
+    QTest::addColumn<QByteArray>("invoice");
+    QTest::addColumn<QString>("styleSheet"); // as Open reads it and Show applies it
+    QTest::addColumn<QByteArray>("comment"); // in UTF-8, as Open reads it and Show shows it
 
     const QByteArray pi = "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>\r\n";
+    const QByteArray euroAndUmlaut = "\xE2\x82\xAC 5 \xC3\xA4";
+    const auto withComment = [](const QByteArray &prolog, const QByteArray &comment) {
+        return prolog + "<Invoice><Comment>" + comment + "</Comment></Invoice>\r\n";
+    };
+    const QString utf16File = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+                                             "<?xml-stylesheet type=\"text/xsl\" "
+                                             "href=\"../Styles/S.xsl\"?>\r\n"
+                                             "<Invoice><Comment>\u20ac 5 \u00e4</Comment>"
+                                             "</Invoice>\r\n");
+
+    // Which encoding
     QTest::newRow("UTF-8 with byte-order mark")
-        << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + pi)
-        << QByteArray("\xE2\x82\xAC 5 \xC3\xA4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+        << withComment("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + pi,
+                       euroAndUmlaut)
+        << "S.xsl" << euroAndUmlaut;
     QTest::newRow("UTF-8 declared, no mark")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + pi)
-        << QByteArray("\xE2\x82\xAC 5 \xC3\xA4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+        << withComment("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + pi, euroAndUmlaut)
+        << "S.xsl" << euroAndUmlaut;
     QTest::newRow("no declaration: Windows-1252")
-        << pi << QByteArray("\x80 5 \xE4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+        << withComment(pi, "\x80 5 \xE4") << "S.xsl" << euroAndUmlaut;
     QTest::newRow("declaration without encoding: Windows-1252")
-        << QByteArray("<?xml version=\"1.0\"?>\r\n" + pi) << QByteArray("\x80 5 \xE4")
-        << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+        << withComment("<?xml version=\"1.0\"?>\r\n" + pi, "\x80 5 \xE4") << "S.xsl"
+        << euroAndUmlaut;
     QTest::newRow("other declared encoding ignored")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + pi)
-        << QByteArray("\x80 5 \xE4") << QByteArray("<p>\xE2\x82\xAC 5 \xC3\xA4</p>");
+        << withComment("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + pi, "\x80 5 \xE4")
+        << "S.xsl" << euroAndUmlaut;
     QTest::newRow("unassigned byte of Windows-1252")
-        << pi << QByteArray("a\x81z") << QByteArray("<p>a\xC2\x81z</p>");
+        << withComment(pi, "a\x81z") << "S.xsl" << QByteArray("a\xC2\x81z");
+    QTest::newRow("UTF-8 bytes without declaration are Windows-1252")
+        << withComment(pi, "\xC3\xA4") << "S.xsl" << QByteArray("\xC3\x83\xC2\xA4");
+    QTest::newRow("invalid UTF-8 becomes a replacement character")
+        << withComment("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + pi, "a\xFFz") << "S.xsl"
+        << QByteArray("a\xEF\xBF\xBDz");
+    QTest::newRow("UTF-16 little-endian with mark")
+        << utf16(utf16File, false, true) << "S.xsl" << euroAndUmlaut;
+    QTest::newRow("UTF-16 big-endian without mark")
+        << utf16(utf16File, true, false) << "S.xsl" << euroAndUmlaut;
+    QTest::newRow("blank lines before a declaration in capitals")
+        << withComment("\r\n\r\n<?XML version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + pi, euroAndUmlaut)
+        << "S.xsl" << euroAndUmlaut;
+    QTest::newRow("declaration without version")
+        << withComment("<?xml encoding=\"UTF-8\"?>\r\n" + pi, euroAndUmlaut) << "S.xsl"
+        << euroAndUmlaut;
+
+    // Which style sheet
+    QTest::newRow("backslashes")
+        << withComment("<?xml-stylesheet type=\"text/xsl\" href=\"..\\Styles\\T.xsl\"?>", "c")
+        << "T.xsl" << QByteArray("c");
+    QTest::newRow("ampersand reference")
+        << withComment("<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/A&amp;B.xsl\"?>", "c")
+        << "A&B.xsl" << QByteArray("c");
+    QTest::newRow("numeric reference")
+        << withComment("<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/&#84;.xsl\"?>", "c")
+        << "T.xsl" << QByteArray("c");
+    QTest::newRow("instruction name in capitals")
+        << withComment("<?XML-STYLESHEET type=\"text/xsl\" href=\"../Styles/T.xsl\"?>", "c")
+        << "T.xsl" << QByteArray("c");
+    QTest::newRow("href without quotes")
+        << withComment("<?xml-stylesheet type=\"text/xsl\" href=../Styles/T.xsl?>", "c") << "T.xsl"
+        << QByteArray("c");
+    QTest::newRow("the first of two instructions")
+        << withComment(pi + "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/T.xsl\"?>", "c")
+        << "S.xsl" << QByteArray("c");
+    QTest::newRow("instruction after the root element")
+        << QByteArray("<Invoice><Comment>c</Comment></Invoice>\r\n"
+                      "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/T.xsl\"?>\r\n")
+        << "T.xsl" << QByteArray("c");
 }
 
-void TestInvoiceRenderer::encodingAsTheReaderTakesIt()
+void TestInvoiceRenderer::openAndShowAgree()
 {
-    QFETCH(QByteArray, prolog);
+    QFETCH(QByteArray, invoice);
+    QFETCH(QString, styleSheet);
     QFETCH(QByteArray, comment);
-    QFETCH(QByteArray, expectedHtml);
 
+    const QList<std::pair<QString, QByteArray>> markers{
+        {"S.xsl", "sheet S"}, {"T.xsl", "sheet T"}, {"A&B.xsl", "sheet A and B"}};
     TempProgramFolder folder;
-    folder.putStyle(QStringLiteral("S.xsl"),
-                    "<xsl:stylesheet version=\"1.0\" "
-                    "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
-                    "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
-                    "<xsl:template match=\"/\"><html><body><p>"
-                    "<xsl:value-of select=\"Invoice/Comment\"/>"
-                    "</p></body></html></xsl:template>\n</xsl:stylesheet>\n");
-    const QString path =
-        folder.putData(QStringLiteral("a.xml"),
-                       prolog + "<Invoice><Comment>" + comment + "</Comment></Invoice>\r\n");
+    for (const auto &[name, marker] : markers)
+        folder.putStyle(name, sheetShowingComment(marker));
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
 
+    // Open
+    InvoiceFields fields;
+    readInvoiceFields(readXml(invoice), fields);
+    QCOMPARE(fields.text("O_Style"), styleSheet);
+    QCOMPARE(fields.text("I_Comment").toUtf8(), comment);
+
+    // Show Invoice
     const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
     QVERIFY2(result.ok, qPrintable(result.error));
     const QByteArray html = readFile(result.htmlPath);
-    QVERIFY2(html.contains(expectedHtml), html.constData());
+    QByteArray marker;
+    for (const auto &[name, shown] : markers) {
+        if (name == styleSheet)
+            marker = shown;
+    }
+    QVERIFY2(html.contains("<p>" + marker + ": " + comment + "</p>"), html.constData());
+}
+
+void TestInvoiceRenderer::textRenderedAsGiven()
+{
+    // The text is all that is read of the invoice: its path only names the page and its folder.
+    TempProgramFolder folder;
+    const QString styleSheet = folder.putStyle(QStringLiteral("S.xsl"), sheetShowingComment("S"));
+    const QString text = QStringLiteral("<Invoice><Comment>\u20ac 5</Comment></Invoice>");
+
+    RenderResult result = renderInvoiceText(text, folder.dataDir() + QStringLiteral("Unsaved.xml"),
+                                            styleSheet, folder.path("out"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.htmlPath, folder.path(QStringLiteral("out/Unsaved.html")));
+    const QByteArray html = readFile(result.htmlPath);
+    QVERIFY2(html.contains("<p>S: \xE2\x82\xAC 5</p>"), html.constData());
+    QVERIFY(
+        html.contains("<base href=\"" + QUrl::fromLocalFile(folder.dataDir()).toEncoded() + "\">"));
+    QVERIFY(!folder.exists(QStringLiteral("Data/Unsaved.xml")));
+
+    result = renderInvoiceText(text, folder.dataDir() + QStringLiteral("Unsaved.xml"),
+                               folder.styleDir() + QStringLiteral("Gone.xsl"), folder.path("out2"));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("The style sheet \"Gone.xsl\" cannot be read: No such "
+                                          "file or directory."));
+    QVERIFY(!folder.exists(QStringLiteral("out2")));
 }
 
 void TestInvoiceRenderer::baseOfTheDataFolder_data()

@@ -140,7 +140,9 @@ void TestAbout::layout()
     auto *image = about.findChild<QLabel *>(QStringLiteral("Image1"));
     QVERIFY(image);
     QCOMPARE(image->geometry(), QRect(0, 0, 250, 180));
-    QCOMPARE(image->pixmap().size(), QSize(250, 180));
+    // Picture and mask are decoded at the first showing.
+    QVERIFY(image->pixmap().isNull());
+    QVERIFY(about.mask().isEmpty());
 
     QLabel *label = label1(about);
     QVERIFY(label);
@@ -158,6 +160,7 @@ void TestAbout::layout()
     about.open();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QCOMPARE(about.focusWidget(), button);
+    QCOMPARE(image->pixmap().size(), QSize(250, 180));
     about.accept();
 }
 
@@ -190,7 +193,9 @@ void TestAbout::shapeFollowsTheMask()
     QCOMPARE(QColor(mask.pixel(point)), inside ? QColor(Qt::black) : QColor(Qt::white));
 
     TAbout about;
+    about.open();
     QCOMPARE(about.mask().contains(point), inside);
+    about.accept();
 }
 
 void TestAbout::escapeDoesNothingEnterCloses()

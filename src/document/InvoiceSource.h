@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tv {
+
+// An invoice file read for Show Invoice by the rules Open reads it with: the reader's
+// decoding, its xml-stylesheet instruction (the first one at top level) and the href cut to
+// a bare name the way Open matches it, so that both always agree about a file.
+struct InvoiceSource
+{
+    // The file decoded, without byte-order mark and without the XML declaration, whose
+    // encoding is applied already; the blanks before it and the line break after it stay.
+    QString text;
+    bool hasHref = false;   // the instruction is there and carries an href
+    QString href;           // its value, references decoded
+    QString styleSheetName; // href after its last "/" or "\\"
+};
+
+// Throws XmlError when the reader refuses the bytes, as Open would.
+InvoiceSource readInvoiceSource(const QByteArray &bytes);
+
+} // namespace tv
