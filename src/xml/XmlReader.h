@@ -1,19 +1,11 @@
 #pragma once
 
-#include "TallyvaneError.h"
 #include "XmlDocument.h"
+#include "XmlError.h"
 
 #include <QByteArray>
 
 namespace tv {
-
-// A file the reader cannot decode or that is not well-formed. The message is one of the
-// reader's fixed texts, e.g. "Missing close tag in element Invoice".
-class XmlError : public TallyvaneError
-{
-public:
-    using TallyvaneError::TallyvaneError;
-};
 
 // Parses the whole file. Never recurses; throws XmlError on a refused file.
 XmlDocument readXml(const QByteArray &bytes);
