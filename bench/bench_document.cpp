@@ -4,34 +4,38 @@
 #include "XmlReader.h"
 #include "XmlWriter.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
+// The example invoice file of the tests.
+const QByteArray &exampleBytes()
+{
+    static const QByteArray bytes = [] {
+        QFile file(QStringLiteral(TALLYVANE_TEST_DATA "/example-invoice.xml"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file.fileName()));
+            std::exit(EXIT_FAILURE);
+        }
+        return file.readAll();
+    }();
+    return bytes;
+}
+
+// The example's fields as loading fills them in; writing them gives the file's bytes again.
 tv::InvoiceFields exampleFields()
 {
     tv::InvoiceFields fields;
-    fields.setLines("Me_Name", {"Example Trading"});
-    fields.setLines("Me_Street", {"1 Main Road"});
-    fields.setText("Me_ZIP", "12345");
-    fields.setText("Me_City", "Springfield");
-    fields.setText("C_Salutation", "Dear customer");
-    fields.setLines("C_Name", {"Smith & Sons", "Purchasing"});
-    fields.setLines("C_Street", {"2 High Street"});
-    fields.setText("C_ZIP", "54321");
-    fields.setText("C_City", "Lakeside");
-    fields.setText("I_Kind", "Invoice");
-    fields.setText("I_InvoiceNumber", "17");
-    fields.setText("I_InvoiceDate", "01.02.2012");
-    fields.setText("I_Subject", "Consulting\r\nFebruary");
-    fields.setText("I_Currency", "EUR");
-    fields.setText("I_Zeile1_N", "Consulting");
-    fields.setText("I_Zeile1_W", "100.00");
-    fields.setText("I_TotalName", "Total");
-    fields.setText("I_Total", "100.00");
-    fields.setText("I_Signature", "<no signature>");
-    fields.setText("O_Style", "Standard.xsl");
+    tv::readInvoiceFields(tv::readXml(exampleBytes()), fields);
+    // The file names no signature, which the loader shows as "<no signature>".
+    if (fields.text("I_Signature").isEmpty())
+        fields.setText("I_Signature", QStringLiteral("<no signature>"));
     return fields;
 }
 
@@ -43,7 +47,7 @@ const QByteArray &largeInvoice()
         tv::XmlDocument document = tv::buildInvoiceDocument(exampleFields(), false);
         tv::XmlNode *root = document.root();
         const qsizetype target = 10 * 1024 * 1024;
-        qsizetype estimate = 1084;
+        qsizetype estimate = exampleBytes().size();
         for (int i = 0; estimate < target; ++i) {
             // Now and then a text that needs escaping, as "Smith & Sons" does.
             const QString text = i % 8 == 0 ? QStringLiteral("Consulting & support, item %1").arg(i)
@@ -63,6 +67,8 @@ const QByteArray &largeInvoice()
 void BM_WriteExampleInvoice(benchmark::State &state)
 {
     const tv::InvoiceFields fields = exampleFields();
+    if (tv::writeInvoice(fields, false) != exampleBytes())
+        state.SkipWithError("the fields read from the example do not write it again");
     qsizetype size = 0;
     for (auto _ : state) {
         const QByteArray bytes = tv::writeInvoice(fields, false);
@@ -75,7 +81,7 @@ BENCHMARK(BM_WriteExampleInvoice);
 
 void BM_ReadExampleInvoice(benchmark::State &state)
 {
-    const QByteArray bytes = tv::writeInvoice(exampleFields(), false);
+    const QByteArray &bytes = exampleBytes();
     for (auto _ : state) {
         tv::InvoiceFields fields;
         tv::readInvoiceFields(tv::readXml(bytes), fields);

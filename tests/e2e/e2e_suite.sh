@@ -14,97 +14,14 @@
 #
 #   e2e_suite.sh BUILD_DIR PROGRAM CLOSE_WINDOW
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-build=$1
-program=$2
-closer=$3
-
-work=$(mktemp -d)
-prefix="$work/program"
-data="$prefix/Data"
-log="$work/program.log"
-opened="$work/opened.txt"
-pid=""
-xvfb_pid=""
-watchdog_pid=""
+e2e_begin "$@"
 main=""
-
-cleanup() {
-    if [ -n "$watchdog_pid" ]; then
-        kill "$watchdog_pid" 2>/dev/null
-        wait "$watchdog_pid" 2>/dev/null
-    fi
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-visible_windows() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        printf '  %s "%s"\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
-    done
-}
-
-# To stderr: it may run inside $(...), whose output is captured.
-fail() {
-    {
-        echo "FAIL: $*"
-        if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
-            echo "(the program is no longer running)"
-        fi
-        echo "--- visible windows:"
-        visible_windows
-        echo "--- Data/:"
-        ls -l --time-style=+%T "$data" 2>/dev/null
-        echo "--- URLs handed to xdg-open:"
-        cat "$opened" 2>/dev/null
-        echo "--- program output:"
-        cat "$log" 2>/dev/null
-    } >&2
-    exit 1
-}
 
 step() {
     local ms=$((($(date +%s%N) - started) / 1000000))
     printf '%3d.%01ds %s\n' $((ms / 1000)) $((ms % 1000 / 100)) "$*"
-}
-
-# Prints the id of the first visible window whose name matches the pattern, waiting up to
-# $2 seconds (10 if not given).
-wait_window() {
-    local deadline=$((SECONDS + ${2:-10})) id
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    return 1
-}
-
-# Waits until no visible window's name matches the pattern.
-wait_no_window() {
-    local deadline=$((SECONDS + ${2:-10}))
-    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-# Keyboard focus to a window; without a window manager nobody else gives it.
-focus() {
-    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
 }
 
 key() {
@@ -122,13 +39,7 @@ type_text() {
 }
 
 expect_title() {
-    local deadline=$((SECONDS + 10)) title=""
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        title=$(xdotool getwindowname "$main" 2>/dev/null)
-        [ "$title" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "main window title is \"$title\", expected \"$1\""
+    wait_title "$main" "$1" || fail "main window title is \"$title\", expected \"$1\""
 }
 
 expect_data_files() {
@@ -191,66 +102,17 @@ digest() {
     md5sum <"$1"
 }
 
-# A hung step ends the suite with diagnostics and cleanup well before CTest's own timeout,
-# which would kill the script without either.
-(
-    sleep 150 &
-    sleeper=$!
-    trap 'kill $sleeper; exit 0' TERM
-    wait $sleeper && kill -TERM $$
-) &
-watchdog_pid=$!
-trap 'fail "timed out after 150 s"' TERM
-
 # --- the program folder ---------------------------------------------------------------------
-if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-    echo "note: cmake --install did not complete:"
-    tail -n 4 "$work/install.log"
-fi
-if [ ! -x "$prefix/Tallyvane" ]; then
-    mkdir -p "$prefix"
-    install -m 755 "$program" "$prefix/Tallyvane"
-fi
 [ -f "$prefix/Styles/Standard.xsl" ] || fail "Styles/Standard.xsl was not installed"
 [ -f "$data/Default.xml" ] || fail "Data/Default.xml was not installed"
 shipped_template=$(digest "$data/Default.xml")
-
-# xdg-open stand-in: keeps a copy of the page as page-N.html, then records the URL it was
-# given as line N of opened.txt.
-mkdir -p "$work/bin" "$work/home" "$work/tmp" "$work/runtime"
-chmod 700 "$work/runtime"
-cat >"$work/bin/xdg-open" <<EOF
-#!/bin/sh
-n=\$(( \$(cat "$opened" 2>/dev/null | wc -l) + 1 ))
-cp "\${1#file://}" "$work/page-\$n.html" 2>/dev/null
-printf '%s\n' "\$1" >>"$opened"
-EOF
-chmod +x "$work/bin/xdg-open"
-
-# --- the X server ---------------------------------------------------------------------------
-# -displayfd picks a free display; -noreset keeps the server when its last client leaves.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + 20))
-until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    fi
-    sleep 0.05
-done
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
-export LC_ALL=C.UTF-8
-export HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
-export PATH="$work/bin:$PATH"
+install_xdg_open_standin
+start_x_server
 started=$(date +%s%N)
 
 # --- start ----------------------------------------------------------------------------------
 step "start: main window 'Tallyvane - ', no message box"
-(cd "$work" && exec "$prefix/Tallyvane") >"$log" 2>&1 &
-pid=$!
+start_program
 main=$(wait_window '^Tallyvane - ' 30) || fail "no main window"
 expect_title "Tallyvane - "
 if wait_window '^(Error|Warning|Information|Confirm)$' 1 >/dev/null; then
@@ -461,13 +323,6 @@ expect_data_files Default.xml blank.xml first.xml reloaded.xml second.xml shown.
 
 step "closing the main window ends the program"
 "$closer" "$main"
-deadline=$((SECONDS + 15))
-while kill -0 "$pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end when its window was closed"
-    sleep 0.05
-done
-code=0
-wait "$pid" || code=$?
-pid=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+wait_for_exit 15 || fail "the program did not end when its window was closed"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 step "PASS"

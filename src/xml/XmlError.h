@@ -1,9 +1,6 @@
 #pragma once
 
 #include "TallyvaneError.h"
-#include "XmlDocument.h"
-
-#include <QByteArray>
 
 namespace tv {
 
@@ -14,8 +11,5 @@ class XmlError : public TallyvaneError
 public:
     using TallyvaneError::TallyvaneError;
 };
-
-// Parses the whole file. Never recurses; throws XmlError on a refused file.
-XmlDocument readXml(const QByteArray &bytes);
 
 } // namespace tv

@@ -1,7 +1,6 @@
 #include "XmlDecoder.h"
 
 #include "XmlMarkup.h"
-#include "XmlReader.h"
 
 #include <QStringView>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlError.h"
+
 #include <QByteArray>
 #include <QString>
 

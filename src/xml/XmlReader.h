@@ -1,0 +1,13 @@
+#pragma once
+
+#include "XmlDocument.h"
+#include "XmlError.h"
+
+#include <QByteArray>
+
+namespace tv {
+
+// Parses the whole file. Never recurses; throws XmlError on a refused file.
+XmlDocument readXml(const QByteArray &bytes);
+
+} // namespace tv
