@@ -1,13 +1,13 @@
 #include "Catalogues.h"
 
-#include "CatalogueTexts.h"
 #include "FileSearch.h"
+#include "Texts.h"
 
 namespace tv {
 
 QStringList signatureEntries(const QString &signatureDir)
 {
-    QStringList entries{noSignatureText()};
+    QStringList entries{Texts::noSignature()};
     for (const FoundFile &file : findFiles(signatureDir, QStringLiteral("*.*"))) {
         // Everything from the last dot on is the extension; a leading dot counts as well.
         if (file.name.contains(u'.'))

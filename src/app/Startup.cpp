@@ -1,11 +1,11 @@
 #include "Startup.h"
 
-#include "CatalogueTexts.h"
 #include "Catalogues.h"
 #include "ErrorReport.h"
 #include "HelpKey.h"
 #include "MessageDialog.h"
 #include "TForm1.h"
+#include "Texts.h"
 #include "Workspace.h"
 
 #include <QApplication>
@@ -20,14 +20,14 @@ namespace {
 void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &result)
 {
     try {
-        HelpKey::setHelpFile(QStringLiteral("Tallyvane.chm"));
+        HelpKey::setHelpFile(Texts::helpFileName());
     } catch (const std::bad_alloc &) {
         showMessage(MessageKind::Warning,
                     QStringLiteral("Can't load the help-file. Help will not be available."));
     }
 
     form.SetDateiName(QString());
-    form.setWindowTitle(QStringLiteral("Tallyvane"));
+    form.setWindowTitle(Texts::applicationTitle());
 
     const Workspace workspace = Workspace::fromProgramFile(programFilePath);
     form.setWorkspace(workspace);
@@ -38,7 +38,7 @@ void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &res
     form.O_Style()->clear();
     form.O_Style()->addItems(styleEntries(workspace.styleDir));
     if (form.O_Style()->count() == 0) {
-        form.O_Style()->addItem(noStyleSheetText());
+        form.O_Style()->addItem(Texts::noStyleSheet());
         showMessage(MessageKind::Error,
                     QStringLiteral(
                         "No style sheets were found! The program will therefore be terminated!"));
@@ -49,7 +49,7 @@ void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &res
     form.decorateLabels();
 
     // The start document serves as a template: it is loaded but not named.
-    const QString startDocument = workspace.dataDir + QStringLiteral("Default.xml");
+    const QString startDocument = workspace.dataDir + Texts::templateFileName();
     if (QFileInfo(startDocument).isFile())
         form.LoadXML(startDocument);
     else

@@ -1,6 +1,7 @@
 #include "HelpKey.h"
 #include "Startup.h"
 #include "TForm1.h"
+#include "Texts.h"
 
 #include <QApplication>
 
@@ -8,7 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title.
-    QApplication::setApplicationName(QStringLiteral("Tallyvane"));
+    QApplication::setApplicationName(tv::Texts::applicationTitle());
     tv::installHelpKeyHandler(&app);
 
     // The dialogs read the window's data folder when they are first used.

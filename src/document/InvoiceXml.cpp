@@ -1,5 +1,6 @@
 #include "InvoiceXml.h"
 
+#include "Texts.h"
 #include "XmlWriter.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace tv {
 namespace {
 
-const QString noSignature = QStringLiteral("<no signature>");
 const QString signaturePrefix = QStringLiteral("../Signatures/");
 const QString stylePrefix = QStringLiteral("../Styles/");
 
@@ -70,8 +70,8 @@ void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields,
             break;
         case FieldKind::Choice: {
             const QString name = fields.text(i);
-            parent->writeUnicodeString(element,
-                                       name == noSignature ? QString() : signaturePrefix + name);
+            parent->writeUnicodeString(
+                element, name == Texts::noSignature() ? QString() : signaturePrefix + name);
             break;
         }
         }

@@ -6,15 +6,11 @@
 #include "InvoiceSaver.h"
 #include "MessageDialog.h"
 #include "Shell.h"
+#include "Texts.h"
 #include "Workspace.h"
 
 namespace tv {
 namespace {
-
-QString templateName()
-{
-    return QStringLiteral("Default.xml");
-}
 
 bool confirmed(const QString &question)
 {
@@ -72,7 +68,7 @@ void FileCommands::save()
         return;
     }
     // Exactly the template's name; "default.xml" is an ordinary document.
-    if (name == templateName()) {
+    if (name == Texts::templateFileName()) {
         saveDefault();
         return;
     }
@@ -124,15 +120,15 @@ void FileCommands::showInvoice()
 void FileCommands::loadDefault()
 {
     // The loader leaves the document without a name, and so it stays.
-    load(pathOf(templateName()));
+    load(pathOf(Texts::templateFileName()));
 }
 
 void FileCommands::saveDefault()
 {
     if (!confirmed(QStringLiteral("Do you want to save the data as default?")))
         return;
-    m_editors.SetDateiName(templateName());
-    save(pathOf(templateName()), true);
+    m_editors.SetDateiName(Texts::templateFileName());
+    save(pathOf(Texts::templateFileName()), true);
 }
 
 void FileCommands::resetAll()

@@ -1,7 +1,6 @@
 #include "InvoiceLoader.h"
 
 #include "AmountRules.h"
-#include "CatalogueTexts.h"
 #include "EFormatErr.h"
 #include "FileErrno.h"
 #include "InvoiceEditors.h"
@@ -9,6 +8,7 @@
 #include "MessageDialog.h"
 #include "SameText.h"
 #include "SystemError.h"
+#include "Texts.h"
 #include "XmlReader.h"
 
 #include <QFile>
@@ -99,7 +99,7 @@ void matchSignature(InvoiceEditors &editors, const QString &name)
     showMessage(MessageKind::Warning,
                 QStringLiteral("The signature file \"%1\" is currently unavailable. Therefore, "
                                "the signature is set to \"%2\".")
-                    .arg(name, noSignatureText()));
+                    .arg(name, Texts::noSignature()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "MessageDialog.h"
 #include "TallyvaneError.h"
+#include "Texts.h"
 
 #include <exception>
 
@@ -27,7 +28,7 @@ void runCommand(const std::function<void()> &command)
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }
-    showMessage(MessageRequest{MessageKind::Error, QStringLiteral("Tallyvane"),
+    showMessage(MessageRequest{MessageKind::Error, Texts::applicationTitle(),
                                errorReportText(message), MessageButtons::Ok});
 }
 

@@ -1,6 +1,7 @@
 #include "HelpKey.h"
 
 #include "Help.h"
+#include "Texts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,7 +15,7 @@ namespace {
 
 QString &helpFileName()
 {
-    static QString name = QStringLiteral("Tallyvane.chm");
+    static QString name = Texts::helpFileName();
     return name;
 }
 

@@ -1,6 +1,7 @@
 #include "TAbout.h"
 
 #include "ModulVer.h"
+#include "Texts.h"
 #include "WindowFont.h"
 
 #include <QBitmap>
@@ -95,7 +96,7 @@ void TAbout::loadPicture()
 
 void TAbout::FormCreate()
 {
-    QString text = QStringLiteral("Tallyvane");
+    QString text = Texts::applicationTitle();
     TModuleVersion version{};
     if (GetModuleVersion(version))
         text += QStringLiteral(" V") + versionText(version);

@@ -11,6 +11,7 @@
 #include "TAbout.h"
 #include "TLoadMe.h"
 #include "TSaveMe.h"
+#include "Texts.h"
 #include "WindowFont.h"
 
 #include <QAction>
@@ -50,7 +51,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_commands(*this, m_works
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(windowFont());
-    setProperty("helpContext", MainHelpContext);
+    setProperty(HelpKey::ContextProperty, MainHelpContext);
 
     createMenu();
     createPages();
@@ -226,7 +227,7 @@ void TForm1::SetDateiName(const QString &datName)
     // "[*]" is Qt's placeholder for the modified mark; doubled it shows as itself.
     QString shown = datName;
     shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(QStringLiteral("Tallyvane") + QStringLiteral(" - ") + shown);
+    setWindowTitle(Texts::applicationTitle() + QStringLiteral(" - ") + shown);
 }
 
 void TForm1::LoadXML(const QString &datei)

@@ -1,9 +1,9 @@
-#include "CatalogueTexts.h"
 #include "InvoiceEditors.h"
 #include "InvoiceLoader.h"
 #include "MessageDialog.h"
 #include "SameText.h"
 #include "ScriptedMessages.h"
+#include "Texts.h"
 #include "XmlReader.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ public:
 
     InvoiceFields values;
     QStringList styles{QStringLiteral("Standard.xsl")};
-    QStringList signatures{noSignatureText()};
+    QStringList signatures{Texts::noSignature()};
     int styleIndex = 0;
     int signatureIndex = 0;
     int clears = 0;
