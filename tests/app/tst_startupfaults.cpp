@@ -2,12 +2,12 @@
 #include "FieldTable.h"
 #include "HelpKey.h"
 #include "MessageDialog.h"
+#include "MockClock.h"
 #include "ScriptedMessages.h"
 #include "Startup.h"
 #include "TForm1.h"
 #include "TempProgramFolder.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -54,15 +54,10 @@ QStringList filledFields(const TForm1 &form)
     return filled;
 }
 
-// The short date of the C locale, which the tests run in.
-QString today()
-{
-    return QDate::currentDate().toString(u"d MMM yyyy");
-}
-
+// The date is the mock clock's day as the C locale, which the tests run in, writes it.
 QStringList resetState()
 {
-    return {"I_InvoiceDate=" + today(), "I_Signature=<no signature>", "O_Style=Standard.xsl"};
+    return {"I_InvoiceDate=14 Mar 2031", "I_Signature=<no signature>", "O_Style=Standard.xsl"};
 }
 
 const QByteArray header =
@@ -100,6 +95,9 @@ private slots:
     void initTestCase();
     void brokenStartDocument_data();
     void brokenStartDocument();
+
+private:
+    MockClock m_clock{QDate(2031, 3, 14)};
 };
 
 void TestStartupFaults::initTestCase()
@@ -140,7 +138,7 @@ void TestStartupFaults::brokenStartDocument_data()
         << "pipe" << QByteArray() << reset;
     QTest::newRow("100 MB: loaded")
         << "big" << QByteArray()
-        << QStringList{"I_Kind=Invoice", "I_InvoiceDate=" + today(),
+        << QStringList{"I_Kind=Invoice", "I_InvoiceDate=14 Mar 2031",
                        "I_Comment=<104857600 characters>", "I_Signature=<no signature>",
                        "O_Style=Standard.xsl"};
 }

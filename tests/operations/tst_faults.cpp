@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "FieldTable.h"
 #include "MessageDialog.h"
+#include "MockClock.h"
 #include "ModalDialogs.h"
 #include "ScriptedMessages.h"
 #include "TForm1.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -62,12 +62,6 @@ QString warning(const QString &text)
     return QStringLiteral("Warning [Warning]: ") + text;
 }
 
-// The short date of the C locale, which the tests run in.
-QString today()
-{
-    return QDate::currentDate().toString(u"d MMM yyyy");
-}
-
 // Every field that is not empty, as "name=value" (lines joined by "|").
 QStringList filledFields(const TForm1 &form)
 {
@@ -82,7 +76,8 @@ QStringList filledFields(const TForm1 &form)
     return filled;
 }
 
-const QStringList resetState{"I_InvoiceDate=" + today(), "I_Signature=<no signature>",
+// The date is the mock clock's day as the C locale, which the tests run in, writes it.
+const QStringList resetState{"I_InvoiceDate=14 Mar 2031", "I_Signature=<no signature>",
                              "O_Style=Standard.xsl"};
 
 // The invoice in the editors when a fault strikes.
@@ -172,6 +167,9 @@ private slots:
     void loadFaults();
     void fileVanishedAfterListing();
     void hundredMegabyteInvoice();
+
+private:
+    MockClock m_clock{QDate(2031, 3, 14)};
 };
 
 void TestFaults::initTestCase()

@@ -1,4 +1,5 @@
 #include "MessageDialog.h"
+#include "MockClock.h"
 #include "ScriptedMessages.h"
 #include "TempProgramFolder.h"
 
@@ -23,6 +24,7 @@ private slots:
     void unexpectedQuestionFailsTest();
     void realBoxBackAfterScope();
     void programFolder();
+    void mockClockWhileItLives();
 };
 
 void TestTestSupport::okBoxesTakeNoAnswer()
@@ -128,6 +130,30 @@ void TestTestSupport::programFolder()
         QVERIFY(folder.readData(QStringLiteral("none.xml")).isEmpty());
     }
     QVERIFY(!QFileInfo::exists(root));
+}
+
+void TestTestSupport::mockClockWhileItLives()
+{
+    {
+        MockClock outer(QDate(2031, 3, 14));
+        QCOMPARE(Clock::currentDateTime(), QDateTime(QDate(2031, 3, 14), QTime(12, 0)));
+        {
+            MockClock inner(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)));
+            QCOMPARE(Clock::currentDate(), QDate(1999, 12, 31));
+            inner.advanceSeconds(1);
+            QCOMPARE(Clock::currentDateTime(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        }
+        QCOMPARE(Clock::currentDate(), QDate(2031, 3, 14));
+        outer.advanceDays(18);
+        QCOMPARE(Clock::currentDateTime(), QDateTime(QDate(2031, 4, 1), QTime(12, 0)));
+        outer.setTime(QDateTime(QDate(2040, 6, 30), QTime(7, 15)));
+        QCOMPARE(Clock::currentDate(), QDate(2040, 6, 30));
+    }
+    // The system's clock is back: its reading lies between two of the system's own.
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime read = Clock::currentDateTime();
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY2(before <= read && read <= after, qPrintable(read.toString(Qt::ISODateWithMs)));
 }
 
 QTEST_MAIN(TestTestSupport)

@@ -1,13 +1,13 @@
 #include "ErrorReport.h"
 #include "FieldTable.h"
 #include "MessageDialog.h"
+#include "MockClock.h"
 #include "ScriptedMessages.h"
 #include "TForm1.h"
 #include "TempProgramFolder.h"
 #include "Workspace.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFile>
 #include <QTest>
 
@@ -50,15 +50,10 @@ QStringList filledFields(const TForm1 &form)
     return filled;
 }
 
-// The short date of the C locale, which the tests run in.
-QString today()
-{
-    return QDate::currentDate().toString(u"d MMM yyyy");
-}
-
+// A reset's date: the mock clock's day as the C locale, which the tests run in, writes it.
 QString dateField()
 {
-    return "I_InvoiceDate=" + today();
+    return QStringLiteral("I_InvoiceDate=14 Mar 2031");
 }
 
 QStringList resetState()
@@ -120,6 +115,7 @@ private:
     // boxes shown and the fields afterwards.
     void loadAndCheck(const QByteArray &bytes, const QStringList &boxes, const QStringList &fields);
 
+    MockClock m_clock{QDate(2031, 3, 14)};
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<TForm1> m_form;
 };

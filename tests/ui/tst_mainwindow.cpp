@@ -1,12 +1,12 @@
 #include "BeepCounter.h"
 #include "FieldTable.h"
+#include "MockClock.h"
 #include "TForm1.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -702,11 +702,15 @@ void TestMainWindow::totalEqualKeepsCaretAndSelection()
 void TestMainWindow::todayButton()
 {
     QLocale::setDefault(comma);
+    MockClock clock(QDate(2031, 1, 31));
     QLineEdit *date = lineEdit("I_InvoiceDate");
     date->setText(QStringLiteral("no date at all"));
     child<QTabWidget>("PageControl1")->setCurrentIndex(2);
     QTest::mouseClick(child<QPushButton>("bToday"), Qt::LeftButton);
-    QCOMPARE(date->text(), QDate::currentDate().toString(u"dd.MM.yy"));
+    QCOMPARE(date->text(), QStringLiteral("31.01.31"));
+    clock.advanceDays(1);
+    QTest::mouseClick(child<QPushButton>("bToday"), Qt::LeftButton);
+    QCOMPARE(date->text(), QStringLiteral("01.02.31"));
     QCOMPARE(child<QPushButton>("bToday")->text(), QStringLiteral("&today"));
 }
 
@@ -772,6 +776,7 @@ void TestMainWindow::subjectPasteKeepsBreaks()
 void TestMainWindow::clearAll()
 {
     QLocale::setDefault(comma);
+    MockClock clock(QDate(2031, 3, 14));
     InvoiceFields filled;
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
@@ -794,7 +799,7 @@ void TestMainWindow::clearAll()
             QVERIFY2(m_form->fieldLines(i).isEmpty(), name);
             QVERIFY2(m_form->findChild<QPlainTextEdit *>(name)->toPlainText().isEmpty(), name);
         } else if (name == "I_InvoiceDate") {
-            QCOMPARE(m_form->fieldText(i), QDate::currentDate().toString(u"dd.MM.yy"));
+            QCOMPARE(m_form->fieldText(i), QStringLiteral("14.03.31"));
         } else if (name == "I_Signature") {
             QCOMPARE(m_form->fieldText(i), QStringLiteral("<no signature>"));
         } else if (name == "O_Style") {
