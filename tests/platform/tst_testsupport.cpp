@@ -1,3 +1,4 @@
+#include "FieldLines.h"
 #include "MessageDialog.h"
 #include "MockClock.h"
 #include "ScriptedMessages.h"
@@ -25,6 +26,7 @@ private slots:
     void realBoxBackAfterScope();
     void programFolder();
     void mockClockWhileItLives();
+    void fieldLinesWrittenOver();
 };
 
 void TestTestSupport::okBoxesTakeNoAnswer()
@@ -154,6 +156,24 @@ void TestTestSupport::mockClockWhileItLives()
     const QDateTime read = Clock::currentDateTime();
     const QDateTime after = QDateTime::currentDateTime();
     QVERIFY2(before <= read && read <= after, qPrintable(read.toString(Qt::ISODateWithMs)));
+}
+
+void TestTestSupport::fieldLinesWrittenOver()
+{
+    InvoiceFields before;
+    before.setText("I_Kind", QStringLiteral("kept"));
+    before.setText("I_Total", QStringLiteral("replaced"));
+    before.setLines("Me_Street", {QStringLiteral("replaced")});
+
+    const InvoiceFields after =
+        withFilled(before, {"C_Name=Smith & Sons|Purchasing", "Me_Street=", "I_Total=a=b",
+                            "I_Subject=two\r\nlines|one text"});
+    InvoiceFields expected;
+    expected.setText("I_Kind", QStringLiteral("kept"));
+    expected.setLines("C_Name", {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
+    expected.setText("I_Total", QStringLiteral("a=b"));
+    expected.setText("I_Subject", QStringLiteral("two\r\nlines|one text"));
+    QVERIFY(after == expected);
 }
 
 QTEST_MAIN(TestTestSupport)

@@ -1,14 +1,15 @@
 #include "ErrorReport.h"
-#include "FieldTable.h"
+#include "FieldLines.h"
+#include "FixtureFiles.h"
 #include "MessageDialog.h"
 #include "MockClock.h"
+#include "Reports.h"
 #include "ScriptedMessages.h"
 #include "TForm1.h"
 #include "TempProgramFolder.h"
 #include "Workspace.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -20,35 +21,6 @@ using namespace tv;
 // tests/data/broken (make-fixtures.sh there writes them); the large ones are made here.
 
 namespace {
-
-QString kindName(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Warning:
-        return QStringLiteral("Warning");
-    case MessageKind::Error:
-        return QStringLiteral("Error");
-    case MessageKind::Information:
-        return QStringLiteral("Information");
-    case MessageKind::Confirmation:
-        return QStringLiteral("Confirmation");
-    }
-    return QString();
-}
-
-// Every field that is not empty, as "name=value" (lines joined by "|").
-QStringList filledFields(const TForm1 &form)
-{
-    QStringList filled;
-    const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
-        const QString value =
-            table[i].kind == FieldKind::Lines ? form.fieldLines(i).join(u'|') : form.fieldText(i);
-        if (!value.isEmpty())
-            filled.append(QString::fromLatin1(table[i].name) + u'=' + value);
-    }
-    return filled;
-}
 
 // A reset's date: the mock clock's day as the C locale, which the tests run in, writes it.
 QString dateField()
@@ -82,10 +54,7 @@ QString errorBox(const QString &text)
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(TALLYVANE_TEST_DATA "/broken/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return readFile(QStringLiteral(TALLYVANE_TEST_DATA "/broken/") + name);
 }
 
 const QByteArray header =
@@ -136,13 +105,9 @@ void TestBadInput::init()
     m_form->ClearAll();
 
     // An earlier invoice that every load must clear first.
-    InvoiceFields earlier = m_form->fields();
-    earlier.setLines("Me_Street", {QStringLiteral("earlier street")});
-    earlier.setText("I_Kind", QStringLiteral("earlier kind"));
-    earlier.setText("I_Zeile5_W", QStringLiteral("99"));
-    earlier.setText("I_Signature", QStringLiteral("sign.png"));
-    earlier.setText("O_Style", QStringLiteral("Blue.xsl"));
-    m_form->setFields(earlier);
+    m_form->setFields(withFilled(m_form->fields(),
+                                 {"Me_Street=earlier street", "I_Kind=earlier kind",
+                                  "I_Zeile5_W=99", "I_Signature=sign.png", "O_Style=Blue.xsl"}));
     m_form->SetDateiName(QStringLiteral("earlier.xml"));
 }
 
@@ -159,11 +124,7 @@ void TestBadInput::loadAndCheck(const QByteArray &bytes, const QStringList &boxe
     ScriptedMessages messages;
     runCommand([&] { m_form->LoadXML(path); });
 
-    QStringList shown;
-    for (const MessageRequest &box : messages.requests())
-        shown.append(kindName(box.kind) + QStringLiteral(" [") + box.title + QStringLiteral("]: ") +
-                     box.text);
-    QCOMPARE(shown, boxes);
+    QCOMPARE(shown(messages), boxes);
     for (const MessageRequest &box : messages.requests())
         QCOMPARE(box.buttons, MessageButtons::Ok);
     QCOMPARE(filledFields(*m_form), fields);
