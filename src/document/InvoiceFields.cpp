@@ -1,13 +1,14 @@
 #include "InvoiceFields.h"
 
-#include <QDate>
+#include "Clock.h"
+
 #include <QLocale>
 
 namespace tv {
 
 QString todayText()
 {
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QLocale().toString(Clock::currentDate(), QLocale::ShortFormat);
 }
 
 InvoiceFields resetInvoiceFields(const QString &firstSignature, const QString &firstStyle)

@@ -4,10 +4,8 @@
 #include "InvoiceFileList.h"
 #include "MessageDialog.h"
 #include "SaveName.h"
-#include "WindowFont.h"
 
 #include <QFileInfo>
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,23 +20,8 @@ const QString templateName = QStringLiteral("Default.xml");
 } // namespace
 
 TSaveMe::TSaveMe(const QString &dataDir, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_dataDir(dataDir)
+    : InvoiceFileDialog(dataDir, QStringLiteral("SaveMe"), QStringLiteral("Save"), 319, 300, parent)
 {
-    setObjectName(QStringLiteral("SaveMe"));
-    setWindowTitle(QStringLiteral("Save"));
-    setFixedSize(346, 319);
-    setFont(windowFont());
-    setProperty("helpContext", 300);
-
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setGeometry(8, 8, 329, 57);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label->setWordWrap(true);
-
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("FileName"));
     m_fileName->setGeometry(8, 256, 329, 21);
@@ -46,31 +29,15 @@ TSaveMe::TSaveMe(const QString &dataDir, QWidget *parent)
         QStringLiteral("File name - with arrow up or down, you can choose from existing files"));
     m_fileName->installEventFilter(this);
 
-    m_fileList = new InvoiceFileList(this);
-    m_fileList->setObjectName(QStringLiteral("FileList"));
-    m_fileList->setGeometry(8, 72, 329, 177);
-
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("bOK"));
-    m_ok->setGeometry(184, 288, 75, 25);
-    m_ok->setAutoDefault(true);
-    m_ok->setDefault(true);
-
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("bCancel"));
-    m_cancel->setGeometry(264, 288, 75, 25);
-
-    setTabOrder(m_fileName, m_fileList);
-    setTabOrder(m_fileList, m_ok);
-    setTabOrder(m_ok, m_cancel);
+    // The name editor leads the tab order and has the focus.
+    setTabOrder(m_fileName, fileList());
     m_fileName->setFocus();
 
     connect(m_fileName, &QLineEdit::textChanged, this, &TSaveMe::FileNameChange);
-    connect(m_fileList, &QTreeWidget::itemSelectionChanged, this, &TSaveMe::FileListSelectItem);
-    connect(m_fileList, &QTreeWidget::itemClicked, this, &TSaveMe::FileListClick);
-    connect(m_fileList, &InvoiceFileList::listDoubleClicked, this, &TSaveMe::FileListDblClick);
-    connect(m_ok, &QPushButton::clicked, this, &TSaveMe::bOKClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fileList(), &QTreeWidget::itemSelectionChanged, this, &TSaveMe::FileListSelectItem);
+    connect(fileList(), &QTreeWidget::itemClicked, this, &TSaveMe::FileListClick);
+    connect(fileList(), &InvoiceFileList::listDoubleClicked, this, &TSaveMe::FileListDblClick);
+    connect(okButton(), &QPushButton::clicked, this, &TSaveMe::bOKClick);
 
     FormCreate();
 }
@@ -88,13 +55,6 @@ void TSaveMe::setFileName(const QString &name)
 void TSaveMe::setMenuCaptionSource(MenuCaptionSource source)
 {
     m_menuCaptions = std::move(source);
-}
-
-void TSaveMe::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TSaveMe::hideEvent(QHideEvent *event)
@@ -116,16 +76,15 @@ bool TSaveMe::eventFilter(QObject *watched, QEvent *event)
 
 void TSaveMe::FormCreate()
 {
-    m_label->setText(QStringLiteral("The files will be saved in the directory \"%1\".\r\n"
+    label()->setText(QStringLiteral("The files will be saved in the directory \"%1\".\r\n"
                                     "The following files are already in this directory:\r\n")
-                         .arg(m_dataDir));
-    m_fileList->fill(m_dataDir, templateName);
+                         .arg(dataDir()));
+    fileList()->fill(dataDir(), templateName);
     FileNameChange();
 }
 
 void TSaveMe::FormShow()
 {
-    centreOnParent();
     FormCreate();
     m_fileName->setFocus();
     m_fileName->selectAll();
@@ -139,16 +98,16 @@ void TSaveMe::FormHide()
 
 void TSaveMe::FileNameChange()
 {
-    m_ok->setEnabled(!m_fileName->text().isEmpty());
+    okButton()->setEnabled(!m_fileName->text().isEmpty());
 }
 
 bool TSaveMe::FileNameKeyDown(int key)
 {
-    if ((key != Qt::Key_Up && key != Qt::Key_Down) || m_fileList->topLevelItemCount() == 0)
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || fileList()->topLevelItemCount() == 0)
         return false;
-    QTreeWidgetItem *first = m_fileList->topLevelItem(0);
-    m_fileList->setFocus();
-    m_fileList->setCurrentItem(first);
+    QTreeWidgetItem *first = fileList()->topLevelItem(0);
+    fileList()->setFocus();
+    fileList()->setCurrentItem(first);
     m_fileName->setText(first->text(0));
     return true;
 }
@@ -180,14 +139,14 @@ void TSaveMe::FileListDblClick()
 
 void TSaveMe::copySelectedCaption()
 {
-    const QString caption = m_fileList->selectedCaption();
+    const QString caption = fileList()->selectedCaption();
     if (!caption.isEmpty())
         m_fileName->setText(caption);
 }
 
 void TSaveMe::bOKClick()
 {
-    if (focusWidget() == m_fileList)
+    if (focusWidget() == fileList())
         copySelectedCaption();
     const SaveName checked = checkSaveName(m_fileName->text());
     // OK is disabled for an empty name; a double click beside the rows must not get round it.
@@ -213,7 +172,7 @@ void TSaveMe::bOKClick()
         return;
     }
 
-    if (QFileInfo(m_dataDir + name).isFile()) {
+    if (QFileInfo(dataDir() + name).isFile()) {
         const QString question = QStringLiteral("The file name \"%1\" already exists. Do you "
                                                 "want to overwrite this file?")
                                      .arg(name);
@@ -224,16 +183,6 @@ void TSaveMe::bOKClick()
     }
 
     accept();
-}
-
-void TSaveMe::centreOnParent()
-{
-    const QWidget *owner = parentWidget();
-    if (!owner)
-        return;
-    const QRect area = owner->window()->frameGeometry();
-    const QSize frame = frameGeometry().size();
-    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 } // namespace tv

@@ -1,24 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "InvoiceFileDialog.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace tv {
-
-class InvoiceFileList;
 
 // The save dialog: the user chooses the bare name under which the invoice is saved in the
 // data folder. It lists the invoice files already there, makes the name end in ".xml" and asks
 // before an existing file or the template "Default.xml" would be replaced. It writes nothing:
 // after the result Accepted the caller saves under fileName().
-class TSaveMe : public QDialog
+class TSaveMe : public InvoiceFileDialog
 {
     Q_OBJECT
 
@@ -37,12 +34,11 @@ public:
     void setMenuCaptionSource(MenuCaptionSource source);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
-    void FormShow();
     void FormHide();
     void FileNameChange();
     void FileListSelectItem();
@@ -56,15 +52,9 @@ private:
     bool FileNameKeyDown(int key);
     bool FileNameKeyPress(const QString &text);
     void copySelectedCaption();
-    void centreOnParent();
 
-    QString m_dataDir;
     MenuCaptionSource m_menuCaptions;
-    QLabel *m_label = nullptr;
-    InvoiceFileList *m_fileList = nullptr;
     QLineEdit *m_fileName = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancel = nullptr;
 };
 
 } // namespace tv

@@ -1,13 +1,15 @@
 #include "ChildProcess.h"
-#include "FieldTable.h"
+#include "FieldLines.h"
+#include "FixtureFiles.h"
 #include "HelpKey.h"
 #include "MessageDialog.h"
+#include "MockClock.h"
+#include "Reports.h"
 #include "ScriptedMessages.h"
 #include "Startup.h"
 #include "TForm1.h"
 #include "TempProgramFolder.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -22,47 +24,10 @@ using namespace tv;
 
 namespace {
 
-QString kindName(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Warning:
-        return QStringLiteral("Warning");
-    case MessageKind::Error:
-        return QStringLiteral("Error");
-    case MessageKind::Information:
-        return QStringLiteral("Information");
-    case MessageKind::Confirmation:
-        return QStringLiteral("Confirmation");
-    }
-    return QString();
-}
-
-// Every field that is not empty, as "name=value" (lines joined by "|"); a value longer than
-// 40 characters as its length.
-QStringList filledFields(const TForm1 &form)
-{
-    QStringList filled;
-    const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
-        QString value =
-            table[i].kind == FieldKind::Lines ? form.fieldLines(i).join(u'|') : form.fieldText(i);
-        if (value.size() > 40)
-            value = QStringLiteral("<%1 characters>").arg(value.size());
-        if (!value.isEmpty())
-            filled.append(QString::fromLatin1(table[i].name) + u'=' + value);
-    }
-    return filled;
-}
-
-// The short date of the C locale, which the tests run in.
-QString today()
-{
-    return QDate::currentDate().toString(u"d MMM yyyy");
-}
-
+// The date is the mock clock's day as the C locale, which the tests run in, writes it.
 QStringList resetState()
 {
-    return {"I_InvoiceDate=" + today(), "I_Signature=<no signature>", "O_Style=Standard.xsl"};
+    return {"I_InvoiceDate=14 Mar 2031", "I_Signature=<no signature>", "O_Style=Standard.xsl"};
 }
 
 const QByteArray header =
@@ -78,11 +43,9 @@ QStringList startAndReport(const TempProgramFolder &folder)
     TForm1 form;
     const StartupResult startup = startMainWindow(form, folder.programDir() + "Tallyvane");
 
-    QStringList report;
-    for (const MessageRequest &box : boxes.requests())
-        report.append(kindName(box.kind) + QStringLiteral(" [") + box.title +
-                      QStringLiteral("]: ") + box.text);
-    report << filledFields(form);
+    // A value longer than 40 characters stands as its length.
+    QStringList report = shown(boxes);
+    report << filledFields(form, 40);
     report << "DateiName=" + form.DateiName() << "title=" + form.windowTitle();
     report << QStringLiteral("terminate=%1").arg(startup.terminationRequested);
     QTimer::singleShot(0, &form, [&form] { form.close(); });
@@ -100,6 +63,9 @@ private slots:
     void initTestCase();
     void brokenStartDocument_data();
     void brokenStartDocument();
+
+private:
+    MockClock m_clock{QDate(2031, 3, 14)};
 };
 
 void TestStartupFaults::initTestCase()
@@ -140,7 +106,7 @@ void TestStartupFaults::brokenStartDocument_data()
         << "pipe" << QByteArray() << reset;
     QTest::newRow("100 MB: loaded")
         << "big" << QByteArray()
-        << QStringList{"I_Kind=Invoice", "I_InvoiceDate=" + today(),
+        << QStringList{"I_Kind=Invoice", "I_InvoiceDate=14 Mar 2031",
                        "I_Comment=<104857600 characters>", "I_Signature=<no signature>",
                        "O_Style=Standard.xsl"};
 }
@@ -173,8 +139,8 @@ void TestStartupFaults::brokenStartDocument()
         folder.putData(QStringLiteral("Default.xml"), content);
     }
     if (kind == "unreadable") {
-        QVERIFY(::chmod(QFile::encodeName(folder.programDir()).constData(), 0755) == 0);
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0200) == 0);
+        QVERIFY(setMode(folder.programDir(), 0755));
+        QVERIFY(setMode(path, 0200));
         options.dropRoot = true;
     }
 

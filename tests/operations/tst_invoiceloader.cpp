@@ -1,6 +1,7 @@
 #include "InvoiceEditors.h"
 #include "InvoiceLoader.h"
 #include "MessageDialog.h"
+#include "Reports.h"
 #include "SameText.h"
 #include "ScriptedMessages.h"
 #include "Texts.h"
@@ -69,29 +70,6 @@ public:
     QList<int> caretMoves;
 };
 
-QString kindName(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Warning:
-        return QStringLiteral("Warning");
-    case MessageKind::Error:
-        return QStringLiteral("Error");
-    case MessageKind::Information:
-        return QStringLiteral("Information");
-    case MessageKind::Confirmation:
-        return QStringLiteral("Confirmation");
-    }
-    return QString();
-}
-
-QStringList shown(const ScriptedMessages &messages)
-{
-    QStringList result;
-    for (const MessageRequest &request : messages.requests())
-        result.append(kindName(request.kind) + QStringLiteral(": ") + request.text);
-    return result;
-}
-
 QString fixture(const QString &name)
 {
     return QStringLiteral(TALLYVANE_TEST_DATA "/load/") + name;
@@ -136,21 +114,21 @@ void TestInvoiceLoader::variants_data()
 
     QTest::newRow("missing file")
         << fixture("does-not-exist.xml") << standard << noSignature
-        << QStringList{"Warning: The following error occurred while loading:\n"
+        << QStringList{"Warning [Warning]: The following error occurred while loading:\n"
                        "No such file or directory"}
         << "Standard.xsl"
         << "<no signature>"
         << "" << QStringList();
     QTest::newRow("root not Invoice")
         << fixture("wrong-root.xml") << standard << noSignature
-        << QStringList{"Warning: The file could not be loaded due to format errors "
+        << QStringList{"Warning [Warning]: The file could not be loaded due to format errors "
                        "(The main data tag is missing)."}
         << "Standard.xsl"
         << "<no signature>"
         << "" << QStringList();
     QTest::newRow("no style-sheet instruction")
         << fixture("no-instruction.xml") << standard << noSignature
-        << QStringList{"Warning: The file could not be loaded due to format errors "
+        << QStringList{"Warning [Warning]: The file could not be loaded due to format errors "
                        "(File format error within the header)."}
         << "Standard.xsl"
         << "<no signature>"
@@ -162,29 +140,29 @@ void TestInvoiceLoader::variants_data()
         << "Credit note" << QStringList{"Smith"};
     QTest::newRow("style sheet not in the list")
         << fixture("unknown-style.xml") << QStringList{"First.xsl", "Standard.xsl"} << noSignature
-        << QStringList{"Information: The style sheet \"Gone.xsl\" is not available. It was "
-                       "replaced by \"First.xsl\"."}
+        << QStringList{"Information [Information]: The style sheet \"Gone.xsl\" is not available. "
+                       "It was replaced by \"First.xsl\"."}
         << "First.xsl"
         << "<no signature>"
         << "Invoice" << QStringList{"Smith"};
     QTest::newRow("instruction without href")
         << fixture("no-href.xml") << standard << noSignature
-        << QStringList{"Information: The style sheet \"\" is not available. It was replaced "
-                       "by \"Standard.xsl\"."}
+        << QStringList{"Information [Information]: The style sheet \"\" is not available. It was "
+                       "replaced by \"Standard.xsl\"."}
         << "Standard.xsl"
         << "<no signature>"
         << "Invoice" << QStringList();
     QTest::newRow("only <no style sheet> after a start without style sheets")
         << fixture("template.xml") << QStringList{"<no style sheet>"} << noSignature
-        << QStringList{"Information: The style sheet \"Standard.xsl\" is not available. It was "
-                       "replaced by \"<no style sheet>\"."}
+        << QStringList{"Information [Information]: The style sheet \"Standard.xsl\" is not "
+                       "available. It was replaced by \"<no style sheet>\"."}
         << "<no style sheet>"
         << "<no signature>"
         << "Invoice" << QStringList();
     QTest::newRow("signature not in the list")
         << fixture("unknown-signature.xml") << standard << withSign
-        << QStringList{"Warning: The signature file \"old.png\" is currently unavailable. "
-                       "Therefore, the signature is set to \"<no signature>\"."}
+        << QStringList{"Warning [Warning]: The signature file \"old.png\" is currently "
+                       "unavailable. Therefore, the signature is set to \"<no signature>\"."}
         << "Standard.xsl"
         << "<no signature>"
         << "Invoice" << QStringList();
@@ -386,7 +364,8 @@ void TestInvoiceLoader::notARegularFile()
     ScriptedMessages boxes;
     loadInvoice(editors, path);
     QCOMPARE(shown(boxes),
-             QStringList{"Warning: The following error occurred while loading:\n" + systemText});
+             QStringList{"Warning [Warning]: The following error occurred while loading:\n" +
+                         systemText});
     QCOMPARE(editors.clears, 2);
 }
 

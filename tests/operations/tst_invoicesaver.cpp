@@ -1,3 +1,4 @@
+#include "FixtureFiles.h"
 #include "InvoiceFields.h"
 #include "InvoiceSaver.h"
 #include "MessageDialog.h"
@@ -30,24 +31,6 @@ InvoiceFields someInvoice()
     fields.setText("I_Zeile1_N", QStringLiteral("Consulting"));
     fields.setText("I_Zeile1_W", QStringLiteral("100.00"));
     return fields;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
 }
 
 // Lowers the file size limit of this process while it lives; SIGXFSZ is ignored, so a write

@@ -1,3 +1,4 @@
+#include "FixtureFiles.h"
 #include "HelpFile.h"
 
 #include <QFile>
@@ -40,13 +41,6 @@ QByteArray ivb(std::initializer_list<std::pair<quint32, quint32>> pairs)
 QByteArray makeSystemRecord(quint16 code, const QByteArray &data)
 {
     return le16(code) + le16(quint16(data.size())) + data;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "FixtureFiles.h"
 #include "Help.h"
 #include "HelpRecorder.h"
 #include "HelpWindow.h"
@@ -31,13 +32,6 @@ QList<HelpWindow *> helpWindows()
             found.append(help);
     }
     return found;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "FieldLines.h"
 #include "MessageDialog.h"
+#include "MockClock.h"
 #include "ScriptedMessages.h"
 #include "TempProgramFolder.h"
 
@@ -23,6 +25,8 @@ private slots:
     void unexpectedQuestionFailsTest();
     void realBoxBackAfterScope();
     void programFolder();
+    void mockClockWhileItLives();
+    void fieldLinesWrittenOver();
 };
 
 void TestTestSupport::okBoxesTakeNoAnswer()
@@ -128,6 +132,48 @@ void TestTestSupport::programFolder()
         QVERIFY(folder.readData(QStringLiteral("none.xml")).isEmpty());
     }
     QVERIFY(!QFileInfo::exists(root));
+}
+
+void TestTestSupport::mockClockWhileItLives()
+{
+    {
+        MockClock outer(QDate(2031, 3, 14));
+        QCOMPARE(Clock::currentDateTime(), QDateTime(QDate(2031, 3, 14), QTime(12, 0)));
+        {
+            MockClock inner(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)));
+            QCOMPARE(Clock::currentDate(), QDate(1999, 12, 31));
+            inner.advanceSeconds(1);
+            QCOMPARE(Clock::currentDateTime(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        }
+        QCOMPARE(Clock::currentDate(), QDate(2031, 3, 14));
+        outer.advanceDays(18);
+        QCOMPARE(Clock::currentDateTime(), QDateTime(QDate(2031, 4, 1), QTime(12, 0)));
+        outer.setTime(QDateTime(QDate(2040, 6, 30), QTime(7, 15)));
+        QCOMPARE(Clock::currentDate(), QDate(2040, 6, 30));
+    }
+    // The system's clock is back: its reading lies between two of the system's own.
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime read = Clock::currentDateTime();
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY2(before <= read && read <= after, qPrintable(read.toString(Qt::ISODateWithMs)));
+}
+
+void TestTestSupport::fieldLinesWrittenOver()
+{
+    InvoiceFields before;
+    before.setText("I_Kind", QStringLiteral("kept"));
+    before.setText("I_Total", QStringLiteral("replaced"));
+    before.setLines("Me_Street", {QStringLiteral("replaced")});
+
+    const InvoiceFields after =
+        withFilled(before, {"C_Name=Smith & Sons|Purchasing", "Me_Street=", "I_Total=a=b",
+                            "I_Subject=two\r\nlines|one text"});
+    InvoiceFields expected;
+    expected.setText("I_Kind", QStringLiteral("kept"));
+    expected.setLines("C_Name", {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
+    expected.setText("I_Total", QStringLiteral("a=b"));
+    expected.setText("I_Subject", QStringLiteral("two\r\nlines|one text"));
+    QVERIFY(after == expected);
 }
 
 QTEST_MAIN(TestTestSupport)

@@ -1,14 +1,15 @@
 #include "ErrorReport.h"
-#include "FieldTable.h"
+#include "FieldLines.h"
+#include "FixtureFiles.h"
 #include "MessageDialog.h"
+#include "MockClock.h"
+#include "Reports.h"
 #include "ScriptedMessages.h"
 #include "TForm1.h"
 #include "TempProgramFolder.h"
 #include "Workspace.h"
 
 #include <QComboBox>
-#include <QDate>
-#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -21,44 +22,10 @@ using namespace tv;
 
 namespace {
 
-QString kindName(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Warning:
-        return QStringLiteral("Warning");
-    case MessageKind::Error:
-        return QStringLiteral("Error");
-    case MessageKind::Information:
-        return QStringLiteral("Information");
-    case MessageKind::Confirmation:
-        return QStringLiteral("Confirmation");
-    }
-    return QString();
-}
-
-// Every field that is not empty, as "name=value" (lines joined by "|").
-QStringList filledFields(const TForm1 &form)
-{
-    QStringList filled;
-    const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
-        const QString value =
-            table[i].kind == FieldKind::Lines ? form.fieldLines(i).join(u'|') : form.fieldText(i);
-        if (!value.isEmpty())
-            filled.append(QString::fromLatin1(table[i].name) + u'=' + value);
-    }
-    return filled;
-}
-
-// The short date of the C locale, which the tests run in.
-QString today()
-{
-    return QDate::currentDate().toString(u"d MMM yyyy");
-}
-
+// A reset's date: the mock clock's day as the C locale, which the tests run in, writes it.
 QString dateField()
 {
-    return "I_InvoiceDate=" + today();
+    return QStringLiteral("I_InvoiceDate=14 Mar 2031");
 }
 
 QStringList resetState()
@@ -87,10 +54,7 @@ QString errorBox(const QString &text)
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(TALLYVANE_TEST_DATA "/broken/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return readFile(QStringLiteral(TALLYVANE_TEST_DATA "/broken/") + name);
 }
 
 const QByteArray header =
@@ -120,6 +84,7 @@ private:
     // boxes shown and the fields afterwards.
     void loadAndCheck(const QByteArray &bytes, const QStringList &boxes, const QStringList &fields);
 
+    MockClock m_clock{QDate(2031, 3, 14)};
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<TForm1> m_form;
 };
@@ -140,13 +105,9 @@ void TestBadInput::init()
     m_form->ClearAll();
 
     // An earlier invoice that every load must clear first.
-    InvoiceFields earlier = m_form->fields();
-    earlier.setLines("Me_Street", {QStringLiteral("earlier street")});
-    earlier.setText("I_Kind", QStringLiteral("earlier kind"));
-    earlier.setText("I_Zeile5_W", QStringLiteral("99"));
-    earlier.setText("I_Signature", QStringLiteral("sign.png"));
-    earlier.setText("O_Style", QStringLiteral("Blue.xsl"));
-    m_form->setFields(earlier);
+    m_form->setFields(withFilled(m_form->fields(),
+                                 {"Me_Street=earlier street", "I_Kind=earlier kind",
+                                  "I_Zeile5_W=99", "I_Signature=sign.png", "O_Style=Blue.xsl"}));
     m_form->SetDateiName(QStringLiteral("earlier.xml"));
 }
 
@@ -163,11 +124,7 @@ void TestBadInput::loadAndCheck(const QByteArray &bytes, const QStringList &boxe
     ScriptedMessages messages;
     runCommand([&] { m_form->LoadXML(path); });
 
-    QStringList shown;
-    for (const MessageRequest &box : messages.requests())
-        shown.append(kindName(box.kind) + QStringLiteral(" [") + box.title + QStringLiteral("]: ") +
-                     box.text);
-    QCOMPARE(shown, boxes);
+    QCOMPARE(shown(messages), boxes);
     for (const MessageRequest &box : messages.requests())
         QCOMPARE(box.buttons, MessageButtons::Ok);
     QCOMPARE(filledFields(*m_form), fields);

@@ -1,9 +1,9 @@
+#include "FileDialogFixture.h"
+#include "Reports.h"
 #include "ScriptedMessages.h"
 #include "TLoadMe.h"
-#include "TempProgramFolder.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,56 +14,16 @@ using namespace tv;
 
 namespace {
 
-QStringList captions(const QTreeWidget *list)
+// The load dialog's fixture adds the selected row.
+struct Fixture : FileDialogFixture<TLoadMe>
 {
-    QStringList result;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        result.append(list->topLevelItem(i)->text(0));
-    return result;
-}
-
-// A data folder with files and a load dialog on it, shown without a modal loop.
-struct Fixture
-{
-    explicit Fixture(const QStringList &files = {})
-    {
-        for (const QString &name : files)
-            folder.putData(name, "<Invoice/>");
-        dialog = std::make_unique<TLoadMe>(folder.dataDir());
-        list = dialog->findChild<QTreeWidget *>(QStringLiteral("FileList"));
-        ok = dialog->findChild<QPushButton *>(QStringLiteral("bOK"));
-        cancel = dialog->findChild<QPushButton *>(QStringLiteral("bCancel"));
-    }
-
-    bool open(const QString &name)
-    {
-        dialog->setFileName(name);
-        dialog->show();
-        return QTest::qWaitForWindowExposed(dialog.get());
-    }
-
-    // A key as the window system delivers it: to the dialog's focused control.
-    void press(Qt::Key key) { QTest::keyClick(dialog->windowHandle(), key); }
-
-    // A double click as the window system delivers it (two presses), at a point of the list's
-    // viewport.
-    void doubleClick(QPoint point)
-    {
-        QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {},
-                           list->viewport()->mapTo(dialog.get(), point));
-    }
+    using FileDialogFixture::FileDialogFixture;
 
     QString selected() const
     {
         const QList<QTreeWidgetItem *> rows = list->selectedItems();
         return rows.isEmpty() ? QString() : rows.first()->text(0);
     }
-
-    TempProgramFolder folder;
-    std::unique_ptr<TLoadMe> dialog;
-    QTreeWidget *list = nullptr;
-    QPushButton *ok = nullptr;
-    QPushButton *cancel = nullptr;
 };
 
 } // namespace

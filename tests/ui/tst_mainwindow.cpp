@@ -1,5 +1,6 @@
 #include "BeepCounter.h"
 #include "FieldTable.h"
+#include "MockClock.h"
 #include "ModalDialogs.h"
 #include "ScriptedMessages.h"
 #include "TForm1.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDate>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -719,11 +719,15 @@ void TestMainWindow::totalEqualKeepsCaretAndSelection()
 void TestMainWindow::todayButton()
 {
     QLocale::setDefault(comma);
+    MockClock clock(QDate(2031, 1, 31));
     QLineEdit *date = lineEdit("I_InvoiceDate");
     date->setText(QStringLiteral("no date at all"));
     child<QTabWidget>("PageControl1")->setCurrentIndex(2);
     QTest::mouseClick(child<QPushButton>("bToday"), Qt::LeftButton);
-    QCOMPARE(date->text(), QDate::currentDate().toString(u"dd.MM.yy"));
+    QCOMPARE(date->text(), QStringLiteral("31.01.31"));
+    clock.advanceDays(1);
+    QTest::mouseClick(child<QPushButton>("bToday"), Qt::LeftButton);
+    QCOMPARE(date->text(), QStringLiteral("01.02.31"));
     QCOMPARE(child<QPushButton>("bToday")->text(), QStringLiteral("&today"));
 }
 
@@ -789,6 +793,7 @@ void TestMainWindow::subjectPasteKeepsBreaks()
 void TestMainWindow::clearAll()
 {
     QLocale::setDefault(comma);
+    MockClock clock(QDate(2031, 3, 14));
     InvoiceFields filled;
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
@@ -811,7 +816,7 @@ void TestMainWindow::clearAll()
             QVERIFY2(m_form->fieldLines(i).isEmpty(), name);
             QVERIFY2(m_form->findChild<QPlainTextEdit *>(name)->toPlainText().isEmpty(), name);
         } else if (name == "I_InvoiceDate") {
-            QCOMPARE(m_form->fieldText(i), QDate::currentDate().toString(u"dd.MM.yy"));
+            QCOMPARE(m_form->fieldText(i), QStringLiteral("14.03.31"));
         } else if (name == "I_Signature") {
             QCOMPARE(m_form->fieldText(i), QStringLiteral("<no signature>"));
         } else if (name == "O_Style") {

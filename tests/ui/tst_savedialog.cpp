@@ -1,5 +1,7 @@
 #include "BeepCounter.h"
+#include "FileDialogFixture.h"
 #include "InvoiceFileList.h"
+#include "Reports.h"
 #include "ScriptedMessages.h"
 #include "TSaveMe.h"
 #include "TempProgramFolder.h"
@@ -7,11 +9,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
 
 using namespace tv;
 
@@ -31,52 +30,15 @@ QString overwriteQuestion(const char *name)
            QStringLiteral("\" already exists. Do you want to overwrite this file?");
 }
 
-QStringList captions(const QTreeWidget *list)
+// The save dialog's fixture adds its name editor and a look into the data folder.
+struct Fixture : FileDialogFixture<TSaveMe>
 {
-    QStringList result;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        result.append(list->topLevelItem(i)->text(0));
-    return result;
-}
-
-// A data folder with files and a save dialog on it, shown without a modal loop.
-struct Fixture
-{
-    explicit Fixture(const QStringList &files = {})
+    explicit Fixture(const QStringList &files = {}) : FileDialogFixture(files)
     {
-        for (const QString &name : files)
-            folder.putData(name, "<Invoice/>");
-        dialog = std::make_unique<TSaveMe>(folder.dataDir());
         dialog->setMenuCaptionSource([] {
             return QStringList{QStringLiteral("&File"), QStringLiteral("Sa&ve Default")};
         });
-        list = dialog->findChild<QTreeWidget *>(QStringLiteral("FileList"));
         edit = dialog->findChild<QLineEdit *>(QStringLiteral("FileName"));
-        ok = dialog->findChild<QPushButton *>(QStringLiteral("bOK"));
-        cancel = dialog->findChild<QPushButton *>(QStringLiteral("bCancel"));
-    }
-
-    bool open(const QString &name)
-    {
-        dialog->setFileName(name);
-        dialog->show();
-        return QTest::qWaitForWindowExposed(dialog.get());
-    }
-
-    // A key as the window system delivers it: to the dialog's focused control.
-    void press(Qt::Key key) { QTest::keyClick(dialog->windowHandle(), key); }
-
-    // Mouse clicks as the window system delivers them (a double click is two presses), at a
-    // point of the list's viewport.
-    void click(QPoint point)
-    {
-        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
-                          list->viewport()->mapTo(dialog.get(), point));
-    }
-    void doubleClick(QPoint point)
-    {
-        QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {},
-                           list->viewport()->mapTo(dialog.get(), point));
     }
 
     QStringList dataFiles() const
@@ -84,12 +46,7 @@ struct Fixture
         return QDir(folder.dataDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
-    TempProgramFolder folder;
-    std::unique_ptr<TSaveMe> dialog;
-    QTreeWidget *list = nullptr;
     QLineEdit *edit = nullptr;
-    QPushButton *ok = nullptr;
-    QPushButton *cancel = nullptr;
 };
 
 } // namespace

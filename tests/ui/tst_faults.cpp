@@ -1,7 +1,11 @@
 #include "ChildProcess.h"
+#include "FieldLines.h"
 #include "FieldTable.h"
+#include "FixtureFiles.h"
 #include "MessageDialog.h"
+#include "MockClock.h"
 #include "ModalDialogs.h"
+#include "Reports.h"
 #include "ScriptedMessages.h"
 #include "TForm1.h"
 #include "TempProgramFolder.h"
@@ -9,20 +13,15 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include <memory>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tv;
 
@@ -32,57 +31,13 @@ const QString saveError =
     QStringLiteral("The following error occured during the save process:\r\n");
 const QString loadError = QStringLiteral("The following error occurred while loading:\n");
 
-QString kindName(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Warning:
-        return QStringLiteral("Warning");
-    case MessageKind::Error:
-        return QStringLiteral("Error");
-    case MessageKind::Information:
-        return QStringLiteral("Information");
-    case MessageKind::Confirmation:
-        return QStringLiteral("Confirmation");
-    }
-    return QString();
-}
-
-// Every box shown, as "Kind [title]: text".
-QStringList shown(const ScriptedMessages &boxes)
-{
-    QStringList result;
-    for (const MessageRequest &box : boxes.requests())
-        result.append(kindName(box.kind) + QStringLiteral(" [") + box.title +
-                      QStringLiteral("]: ") + box.text);
-    return result;
-}
-
 QString warning(const QString &text)
 {
     return QStringLiteral("Warning [Warning]: ") + text;
 }
 
-// The short date of the C locale, which the tests run in.
-QString today()
-{
-    return QDate::currentDate().toString(u"d MMM yyyy");
-}
-
-// Every field that is not empty, as "name=value" (lines joined by "|").
-QStringList filledFields(const TForm1 &form)
-{
-    QStringList filled;
-    const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
-        const QString value =
-            table[i].kind == FieldKind::Lines ? form.fieldLines(i).join(u'|') : form.fieldText(i);
-        if (!value.isEmpty())
-            filled.append(QString::fromLatin1(table[i].name) + u'=' + value);
-    }
-    return filled;
-}
-
-const QStringList resetState{"I_InvoiceDate=" + today(), "I_Signature=<no signature>",
+// The date is the mock clock's day as the C locale, which the tests run in, writes it.
+const QStringList resetState{"I_InvoiceDate=14 Mar 2031", "I_Signature=<no signature>",
                              "O_Style=Standard.xsl"};
 
 // The invoice in the editors when a fault strikes.
@@ -91,25 +46,8 @@ const QStringList typedState{"C_Name=Smith & Sons|Purchasing", "I_Kind=Invoice",
                              "I_Zeile1_N=Consulting",          "I_Zeile1_W=100.00",
                              "I_Signature=sign.png",           "O_Style=Blue.xsl"};
 
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool setMode(const QString &path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
 // A program folder with two style sheets and a signature, and the main window on it with
-// an invoice typed in and the document named "a.xml".
+// an invoice typed in and the document named "a.xml", on the mock clock's day.
 struct Window
 {
     Window()
@@ -125,16 +63,7 @@ struct Window
         form->O_Style()->addItems({"Standard.xsl", "Blue.xsl"});
         form->ClearAll();
 
-        InvoiceFields fields = form->fields();
-        fields.setLines("C_Name", {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
-        fields.setText("I_Kind", QStringLiteral("Invoice"));
-        fields.setText("I_InvoiceDate", QStringLiteral("01.02.2012"));
-        fields.setText("I_Subject", QStringLiteral("Consulting\r\nFebruary"));
-        fields.setText("I_Zeile1_N", QStringLiteral("Consulting"));
-        fields.setText("I_Zeile1_W", QStringLiteral("100.00"));
-        fields.setText("I_Signature", QStringLiteral("sign.png"));
-        fields.setText("O_Style", QStringLiteral("Blue.xsl"));
-        form->setFields(fields);
+        form->setFields(withFilled(form->fields(), typedState));
         form->SetDateiName(QStringLiteral("a.xml"));
     }
     ~Window()
@@ -145,6 +74,8 @@ struct Window
 
     QString dataPath(const QString &name) const { return folder.dataDir() + name; }
 
+    // Every reset falls on this day.
+    MockClock clock{QDate(2031, 3, 14)};
     TempProgramFolder folder;
     std::unique_ptr<TForm1> form;
 };
@@ -235,8 +166,8 @@ void TestFaults::saveFaults()
         QStringList{warning(saveError + systemText)} + typedState + QStringList{"DateiName=a.xml"};
     QCOMPARE(result.lines, expected);
     QCOMPARE(entries(window.folder.dataDir()), before);
-    QCOMPARE(bytesOf(path), earlierFile);
-    QCOMPARE(bytesOf(window.dataPath(QStringLiteral("other.xml"))), QByteArray("other"));
+    QCOMPARE(readFile(path), earlierFile);
+    QCOMPARE(readFile(window.dataPath(QStringLiteral("other.xml"))), QByteArray("other"));
 }
 
 void TestFaults::loadFaults_data()
@@ -301,8 +232,7 @@ void TestFaults::fileVanishedAfterListing()
     dialogs.queue([&](QDialog *dialog) {
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("FileList"));
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            listed.append(list->topLevelItem(i)->text(0));
+        listed = captions(list);
         QCOMPARE(list->currentItem()->text(0), QStringLiteral("gone.xml"));
         QVERIFY(QFile::remove(window.dataPath(QStringLiteral("gone.xml"))));
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
