@@ -1,5 +1,6 @@
 #include "InvoiceFileDialog.h"
 
+#include "HelpKey.h"
 #include "InvoiceFileList.h"
 #include "WindowFont.h"
 
@@ -21,7 +22,7 @@ InvoiceFileDialog::InvoiceFileDialog(const QString &dataDir, const QString &name
     setWindowTitle(title);
     setFixedSize(346, height);
     setFont(windowFont());
-    setProperty("helpContext", helpContext);
+    setProperty(HelpKey::ContextProperty, helpContext);
 
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("Label1"));

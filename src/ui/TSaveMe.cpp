@@ -4,6 +4,7 @@
 #include "InvoiceFileList.h"
 #include "MessageDialog.h"
 #include "SaveName.h"
+#include "Texts.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -12,12 +13,6 @@
 #include <QPushButton>
 
 namespace tv {
-
-namespace {
-
-const QString templateName = QStringLiteral("Default.xml");
-
-} // namespace
 
 TSaveMe::TSaveMe(const QString &dataDir, QWidget *parent)
     : InvoiceFileDialog(dataDir, QStringLiteral("SaveMe"), QStringLiteral("Save"), 319, 300, parent)
@@ -79,7 +74,7 @@ void TSaveMe::FormCreate()
     label()->setText(QStringLiteral("The files will be saved in the directory \"%1\".\r\n"
                                     "The following files are already in this directory:\r\n")
                          .arg(dataDir()));
-    fileList()->fill(dataDir(), templateName);
+    fileList()->fill(dataDir(), Texts::templateFileName());
     FileNameChange();
 }
 
@@ -160,7 +155,7 @@ void TSaveMe::bOKClick()
     if (name != m_fileName->text())
         m_fileName->setText(name);
 
-    if (name == templateName) {
+    if (name == Texts::templateFileName()) {
         const QStringList captions = m_menuCaptions ? m_menuCaptions() : QStringList();
         const QString question =
             QStringLiteral("You are about to replace the default-setting (just like the menu "
