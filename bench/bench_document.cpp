@@ -1,6 +1,7 @@
 // Writing and reading invoice files; the reader against pugixml on the same bytes.
 
 #include "InvoiceXml.h"
+#include "Texts.h"
 #include "XmlReader.h"
 #include "XmlWriter.h"
 
@@ -34,8 +35,8 @@ tv::InvoiceFields exampleFields()
     tv::InvoiceFields fields;
     tv::readInvoiceFields(tv::readXml(exampleBytes()), fields);
     // The file names no signature, which the loader shows as "<no signature>".
-    if (fields.text("I_Signature").isEmpty())
-        fields.setText("I_Signature", QStringLiteral("<no signature>"));
+    if (fields.text(tv::Field::I_Signature).isEmpty())
+        fields.setText(tv::Field::I_Signature, tv::Texts::noSignature());
     return fields;
 }
 

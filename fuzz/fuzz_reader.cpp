@@ -2,6 +2,7 @@
 // and the writer, and what the writer makes must read back to the same fields.
 
 #include "InvoiceXml.h"
+#include "Texts.h"
 #include "XmlReader.h"
 
 #include <cstddef>
@@ -15,8 +16,8 @@ tv::InvoiceFields load(const QByteArray &bytes)
     tv::InvoiceFields fields;
     tv::readInvoiceFields(tv::readXml(bytes), fields);
     // The loader selects "<no signature>" for a file that names none.
-    if (fields.text("I_Signature").isEmpty())
-        fields.setText("I_Signature", QStringLiteral("<no signature>"));
+    if (fields.text(tv::Field::I_Signature).isEmpty())
+        fields.setText(tv::Field::I_Signature, tv::Texts::noSignature());
     return fields;
 }
 

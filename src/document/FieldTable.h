@@ -7,6 +7,8 @@
 
 namespace tv {
 
+inline constexpr int FieldCount = 46;
+
 enum class FieldGroup
 {
     Customer,
@@ -42,8 +44,60 @@ enum class FieldPlace
     StyleHref,  // href of the xml-stylesheet instruction
 };
 
-struct FieldSpec
+// The invoice fields by editor name, in the order of fieldTable().
+enum class Field
 {
+    C_Salutation,
+    C_Name,
+    C_Street,
+    C_ZIP,
+    C_City,
+    C_State,
+    C_Country,
+    C_ATU,
+    Me_Name,
+    Me_Street,
+    Me_ZIP,
+    Me_City,
+    Me_State,
+    Me_Country,
+    Me_Email,
+    Me_Phone,
+    Me_Fax,
+    Me_Mobile,
+    Me_AccountNumber,
+    Me_BankCode,
+    Me_BankName,
+    Me_BIC,
+    Me_IBAN,
+    Me_ATU,
+    I_Kind,
+    I_InvoiceNumber,
+    I_InvoiceDate,
+    I_Subject,
+    I_Currency,
+    I_Zeile1_N,
+    I_Zeile1_W,
+    I_Zeile2_N,
+    I_Zeile2_W,
+    I_Zeile3_N,
+    I_Zeile3_W,
+    I_Zeile4_N,
+    I_Zeile4_W,
+    I_Zeile5_N,
+    I_Zeile5_W,
+    I_TotalName,
+    I_Total,
+    I_PleasePayHere,
+    I_Comment,
+    I_Greetings,
+    I_Signature,
+    O_Style,
+};
+
+struct FieldRow
+{
+    Field field;
     const char *name; // editor name, e.g. "C_Name"
     FieldGroup group;
     FieldKind kind;
@@ -55,16 +109,17 @@ struct FieldSpec
     bool amount;         // amount text: key filter and normalisation on load
 };
 
-inline constexpr int FieldCount = 46;
-
 // The 46 invoice fields in reset order, which is also the order the file stores them
 // within each group.
-std::span<const FieldSpec, FieldCount> fieldTable();
+std::span<const FieldRow, FieldCount> fieldTable();
 
 // Index into fieldTable() of the field with the given editor name, or -1.
 int fieldIndex(QStringView name);
 
-// Like fieldIndex() but for names that must exist; aborts on a typo.
-int requireField(const char *name);
+// The index into fieldTable() of a field.
+constexpr int indexOf(Field field)
+{
+    return int(field);
+}
 
 } // namespace tv

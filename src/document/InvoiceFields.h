@@ -20,13 +20,10 @@ public:
     QStringList lines(int field) const { return m_values[field].lines; }
     void setLines(int field, const QStringList &lines) { m_values[field].lines = lines; }
 
-    QString text(const char *name) const { return text(requireField(name)); }
-    void setText(const char *name, const QString &value) { setText(requireField(name), value); }
-    QStringList lines(const char *name) const { return lines(requireField(name)); }
-    void setLines(const char *name, const QStringList &value)
-    {
-        setLines(requireField(name), value);
-    }
+    QString text(Field field) const { return text(indexOf(field)); }
+    void setText(Field field, const QString &value) { setText(indexOf(field), value); }
+    QStringList lines(Field field) const { return lines(indexOf(field)); }
+    void setLines(Field field, const QStringList &value) { setLines(indexOf(field), value); }
 
     bool operator==(const InvoiceFields &other) const = default;
 

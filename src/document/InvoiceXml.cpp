@@ -35,7 +35,7 @@ LineItemFields lineItemFields()
     return items;
 }
 
-QString elementName(const FieldSpec &entry)
+QString elementName(const FieldRow &entry)
 {
     return QString::fromLatin1(entry.element);
 }
@@ -44,10 +44,10 @@ QString elementName(const FieldSpec &entry)
 void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields, bool isTemplate)
 {
     const auto table = fieldTable();
-    const int invoiceDate = requireField("I_InvoiceDate");
+    const int invoiceDate = indexOf(Field::I_InvoiceDate);
     const LineItemFields items = lineItemFields();
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &entry = table[i];
+        const FieldRow &entry = table[i];
         // Line items stand among the root's elements, in the table's place of their fields.
         if (place == FieldPlace::InRoot && entry.place == FieldPlace::InPos) {
             if (items.text[entry.lineItem] == i)
@@ -96,12 +96,12 @@ QStringList splitLines(const QString &value)
     return lines;
 }
 
-void readFields(const XmlNode *parent, FieldPlace place, InvoiceFields &fields)
+void fieldsFromElements(const XmlNode *parent, FieldPlace place, InvoiceFields &fields)
 {
     const auto table = fieldTable();
-    const int invoiceDate = requireField("I_InvoiceDate");
+    const int invoiceDate = indexOf(Field::I_InvoiceDate);
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &entry = table[i];
+        const FieldRow &entry = table[i];
         if (entry.place != place)
             continue;
         const QString element = elementName(entry);
@@ -204,20 +204,20 @@ void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
     if (!root)
         return;
     if (const XmlNode *me = root->nodeByName(u"Me"))
-        readFields(me, FieldPlace::InMe, fields);
+        fieldsFromElements(me, FieldPlace::InMe, fields);
     if (const XmlNode *customer = root->nodeByName(u"Customer"))
-        readFields(customer, FieldPlace::InCustomer, fields);
+        fieldsFromElements(customer, FieldPlace::InCustomer, fields);
 
     // The stored line items fill lines 1, 2, ... in file order; more than five are ignored.
     const std::vector<XmlNode *> entries = root->nodesByName(u"Pos");
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &entry = table[i];
+        const FieldRow &entry = table[i];
         if (entry.place != FieldPlace::InPos || std::size_t(entry.lineItem) > entries.size())
             continue;
         fields.setText(
             i, entries[std::size_t(entry.lineItem) - 1]->readUnicodeString(elementName(entry)));
     }
-    readFields(root, FieldPlace::InRoot, fields);
+    fieldsFromElements(root, FieldPlace::InRoot, fields);
 }
 
 } // namespace tv

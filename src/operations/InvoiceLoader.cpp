@@ -65,7 +65,7 @@ void checkForm(const XmlDocument &document)
 
 void matchStyleSheet(InvoiceEditors &editors, const XmlDocument &document)
 {
-    const int field = requireField("O_Style");
+    const int field = indexOf(Field::O_Style);
     const QString name = MyExtractFileName(document.styleSheetNode()->readAttributeString(u"href"));
     const QStringList entries = editors.choiceEntries(field);
     for (int i = 0; i < entries.size(); ++i) {
@@ -85,7 +85,7 @@ void matchSignature(InvoiceEditors &editors, const QString &name)
 {
     if (name.isEmpty())
         return;
-    const int field = requireField("I_Signature");
+    const int field = indexOf(Field::I_Signature);
     const QStringList entries = editors.choiceEntries(field);
     int found = -1;
     for (int i = 0; i < entries.size(); ++i) {
@@ -106,7 +106,7 @@ void matchSignature(InvoiceEditors &editors, const QString &name)
 
 void loadInvoice(InvoiceEditors &editors, const QString &path)
 {
-    const int nameField = requireField("C_Name");
+    const int nameField = indexOf(Field::C_Name);
     editors.ClearAll();
 
     const std::optional<QByteArray> bytes = readFile(path);
@@ -141,7 +141,7 @@ void loadInvoice(InvoiceEditors &editors, const QString &path)
     }
     textFieldsToEditors(editors, fields);
 
-    matchSignature(editors, fields.text(requireField("I_Signature")));
+    matchSignature(editors, fields.text(indexOf(Field::I_Signature)));
     editors.moveCaretToStart(nameField);
 }
 

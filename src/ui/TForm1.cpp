@@ -91,7 +91,7 @@ void TForm1::createEditors()
 
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
-        const FieldSpec &entry = table[i];
+        const FieldRow &entry = table[i];
         const ControlPlacement &place = placementOf(entry.name);
         QWidget *page = m_pages[std::size_t(place.page)];
         QWidget *editor = nullptr;
@@ -322,12 +322,12 @@ void TForm1::moveCaretToStart(int field)
 
 QComboBox *TForm1::I_Signature() const
 {
-    return qobject_cast<QComboBox *>(editor(requireField("I_Signature")));
+    return qobject_cast<QComboBox *>(editor(indexOf(Field::I_Signature)));
 }
 
 QComboBox *TForm1::O_Style() const
 {
-    return qobject_cast<QComboBox *>(editor(requireField("O_Style")));
+    return qobject_cast<QComboBox *>(editor(indexOf(Field::O_Style)));
 }
 
 void TForm1::decorateLabels()
@@ -450,12 +450,12 @@ void TForm1::M_AboutClick()
 
 void TForm1::bTodayClick()
 {
-    setFieldText(requireField("I_InvoiceDate"), todayText());
+    setFieldText(indexOf(Field::I_InvoiceDate), todayText());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == editor(requireField("I_Subject")))
+    if (event->type() == QEvent::KeyPress && watched == editor(indexOf(Field::I_Subject)))
         return I_SubjectKeyDown(static_cast<QPlainTextEdit *>(watched),
                                 static_cast<QKeyEvent *>(event));
     return QMainWindow::eventFilter(watched, event);

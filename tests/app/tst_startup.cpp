@@ -158,7 +158,7 @@ void TestStartup::variants()
     QCOMPARE(form.findChild<QLabel *>("Label5")->text(), QStringLiteral("Name\r\n(multiline)"));
     QCOMPARE(form.findChild<QLabel *>("Label2")->text(), QStringLiteral("Street\r\n(multiline)"));
 
-    QCOMPARE(form.fieldText(requireField("I_Kind")), kind);
+    QCOMPARE(form.fieldText(indexOf(Field::I_Kind)), kind);
     const bool loadedSignature = kind == "Invoice" && signatures.contains("sign.png");
     QCOMPARE(form.I_Signature()->currentText(),
              loadedSignature ? QStringLiteral("sign.png") : QStringLiteral("<no signature>"));

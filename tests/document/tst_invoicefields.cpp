@@ -56,7 +56,7 @@ void TestInvoiceFields::resetOnALaterDay()
     QFETCH(QString, later);
 
     QLocale::setDefault(locale);
-    const int date = requireField("I_InvoiceDate");
+    const int date = indexOf(Field::I_InvoiceDate);
     MockClock clock(start);
     QCOMPARE(resetInvoiceFields(QString(), QString()).text(date), first);
     QCOMPARE(todayText(), first);

@@ -22,26 +22,26 @@ QByteArray fixture(const QString &name)
 InvoiceFields exampleFields()
 {
     InvoiceFields fields;
-    fields.setLines("Me_Name", {"Example Trading"});
-    fields.setLines("Me_Street", {"1 Main Road"});
-    fields.setText("Me_ZIP", "12345");
-    fields.setText("Me_City", "Springfield");
-    fields.setText("C_Salutation", "Dear customer");
-    fields.setLines("C_Name", {"Smith & Sons", "Purchasing"});
-    fields.setLines("C_Street", {"2 High Street"});
-    fields.setText("C_ZIP", "54321");
-    fields.setText("C_City", "Lakeside");
-    fields.setText("I_Kind", "Invoice");
-    fields.setText("I_InvoiceNumber", "17");
-    fields.setText("I_InvoiceDate", "01.02.2012");
-    fields.setText("I_Subject", "Consulting\r\nFebruary");
-    fields.setText("I_Currency", "EUR");
-    fields.setText("I_Zeile1_N", "Consulting");
-    fields.setText("I_Zeile1_W", "100.00");
-    fields.setText("I_TotalName", "Total");
-    fields.setText("I_Total", "100.00");
-    fields.setText("I_Signature", "<no signature>");
-    fields.setText("O_Style", "Standard.xsl");
+    fields.setLines(Field::Me_Name, {"Example Trading"});
+    fields.setLines(Field::Me_Street, {"1 Main Road"});
+    fields.setText(Field::Me_ZIP, "12345");
+    fields.setText(Field::Me_City, "Springfield");
+    fields.setText(Field::C_Salutation, "Dear customer");
+    fields.setLines(Field::C_Name, {"Smith & Sons", "Purchasing"});
+    fields.setLines(Field::C_Street, {"2 High Street"});
+    fields.setText(Field::C_ZIP, "54321");
+    fields.setText(Field::C_City, "Lakeside");
+    fields.setText(Field::I_Kind, "Invoice");
+    fields.setText(Field::I_InvoiceNumber, "17");
+    fields.setText(Field::I_InvoiceDate, "01.02.2012");
+    fields.setText(Field::I_Subject, "Consulting\r\nFebruary");
+    fields.setText(Field::I_Currency, "EUR");
+    fields.setText(Field::I_Zeile1_N, "Consulting");
+    fields.setText(Field::I_Zeile1_W, "100.00");
+    fields.setText(Field::I_TotalName, "Total");
+    fields.setText(Field::I_Total, "100.00");
+    fields.setText(Field::I_Signature, "<no signature>");
+    fields.setText(Field::O_Style, "Standard.xsl");
     return fields;
 }
 
@@ -49,7 +49,7 @@ InvoiceFields exampleFields()
 InvoiceFields load(const QByteArray &bytes)
 {
     InvoiceFields fields;
-    fields.setText("I_InvoiceDate", "15.03.2024");
+    fields.setText(Field::I_InvoiceDate, "15.03.2024");
     readInvoiceFields(readXml(bytes), fields);
     return fields;
 }
@@ -116,7 +116,7 @@ void TestInvoiceXml::exampleInvoiceBytes()
 void TestInvoiceXml::exampleInvoiceReads()
 {
     InvoiceFields expected = exampleFields();
-    expected.setText("I_Signature", QString()); // the empty <Signature/> names no file
+    expected.setText(Field::I_Signature, QString()); // the empty <Signature/> names no file
     QCOMPARE(load(fixture(QStringLiteral("example-invoice.xml"))), expected);
 }
 
@@ -148,19 +148,19 @@ void TestInvoiceXml::escapingBothWays()
     QFETCH(QByteArray, line);
 
     InvoiceFields fields = exampleFields();
-    fields.setLines("C_Name", {value});
+    fields.setLines(Field::C_Name, {value});
     const QByteArray bytes = writeInvoice(fields, false);
     QVERIFY2(
         bytes.contains("\r\n    <Salutation>Dear customer</Salutation>\r\n    " + line + "\r\n"),
         bytes.constData());
-    QCOMPARE(load(bytes).lines("C_Name"), QStringList({value}));
+    QCOMPARE(load(bytes).lines(Field::C_Name), QStringList({value}));
 }
 
 void TestInvoiceXml::emptyLinesFieldWritesNoElement()
 {
     InvoiceFields fields = exampleFields();
-    fields.setLines("C_Name", {});
-    fields.setLines("C_Street", {});
+    fields.setLines(Field::C_Name, {});
+    fields.setLines(Field::C_Street, {});
     const QByteArray bytes = writeInvoice(fields, false);
     QVERIFY(bytes.contains("  <Customer>\r\n"
                            "    <Salutation>Dear customer</Salutation>\r\n"
@@ -171,30 +171,30 @@ void TestInvoiceXml::emptyLinesFieldWritesNoElement()
                            "    <ATU/>\r\n"
                            "  </Customer>\r\n"));
     const InvoiceFields loaded = load(bytes);
-    QCOMPARE(loaded.lines("C_Name"), QStringList());
-    QCOMPARE(loaded.lines("C_Street"), QStringList());
+    QCOMPARE(loaded.lines(Field::C_Name), QStringList());
+    QCOMPARE(loaded.lines(Field::C_Street), QStringList());
 }
 
 void TestInvoiceXml::emptyLineBetweenLines()
 {
     InvoiceFields fields = exampleFields();
-    fields.setLines("Me_Name", {"Example Trading", "", "Sales"});
+    fields.setLines(Field::Me_Name, {"Example Trading", "", "Sales"});
     const QByteArray bytes = writeInvoice(fields, false);
     QVERIFY(bytes.contains("  <Me>\r\n"
                            "    <Name>Example Trading</Name>\r\n"
                            "    <Name/>\r\n"
                            "    <Name>Sales</Name>\r\n"
                            "    <Street>1 Main Road</Street>\r\n"));
-    QCOMPARE(load(bytes).lines("Me_Name"), QStringList({"Example Trading", "", "Sales"}));
+    QCOMPARE(load(bytes).lines(Field::Me_Name), QStringList({"Example Trading", "", "Sales"}));
 }
 
 void TestInvoiceXml::emptyLineItemsAreDropped()
 {
     InvoiceFields fields = exampleFields();
-    fields.setText("I_Zeile1_N", "One");
-    fields.setText("I_Zeile1_W", "1.00");
-    fields.setText("I_Zeile3_N", "Three");
-    fields.setText("I_Zeile3_W", "3.00");
+    fields.setText(Field::I_Zeile1_N, "One");
+    fields.setText(Field::I_Zeile1_W, "1.00");
+    fields.setText(Field::I_Zeile3_N, "Three");
+    fields.setText(Field::I_Zeile3_W, "3.00");
     const QByteArray bytes = writeInvoice(fields, false);
     QVERIFY(bytes.contains("  <Currency>EUR</Currency>\r\n"
                            "  <Pos>\r\n"
@@ -209,12 +209,12 @@ void TestInvoiceXml::emptyLineItemsAreDropped()
     QCOMPARE(bytes.count("<Pos>"), 2);
 
     const InvoiceFields loaded = load(bytes);
-    QCOMPARE(loaded.text("I_Zeile1_N"), QStringLiteral("One"));
-    QCOMPARE(loaded.text("I_Zeile1_W"), QStringLiteral("1.00"));
-    QCOMPARE(loaded.text("I_Zeile2_N"), QStringLiteral("Three"));
-    QCOMPARE(loaded.text("I_Zeile2_W"), QStringLiteral("3.00"));
-    QCOMPARE(loaded.text("I_Zeile3_N"), QString());
-    QCOMPARE(loaded.text("I_Zeile3_W"), QString());
+    QCOMPARE(loaded.text(Field::I_Zeile1_N), QStringLiteral("One"));
+    QCOMPARE(loaded.text(Field::I_Zeile1_W), QStringLiteral("1.00"));
+    QCOMPARE(loaded.text(Field::I_Zeile2_N), QStringLiteral("Three"));
+    QCOMPARE(loaded.text(Field::I_Zeile2_W), QStringLiteral("3.00"));
+    QCOMPARE(loaded.text(Field::I_Zeile3_N), QString());
+    QCOMPARE(loaded.text(Field::I_Zeile3_W), QString());
 }
 
 void TestInvoiceXml::sevenEntriesFillFiveLineItems()
@@ -225,11 +225,11 @@ void TestInvoiceXml::sevenEntriesFillFiveLineItems()
                 QByteArray::number(i) + "</Amount></Pos>\r\n";
     body += "  <Total>28</Total>\r\n";
     const InvoiceFields loaded = load(invoiceFile(body));
-    QCOMPARE(loaded.text("I_Zeile1_N"), QStringLiteral("T1"));
-    QCOMPARE(loaded.text("I_Zeile1_W"), QStringLiteral("1"));
-    QCOMPARE(loaded.text("I_Zeile5_N"), QStringLiteral("T5"));
-    QCOMPARE(loaded.text("I_Zeile5_W"), QStringLiteral("5"));
-    QCOMPARE(loaded.text("I_Total"), QStringLiteral("28"));
+    QCOMPARE(loaded.text(Field::I_Zeile1_N), QStringLiteral("T1"));
+    QCOMPARE(loaded.text(Field::I_Zeile1_W), QStringLiteral("1"));
+    QCOMPARE(loaded.text(Field::I_Zeile5_N), QStringLiteral("T5"));
+    QCOMPARE(loaded.text(Field::I_Zeile5_W), QStringLiteral("5"));
+    QCOMPARE(loaded.text(Field::I_Total), QStringLiteral("28"));
 }
 
 void TestInvoiceXml::lineItemWithOnePart_data()
@@ -253,14 +253,14 @@ void TestInvoiceXml::lineItemWithOnePart()
     QFETCH(QByteArray, entry);
 
     InvoiceFields fields;
-    fields.setText("I_Zeile4_N", text);
-    fields.setText("I_Zeile4_W", amount);
+    fields.setText(Field::I_Zeile4_N, text);
+    fields.setText(Field::I_Zeile4_W, amount);
     const QByteArray bytes = writeInvoice(fields, false);
     QVERIFY(bytes.contains("  <Currency/>\r\n" + entry + "  <TotalName/>\r\n"));
     const InvoiceFields loaded = load(bytes);
-    QCOMPARE(loaded.text("I_Zeile1_N"), text);
-    QCOMPARE(loaded.text("I_Zeile1_W"), amount);
-    QCOMPARE(loaded.text("I_Zeile4_N"), QString());
+    QCOMPARE(loaded.text(Field::I_Zeile1_N), text);
+    QCOMPARE(loaded.text(Field::I_Zeile1_W), amount);
+    QCOMPARE(loaded.text(Field::I_Zeile4_N), QString());
 }
 
 void TestInvoiceXml::subjectSurvivesRepeatedSaving()
@@ -270,10 +270,10 @@ void TestInvoiceXml::subjectSurvivesRepeatedSaving()
     QByteArray bytes = first;
     for (int i = 0; i < 3; ++i) {
         InvoiceFields loaded = load(bytes);
-        QCOMPARE(loaded.text("I_Subject"), QStringLiteral("Consulting\r\nFebruary"));
+        QCOMPARE(loaded.text(Field::I_Subject), QStringLiteral("Consulting\r\nFebruary"));
         // The loader selects "<no signature>" for the empty name, as the list would.
-        QCOMPARE(loaded.text("I_Signature"), QString());
-        loaded.setText("I_Signature", "<no signature>");
+        QCOMPARE(loaded.text(Field::I_Signature), QString());
+        loaded.setText(Field::I_Signature, "<no signature>");
         bytes = writeInvoice(loaded, false);
         QCOMPARE(bytes, first);
     }
@@ -284,20 +284,20 @@ void TestInvoiceXml::subjectChildrenAreJoined()
     const InvoiceFields loaded = load(
         invoiceFile("  <Subject>A\r\nB</Subject>\r\n  <Kind>K</Kind>\r\n  <subject>C</subject>\r\n"
                     "  <Subject/>\r\n"));
-    QCOMPARE(loaded.text("I_Subject"), QStringLiteral("A\r\nB\r\nC\r\n"));
-    QCOMPARE(load(invoiceFile("")).text("I_Subject"), QString());
+    QCOMPARE(loaded.text(Field::I_Subject), QStringLiteral("A\r\nB\r\nC\r\n"));
+    QCOMPARE(load(invoiceFile("")).text(Field::I_Subject), QString());
 }
 
 void TestInvoiceXml::blanksAroundValuesKept()
 {
     InvoiceFields fields = exampleFields();
-    fields.setText("C_City", "  Lakeside\t ");
-    fields.setLines("Me_Street", {" 1 Main Road "});
-    fields.setText("I_Subject", " Consulting \r\n February ");
+    fields.setText(Field::C_City, "  Lakeside\t ");
+    fields.setLines(Field::Me_Street, {" 1 Main Road "});
+    fields.setText(Field::I_Subject, " Consulting \r\n February ");
     const InvoiceFields loaded = roundTrip(fields);
-    QCOMPARE(loaded.text("C_City"), QStringLiteral("  Lakeside\t "));
-    QCOMPARE(loaded.lines("Me_Street"), QStringList({" 1 Main Road "}));
-    QCOMPARE(loaded.text("I_Subject"), QStringLiteral(" Consulting \r\n February "));
+    QCOMPARE(loaded.text(Field::C_City), QStringLiteral("  Lakeside\t "));
+    QCOMPARE(loaded.lines(Field::Me_Street), QStringList({" 1 Main Road "}));
+    QCOMPARE(loaded.text(Field::I_Subject), QStringLiteral(" Consulting \r\n February "));
 }
 
 void TestInvoiceXml::templateEmptiesDate()
@@ -307,7 +307,7 @@ void TestInvoiceXml::templateEmptiesDate()
         "\r\n  <InvoiceNumber>17</InvoiceNumber>\r\n  <InvoiceDate/>\r\n  <Subject>"));
     // "<InvoiceDate>01.02.2012</InvoiceDate>" (37 bytes) becomes "<InvoiceDate/>" (14 bytes).
     QCOMPARE(bytes.size(), 1061);
-    QCOMPARE(load(bytes).text("I_InvoiceDate"), QStringLiteral("15.03.2024"));
+    QCOMPARE(load(bytes).text(Field::I_InvoiceDate), QStringLiteral("15.03.2024"));
 }
 
 void TestInvoiceXml::dateInFile_data()
@@ -326,7 +326,7 @@ void TestInvoiceXml::dateInFile()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, date);
-    QCOMPARE(load(invoiceFile(body)).text("I_InvoiceDate"), date);
+    QCOMPARE(load(invoiceFile(body)).text(Field::I_InvoiceDate), date);
 }
 
 void TestInvoiceXml::signature_data()
@@ -355,10 +355,10 @@ void TestInvoiceXml::signature()
     QFETCH(QString, loaded);
 
     InvoiceFields fields = exampleFields();
-    fields.setText("I_Signature", chosen);
+    fields.setText(Field::I_Signature, chosen);
     const QByteArray bytes = writeInvoice(fields, false);
     QVERIFY(bytes.endsWith("\r\n  <Greetings/>\r\n  " + element + "\r\n</Invoice>\r\n"));
-    QCOMPARE(load(bytes).text("I_Signature"), loaded);
+    QCOMPARE(load(bytes).text(Field::I_Signature), loaded);
 }
 
 void TestInvoiceXml::styleSheetHref_data()
@@ -385,27 +385,27 @@ void TestInvoiceXml::styleSheetHref()
     QFETCH(QString, style);
 
     InvoiceFields fields;
-    fields.setText("O_Style", "kept");
+    fields.setText(Field::O_Style, "kept");
     readInvoiceFields(readXml(instruction + "\r\n<Invoice/>"), fields);
-    QCOMPARE(fields.text("O_Style"), style);
+    QCOMPARE(fields.text(Field::O_Style), style);
 }
 
 void TestInvoiceXml::missingGroupsLeaveFields()
 {
     InvoiceFields fields;
-    fields.setLines("Me_Name", {"given"});
-    fields.setText("Me_ZIP", "given");
-    fields.setText("C_City", "given");
+    fields.setLines(Field::Me_Name, {"given"});
+    fields.setText(Field::Me_ZIP, "given");
+    fields.setText(Field::C_City, "given");
     readInvoiceFields(readXml(invoiceFile("  <Kind>K</Kind>\r\n")), fields);
-    QCOMPARE(fields.lines("Me_Name"), QStringList({"given"}));
-    QCOMPARE(fields.text("Me_ZIP"), QStringLiteral("given"));
-    QCOMPARE(fields.text("C_City"), QStringLiteral("given"));
-    QCOMPARE(fields.text("I_Kind"), QStringLiteral("K"));
+    QCOMPARE(fields.lines(Field::Me_Name), QStringList({"given"}));
+    QCOMPARE(fields.text(Field::Me_ZIP), QStringLiteral("given"));
+    QCOMPARE(fields.text(Field::C_City), QStringLiteral("given"));
+    QCOMPARE(fields.text(Field::I_Kind), QStringLiteral("K"));
 
     // A group that is there takes every field from the file, missing elements as empty.
     readInvoiceFields(readXml(invoiceFile("  <Me><Name>N</Name></Me>\r\n")), fields);
-    QCOMPARE(fields.lines("Me_Name"), QStringList({"given", "N"}));
-    QCOMPARE(fields.text("Me_ZIP"), QString());
+    QCOMPARE(fields.lines(Field::Me_Name), QStringList({"given", "N"}));
+    QCOMPARE(fields.text(Field::Me_ZIP), QString());
 }
 
 void TestInvoiceXml::groupElementsOutsideTheirGroupAreNotRead()
@@ -414,13 +414,13 @@ void TestInvoiceXml::groupElementsOutsideTheirGroupAreNotRead()
         load(invoiceFile("  <Name>Root</Name>\r\n  <Street>Root</Street>\r\n  <ZIP>1</ZIP>\r\n"
                          "  <Me><Kind>inner</Kind><Text>inner</Text></Me>\r\n"
                          "  <Customer/>\r\n"));
-    QCOMPARE(loaded.lines("Me_Name"), QStringList());
-    QCOMPARE(loaded.lines("C_Name"), QStringList());
-    QCOMPARE(loaded.lines("C_Street"), QStringList());
-    QCOMPARE(loaded.text("C_ZIP"), QString());
-    QCOMPARE(loaded.text("Me_ZIP"), QString());
-    QCOMPARE(loaded.text("I_Kind"), QString());
-    QCOMPARE(loaded.text("I_Zeile1_N"), QString());
+    QCOMPARE(loaded.lines(Field::Me_Name), QStringList());
+    QCOMPARE(loaded.lines(Field::C_Name), QStringList());
+    QCOMPARE(loaded.lines(Field::C_Street), QStringList());
+    QCOMPARE(loaded.text(Field::C_ZIP), QString());
+    QCOMPARE(loaded.text(Field::Me_ZIP), QString());
+    QCOMPARE(loaded.text(Field::I_Kind), QString());
+    QCOMPARE(loaded.text(Field::I_Zeile1_N), QString());
 }
 
 void TestInvoiceXml::myExtractFileName_data()

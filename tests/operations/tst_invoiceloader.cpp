@@ -28,7 +28,7 @@ public:
     void ClearAll() override
     {
         values = InvoiceFields();
-        values.setText("I_InvoiceDate", today);
+        values.setText(Field::I_InvoiceDate, today);
         styleIndex = 0;
         signatureIndex = 0;
         dateiName.clear();
@@ -38,9 +38,9 @@ public:
     void SetDateiName(const QString &datName) override { dateiName = datName; }
     QString fieldText(int field) const override
     {
-        if (field == requireField("O_Style"))
+        if (field == indexOf(Field::O_Style))
             return styles.value(styleIndex);
-        if (field == requireField("I_Signature"))
+        if (field == indexOf(Field::I_Signature))
             return signatures.value(signatureIndex);
         return values.text(field);
     }
@@ -52,11 +52,11 @@ public:
     }
     QStringList choiceEntries(int field) const override
     {
-        return field == requireField("O_Style") ? styles : signatures;
+        return field == indexOf(Field::O_Style) ? styles : signatures;
     }
     void selectChoice(int field, int index) override
     {
-        (field == requireField("O_Style") ? styleIndex : signatureIndex) = index;
+        (field == indexOf(Field::O_Style) ? styleIndex : signatureIndex) = index;
     }
     void moveCaretToStart(int field) override { caretMoves.append(field); }
 
@@ -193,20 +193,20 @@ void TestInvoiceLoader::variants()
     editors.styles = styles;
     editors.signatures = signatures;
     // Left over from an earlier invoice: the load must replace it.
-    editors.values.setText("I_Kind", QStringLiteral("earlier"));
-    editors.values.setLines("C_Name", {QStringLiteral("earlier")});
+    editors.values.setText(Field::I_Kind, QStringLiteral("earlier"));
+    editors.values.setLines(Field::C_Name, {QStringLiteral("earlier")});
     editors.styleIndex = styles.size() - 1;
 
     ScriptedMessages boxes;
     loadInvoice(editors, file);
 
     QCOMPARE(shown(boxes), messages);
-    QCOMPARE(editors.fieldText(requireField("O_Style")), style);
-    QCOMPARE(editors.fieldText(requireField("I_Signature")), signature);
-    QCOMPARE(editors.values.text("I_Kind"), kind);
-    QCOMPARE(editors.values.lines("C_Name"), customerName);
-    QCOMPARE(editors.values.text("I_InvoiceDate"), today);
-    QCOMPARE(editors.caretMoves, QList<int>{requireField("C_Name")});
+    QCOMPARE(editors.fieldText(indexOf(Field::O_Style)), style);
+    QCOMPARE(editors.fieldText(indexOf(Field::I_Signature)), signature);
+    QCOMPARE(editors.values.text(Field::I_Kind), kind);
+    QCOMPARE(editors.values.lines(Field::C_Name), customerName);
+    QCOMPARE(editors.values.text(Field::I_InvoiceDate), today);
+    QCOMPARE(editors.caretMoves, QList<int>{indexOf(Field::C_Name)});
 }
 
 void TestInvoiceLoader::fullInvoice_data()
@@ -241,47 +241,47 @@ void TestInvoiceLoader::fullInvoice()
     QCOMPARE(boxes.count(), 0);
 
     const InvoiceFields &v = editors.values;
-    QCOMPARE(v.lines("Me_Name"), (QStringList{"Example Trading", "Unit 4"}));
-    QCOMPARE(v.lines("Me_Street"), QStringList{"1 Main Road"});
-    QCOMPARE(v.text("Me_ZIP"), QStringLiteral("12345"));
-    QCOMPARE(v.text("Me_City"), QStringLiteral("Springfield"));
-    QCOMPARE(v.text("Me_State"), QStringLiteral("Oregon"));
-    QCOMPARE(v.text("Me_Country"), QStringLiteral("USA"));
-    QCOMPARE(v.text("Me_Email"), QStringLiteral("office@example.com"));
-    QCOMPARE(v.text("Me_Phone"), QStringLiteral("+1 555 0100"));
-    QCOMPARE(v.text("Me_Fax"), QStringLiteral("+1 555 0101"));
-    QCOMPARE(v.text("Me_Mobile"), QStringLiteral("+1 555 0102"));
-    QCOMPARE(v.text("Me_AccountNumber"), QStringLiteral("123456"));
-    QCOMPARE(v.text("Me_BankCode"), QStringLiteral("20010"));
-    QCOMPARE(v.text("Me_BankName"), QStringLiteral("First Bank"));
-    QCOMPARE(v.text("Me_BIC"), QStringLiteral("FIRSUS33"));
-    QCOMPARE(v.text("Me_IBAN"), QStringLiteral("US00 1234"));
-    QCOMPARE(v.text("Me_ATU"), QStringLiteral("US999"));
-    QCOMPARE(v.text("C_Salutation"), QStringLiteral("Dear customer"));
-    QCOMPARE(v.lines("C_Name"), (QStringList{"Smith & Sons", "Purchasing"}));
-    QCOMPARE(v.lines("C_Street"), QStringList{"2 High Street"});
-    QCOMPARE(v.text("C_ZIP"), QStringLiteral("54321"));
-    QCOMPARE(v.text("C_City"), QStringLiteral("Lakeside"));
-    QCOMPARE(v.text("C_State"), QStringLiteral("Ohio"));
-    QCOMPARE(v.text("C_Country"), QStringLiteral("Canada"));
-    QCOMPARE(v.text("C_ATU"), QStringLiteral("CA123"));
-    QCOMPARE(v.text("I_Kind"), QStringLiteral("Invoice"));
-    QCOMPARE(v.text("I_InvoiceNumber"), QStringLiteral("17"));
-    QCOMPARE(v.text("I_InvoiceDate"), QStringLiteral("01.02.2012"));
-    QCOMPARE(v.text("I_Subject"), QStringLiteral("Consulting\nFebruary"));
-    QCOMPARE(v.text("I_Currency"), QStringLiteral("EUR"));
-    QCOMPARE(v.text("I_Zeile1_N"), QStringLiteral("Consulting"));
-    QCOMPARE(v.text("I_Zeile1_W"), amount1);
-    QCOMPARE(v.text("I_Zeile2_N"), QStringLiteral("Travel"));
-    QCOMPARE(v.text("I_Zeile2_W"), amount2);
-    for (const char *empty :
-         {"I_Zeile3_N", "I_Zeile3_W", "I_Zeile4_N", "I_Zeile4_W", "I_Zeile5_N", "I_Zeile5_W"})
+    QCOMPARE(v.lines(Field::Me_Name), (QStringList{"Example Trading", "Unit 4"}));
+    QCOMPARE(v.lines(Field::Me_Street), QStringList{"1 Main Road"});
+    QCOMPARE(v.text(Field::Me_ZIP), QStringLiteral("12345"));
+    QCOMPARE(v.text(Field::Me_City), QStringLiteral("Springfield"));
+    QCOMPARE(v.text(Field::Me_State), QStringLiteral("Oregon"));
+    QCOMPARE(v.text(Field::Me_Country), QStringLiteral("USA"));
+    QCOMPARE(v.text(Field::Me_Email), QStringLiteral("office@example.com"));
+    QCOMPARE(v.text(Field::Me_Phone), QStringLiteral("+1 555 0100"));
+    QCOMPARE(v.text(Field::Me_Fax), QStringLiteral("+1 555 0101"));
+    QCOMPARE(v.text(Field::Me_Mobile), QStringLiteral("+1 555 0102"));
+    QCOMPARE(v.text(Field::Me_AccountNumber), QStringLiteral("123456"));
+    QCOMPARE(v.text(Field::Me_BankCode), QStringLiteral("20010"));
+    QCOMPARE(v.text(Field::Me_BankName), QStringLiteral("First Bank"));
+    QCOMPARE(v.text(Field::Me_BIC), QStringLiteral("FIRSUS33"));
+    QCOMPARE(v.text(Field::Me_IBAN), QStringLiteral("US00 1234"));
+    QCOMPARE(v.text(Field::Me_ATU), QStringLiteral("US999"));
+    QCOMPARE(v.text(Field::C_Salutation), QStringLiteral("Dear customer"));
+    QCOMPARE(v.lines(Field::C_Name), (QStringList{"Smith & Sons", "Purchasing"}));
+    QCOMPARE(v.lines(Field::C_Street), QStringList{"2 High Street"});
+    QCOMPARE(v.text(Field::C_ZIP), QStringLiteral("54321"));
+    QCOMPARE(v.text(Field::C_City), QStringLiteral("Lakeside"));
+    QCOMPARE(v.text(Field::C_State), QStringLiteral("Ohio"));
+    QCOMPARE(v.text(Field::C_Country), QStringLiteral("Canada"));
+    QCOMPARE(v.text(Field::C_ATU), QStringLiteral("CA123"));
+    QCOMPARE(v.text(Field::I_Kind), QStringLiteral("Invoice"));
+    QCOMPARE(v.text(Field::I_InvoiceNumber), QStringLiteral("17"));
+    QCOMPARE(v.text(Field::I_InvoiceDate), QStringLiteral("01.02.2012"));
+    QCOMPARE(v.text(Field::I_Subject), QStringLiteral("Consulting\nFebruary"));
+    QCOMPARE(v.text(Field::I_Currency), QStringLiteral("EUR"));
+    QCOMPARE(v.text(Field::I_Zeile1_N), QStringLiteral("Consulting"));
+    QCOMPARE(v.text(Field::I_Zeile1_W), amount1);
+    QCOMPARE(v.text(Field::I_Zeile2_N), QStringLiteral("Travel"));
+    QCOMPARE(v.text(Field::I_Zeile2_W), amount2);
+    for (Field empty : {Field::I_Zeile3_N, Field::I_Zeile3_W, Field::I_Zeile4_N, Field::I_Zeile4_W,
+                        Field::I_Zeile5_N, Field::I_Zeile5_W})
         QCOMPARE(v.text(empty), QString());
-    QCOMPARE(v.text("I_TotalName"), QStringLiteral("Total"));
-    QCOMPARE(v.text("I_Total"), total);
-    QCOMPARE(v.text("I_PleasePayHere"), QStringLiteral("Pay within 14 days"));
-    QCOMPARE(v.text("I_Comment"), QStringLiteral("Thank you"));
-    QCOMPARE(v.text("I_Greetings"), QStringLiteral("Regards"));
+    QCOMPARE(v.text(Field::I_TotalName), QStringLiteral("Total"));
+    QCOMPARE(v.text(Field::I_Total), total);
+    QCOMPARE(v.text(Field::I_PleasePayHere), QStringLiteral("Pay within 14 days"));
+    QCOMPARE(v.text(Field::I_Comment), QStringLiteral("Thank you"));
+    QCOMPARE(v.text(Field::I_Greetings), QStringLiteral("Regards"));
     QCOMPARE(editors.signatureIndex, 1);
     QCOMPARE(editors.styleIndex, 1);
 }
@@ -295,7 +295,8 @@ void TestInvoiceLoader::noticesSeeTheFieldsOfTheirStep()
     editors.signatures = QStringList{"<no signature>"};
     QStringList seen;
     setMessageAnswerer([&](const MessageRequest &request) {
-        seen.append(request.text.left(18) + QStringLiteral(" / ") + editors.values.text("I_Kind"));
+        seen.append(request.text.left(18) + QStringLiteral(" / ") +
+                    editors.values.text(Field::I_Kind));
         return MessageResult::Ok;
     });
     loadInvoice(editors, fixture("full.xml"));
@@ -318,8 +319,8 @@ void TestInvoiceLoader::readerErrorsEscapeWithFieldsReset()
     QFETCH(QString, message);
 
     FakeEditors editors;
-    editors.values.setText("I_Kind", QStringLiteral("earlier"));
-    editors.values.setLines("Me_Street", {QStringLiteral("earlier")});
+    editors.values.setText(Field::I_Kind, QStringLiteral("earlier"));
+    editors.values.setLines(Field::Me_Street, {QStringLiteral("earlier")});
     ScriptedMessages boxes;
     try {
         loadInvoice(editors, file);
@@ -329,8 +330,8 @@ void TestInvoiceLoader::readerErrorsEscapeWithFieldsReset()
     }
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(editors.clears, 1);
-    QCOMPARE(editors.values.text("I_Kind"), QString());
-    QCOMPARE(editors.values.lines("Me_Street"), QStringList());
+    QCOMPARE(editors.values.text(Field::I_Kind), QString());
+    QCOMPARE(editors.values.lines(Field::Me_Street), QStringList());
     QVERIFY(editors.caretMoves.isEmpty());
 }
 

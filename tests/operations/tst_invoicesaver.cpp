@@ -26,10 +26,10 @@ InvoiceFields someInvoice()
 {
     InvoiceFields fields =
         resetInvoiceFields(QStringLiteral("<no signature>"), QStringLiteral("Standard.xsl"));
-    fields.setLines("C_Name", {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
-    fields.setText("I_Kind", QStringLiteral("Invoice"));
-    fields.setText("I_Zeile1_N", QStringLiteral("Consulting"));
-    fields.setText("I_Zeile1_W", QStringLiteral("100.00"));
+    fields.setLines(Field::C_Name, {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
+    fields.setText(Field::I_Kind, QStringLiteral("Invoice"));
+    fields.setText(Field::I_Zeile1_N, QStringLiteral("Consulting"));
+    fields.setText(Field::I_Zeile1_W, QStringLiteral("100.00"));
     return fields;
 }
 

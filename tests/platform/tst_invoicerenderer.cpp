@@ -724,8 +724,8 @@ void TestInvoiceRenderer::openAndShowAgree()
     // Open
     InvoiceFields fields;
     readInvoiceFields(readXml(invoice), fields);
-    QCOMPARE(fields.text("O_Style"), styleSheet);
-    QCOMPARE(fields.text("I_Comment").toUtf8(), comment);
+    QCOMPARE(fields.text(Field::O_Style), styleSheet);
+    QCOMPARE(fields.text(Field::I_Comment).toUtf8(), comment);
 
     // Show Invoice
     const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));

@@ -161,18 +161,19 @@ void TestTestSupport::mockClockWhileItLives()
 void TestTestSupport::fieldLinesWrittenOver()
 {
     InvoiceFields before;
-    before.setText("I_Kind", QStringLiteral("kept"));
-    before.setText("I_Total", QStringLiteral("replaced"));
-    before.setLines("Me_Street", {QStringLiteral("replaced")});
+    before.setText(Field::I_Kind, QStringLiteral("kept"));
+    before.setText(Field::I_Total, QStringLiteral("replaced"));
+    before.setLines(Field::Me_Street, {QStringLiteral("replaced")});
 
     const InvoiceFields after =
         withFilled(before, {"C_Name=Smith & Sons|Purchasing", "Me_Street=", "I_Total=a=b",
                             "I_Subject=two\r\nlines|one text"});
     InvoiceFields expected;
-    expected.setText("I_Kind", QStringLiteral("kept"));
-    expected.setLines("C_Name", {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
-    expected.setText("I_Total", QStringLiteral("a=b"));
-    expected.setText("I_Subject", QStringLiteral("two\r\nlines|one text"));
+    expected.setText(Field::I_Kind, QStringLiteral("kept"));
+    expected.setLines(Field::C_Name,
+                      {QStringLiteral("Smith & Sons"), QStringLiteral("Purchasing")});
+    expected.setText(Field::I_Total, QStringLiteral("a=b"));
+    expected.setText(Field::I_Subject, QStringLiteral("two\r\nlines|one text"));
     QVERIFY(after == expected);
 }
 

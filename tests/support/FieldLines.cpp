@@ -24,7 +24,9 @@ InvoiceFields withFilled(InvoiceFields fields, const QStringList &lines)
 {
     for (const QString &line : lines) {
         const qsizetype equals = line.indexOf(u'=');
-        const int field = requireField(line.left(equals).toLatin1().constData());
+        const int field = fieldIndex(line.left(equals));
+        if (field < 0)
+            qFatal("no field is named %s", qPrintable(line.left(equals)));
         const QString value = line.mid(equals + 1);
         if (fieldTable()[field].kind == FieldKind::Lines)
             fields.setLines(field, value.isEmpty() ? QStringList() : value.split(u'|'));

@@ -273,11 +273,11 @@ void TestFaults::hundredMegabyteInvoice()
     const ChildProcess::Result result = ChildProcess::run({}, [&] {
         ScriptedMessages boxes;
         window.form->LoadXML(window.dataPath(QStringLiteral("big.xml")));
-        const QString comment = window.form->fieldText(requireField("I_Comment"));
+        const QString comment = window.form->fieldText(indexOf(Field::I_Comment));
         QStringList report = shown(boxes);
         report << QString::number(comment.size()) << comment.left(4) << comment.right(2)
-               << window.form->fieldText(requireField("I_Kind"))
-               << window.form->fieldText(requireField("I_Greetings"));
+               << window.form->fieldText(indexOf(Field::I_Kind))
+               << window.form->fieldText(indexOf(Field::I_Greetings));
         return report;
     });
     QVERIFY2(result.ok(), qPrintable(result.problem));

@@ -125,11 +125,8 @@ private slots:
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(name); }
-    void setText(const char *field, const QString &text)
-    {
-        m_form->setFieldText(requireField(field), text);
-    }
-    QString text(const char *field) const { return m_form->fieldText(requireField(field)); }
+    void setText(Field field, const QString &text) { m_form->setFieldText(indexOf(field), text); }
+    QString text(Field field) const { return m_form->fieldText(indexOf(field)); }
 
     TempProgramFolder *m_folder = nullptr;
     TForm1 *m_form = nullptr;
@@ -243,7 +240,7 @@ void TestFileCommands::open()
     for (const QString name : {"full.xml", "wrong-root.xml", "empty.xml"})
         m_folder->copyToData(fixture(name), name);
     m_folder->copyToData(fixture(QStringLiteral("template.xml")), QStringLiteral("b.xml"));
-    setText("I_InvoiceNumber", QStringLiteral("earlier"));
+    setText(Field::I_InvoiceNumber, QStringLiteral("earlier"));
     m_form->SetDateiName(before);
 
     ScriptedMessages messages;
@@ -258,7 +255,7 @@ void TestFileCommands::open()
     QCOMPARE(messages.texts(), boxes);
     if (!boxes.isEmpty())
         QCOMPARE(messages.last().title, boxTitle);
-    QCOMPARE(text("I_InvoiceNumber"), number);
+    QCOMPARE(text(Field::I_InvoiceNumber), number);
     QCOMPARE(m_form->DateiName(), nameAfter);
     QCOMPARE(m_form->windowTitle(), "Tallyvane - " + nameAfter);
 }
@@ -332,8 +329,8 @@ void TestFileCommands::saveAs()
     m_folder->putData(QStringLiteral("Default.xml"), earlier);
     if (!dataFolder)
         QVERIFY(QDir(m_folder->dataDir()).removeRecursively());
-    setText("I_Kind", QStringLiteral("Invoice"));
-    setText("I_InvoiceDate", QStringLiteral("3 Mar 2024"));
+    setText(Field::I_Kind, QStringLiteral("Invoice"));
+    setText(Field::I_InvoiceDate, QStringLiteral("3 Mar 2024"));
     m_form->SetDateiName(before);
 
     ScriptedMessages messages;
@@ -376,7 +373,7 @@ void TestFileCommands::saveAs()
 
 void TestFileCommands::saveAsDefaultThenSaveAsksTheDefaultQuestion()
 {
-    setText("I_InvoiceDate", QStringLiteral("3 Mar 2024"));
+    setText(Field::I_InvoiceDate, QStringLiteral("3 Mar 2024"));
     ScriptedMessages messages;
     ModalDialogs dialogs;
     QString opened;
@@ -396,7 +393,7 @@ void TestFileCommands::saveAsDefaultThenSaveAsksTheDefaultQuestion()
     QVERIFY2(bytes.contains(emptyDateLine), bytes.constData());
     QCOMPARE(m_form->DateiName(), QStringLiteral("Default.xml"));
     // The editors keep their date; only the file is a template.
-    QCOMPARE(text("I_InvoiceDate"), QStringLiteral("3 Mar 2024"));
+    QCOMPARE(text(Field::I_InvoiceDate), QStringLiteral("3 Mar 2024"));
 }
 
 void TestFileCommands::saveWithName_data()
@@ -434,7 +431,7 @@ void TestFileCommands::saveWithName()
     const QByteArray earlier = "earlier content";
     for (const QString name : {"Default.xml", "default.xml", "a.xml"})
         m_folder->putData(name, earlier);
-    setText("I_InvoiceDate", QStringLiteral("3 Mar 2024"));
+    setText(Field::I_InvoiceDate, QStringLiteral("3 Mar 2024"));
     m_form->SetDateiName(before);
 
     ScriptedMessages messages;
@@ -540,11 +537,11 @@ void TestFileCommands::showInvoice()
     QFETCH(bool, dataFolder);
 
     m_form->O_Style()->setCurrentText(style);
-    setText("I_InvoiceNumber", QStringLiteral("R-1"));
+    setText(Field::I_InvoiceNumber, QStringLiteral("R-1"));
     m_form->SaveXML(m_folder->dataDir() + "shown.xml", false);
     const QByteArray saved = m_folder->readData(QStringLiteral("shown.xml"));
     QVERIFY(saved.contains("<InvoiceNumber>R-1</InvoiceNumber>"));
-    setText("I_InvoiceNumber", QStringLiteral("R-2"));
+    setText(Field::I_InvoiceNumber, QStringLiteral("R-2"));
     if (!dataFolder)
         QVERIFY(QDir(m_folder->dataDir()).removeRecursively());
     m_form->SetDateiName(before);

@@ -522,8 +522,10 @@ void TestMainWindow::memoLines()
 
     auto *editor = m_form->findChild<QPlainTextEdit *>(memo);
     play(editor, strokes);
-    QCOMPARE(m_form->fieldLines(requireField(memo.toLatin1().constData())), lines);
-    QCOMPARE(m_form->fields().lines(memo.toLatin1().constData()), lines);
+    const int field = fieldIndex(memo);
+    QVERIFY(field >= 0);
+    QCOMPARE(m_form->fieldLines(field), lines);
+    QCOMPARE(m_form->fields().lines(field), lines);
 }
 
 // The lines counted are the lines the memo itself shows.
@@ -541,7 +543,7 @@ void TestMainWindow::linesAreTheLinesOnScreen()
         onScreen.append(block.text().mid(line.textStart(), line.textLength()));
     }
     QCOMPARE(onScreen.size(), 4);
-    QCOMPARE(m_form->fieldLines(requireField("C_Name")), onScreen);
+    QCOMPARE(m_form->fieldLines(indexOf(Field::C_Name)), onScreen);
 }
 
 void TestMainWindow::hiddenMemoHasItsShownWidth()
@@ -587,8 +589,8 @@ void TestMainWindow::writtenLinesReadBack()
 {
     QFETCH(QStringList, written);
     QFETCH(QStringList, read);
-    m_form->setFieldLines(requireField("Me_Street"), written);
-    QCOMPARE(m_form->fieldLines(requireField("Me_Street")), read);
+    m_form->setFieldLines(indexOf(Field::Me_Street), written);
+    QCOMPARE(m_form->fieldLines(indexOf(Field::Me_Street)), read);
 }
 
 void TestMainWindow::amountKeys_data()
@@ -763,7 +765,7 @@ void TestMainWindow::subjectEnter()
     auto *subject = child<QPlainTextEdit>("I_Subject");
     BeepCounter beeps;
     play(subject, strokes);
-    QCOMPARE(m_form->fieldText(requireField("I_Subject")), text);
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Subject)), text);
     QCOMPARE(beeps.count(), beepCount);
 }
 
@@ -785,7 +787,7 @@ void TestMainWindow::subjectPasteKeepsBreaks()
 
     BeepCounter beeps;
     QTest::keyClick(subject, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_form->fieldText(requireField("I_Subject")),
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Subject)),
              QStringLiteral("Consulting\r\nFebruary"));
     QCOMPARE(beeps.count(), 0);
 }
@@ -802,8 +804,8 @@ void TestMainWindow::clearAll()
         else
             filled.setText(i, QStringLiteral("x"));
     }
-    filled.setText("I_Signature", QStringLiteral("sign.png"));
-    filled.setText("O_Style", QStringLiteral("Blue.xsl"));
+    filled.setText(Field::I_Signature, QStringLiteral("sign.png"));
+    filled.setText(Field::O_Style, QStringLiteral("Blue.xsl"));
     m_form->setFields(filled);
     QCOMPARE(m_form->fields(), filled);
     m_form->SetDateiName(QStringLiteral("a.xml"));

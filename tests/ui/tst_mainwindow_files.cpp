@@ -90,15 +90,15 @@ void TestMainWindowFiles::saveAndLoadGiveEveryFieldBack()
         else
             typed.setText(i, "<" + name + "> 'x' \"y\"");
     }
-    typed.setText("I_Subject", QStringLiteral("Consulting\r\nFebruary\r\n"));
-    typed.setText("I_Zeile1_W", QStringLiteral("1.234,5"));
-    typed.setText("I_Zeile2_W", QStringLiteral("-7"));
-    typed.setText("I_Zeile3_W", QStringLiteral("12.50 EUR"));
-    typed.setText("I_Zeile4_W", QString());
-    typed.setText("I_Zeile5_W", QStringLiteral("0,5"));
-    typed.setText("I_Total", QStringLiteral(" 1.227,00"));
-    typed.setText("I_Signature", QStringLiteral("other.png"));
-    typed.setText("O_Style", QStringLiteral("Blue.xsl"));
+    typed.setText(Field::I_Subject, QStringLiteral("Consulting\r\nFebruary\r\n"));
+    typed.setText(Field::I_Zeile1_W, QStringLiteral("1.234,5"));
+    typed.setText(Field::I_Zeile2_W, QStringLiteral("-7"));
+    typed.setText(Field::I_Zeile3_W, QStringLiteral("12.50 EUR"));
+    typed.setText(Field::I_Zeile4_W, QString());
+    typed.setText(Field::I_Zeile5_W, QStringLiteral("0,5"));
+    typed.setText(Field::I_Total, QStringLiteral(" 1.227,00"));
+    typed.setText(Field::I_Signature, QStringLiteral("other.png"));
+    typed.setText(Field::O_Style, QStringLiteral("Blue.xsl"));
     m_form->setFields(typed);
     QCOMPARE(m_form->fields(), typed);
 
@@ -111,9 +111,9 @@ void TestMainWindowFiles::saveAndLoadGiveEveryFieldBack()
     QCOMPARE(boxes.count(), 0);
 
     InvoiceFields expected = typed;
-    expected.setText("I_Zeile1_W", QStringLiteral("1234,5"));
-    expected.setText("I_Zeile3_W", QStringLiteral("1250,"));
-    expected.setText("I_Total", QStringLiteral("1227,00"));
+    expected.setText(Field::I_Zeile1_W, QStringLiteral("1234,5"));
+    expected.setText(Field::I_Zeile3_W, QStringLiteral("1250,"));
+    expected.setText(Field::I_Total, QStringLiteral("1227,00"));
     QCOMPARE(m_form->fields(), expected);
     QCOMPARE(m_form->DateiName(), QString());
 }
@@ -121,8 +121,8 @@ void TestMainWindowFiles::saveAndLoadGiveEveryFieldBack()
 void TestMainWindowFiles::longNameIsSavedAsTwoElements()
 {
     const QString word = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefghi");
-    m_form->setFieldText(requireField("C_Salutation"), QStringLiteral("Dear customer"));
-    m_form->setFieldLines(requireField("C_Name"), {word + " " + word});
+    m_form->setFieldText(indexOf(Field::C_Salutation), QStringLiteral("Dear customer"));
+    m_form->setFieldLines(indexOf(Field::C_Name), {word + " " + word});
 
     m_form->SaveXML(m_folder->dataDir() + "a.xml", false);
     const QByteArray bytes = m_folder->readData(QStringLiteral("a.xml"));
@@ -139,10 +139,10 @@ void TestMainWindowFiles::longNameIsSavedAsTwoElements()
 
 void TestMainWindowFiles::emptyLineItemsCloseUp()
 {
-    m_form->setFieldText(requireField("I_Zeile1_N"), QStringLiteral("first"));
-    m_form->setFieldText(requireField("I_Zeile3_N"), QStringLiteral("third"));
-    m_form->setFieldText(requireField("I_Zeile3_W"), QStringLiteral("3"));
-    m_form->setFieldText(requireField("I_Zeile5_W"), QStringLiteral("5"));
+    m_form->setFieldText(indexOf(Field::I_Zeile1_N), QStringLiteral("first"));
+    m_form->setFieldText(indexOf(Field::I_Zeile3_N), QStringLiteral("third"));
+    m_form->setFieldText(indexOf(Field::I_Zeile3_W), QStringLiteral("3"));
+    m_form->setFieldText(indexOf(Field::I_Zeile5_W), QStringLiteral("5"));
     const QString path = m_folder->dataDir() + "a.xml";
     m_form->SaveXML(path, false);
     m_form->LoadXML(path);
@@ -150,27 +150,25 @@ void TestMainWindowFiles::emptyLineItemsCloseUp()
     const QStringList expected{"first", "", "third", "3", "", "5", "", "", "", ""};
     QStringList items;
     for (int line = 1; line <= 5; ++line) {
-        items << m_form->fieldText(
-            requireField(QStringLiteral("I_Zeile%1_N").arg(line).toLatin1()));
-        items << m_form->fieldText(
-            requireField(QStringLiteral("I_Zeile%1_W").arg(line).toLatin1()));
+        items << m_form->fieldText(fieldIndex(QStringLiteral("I_Zeile%1_N").arg(line)));
+        items << m_form->fieldText(fieldIndex(QStringLiteral("I_Zeile%1_W").arg(line)));
     }
     QCOMPARE(items, expected);
 }
 
 void TestMainWindowFiles::templateLeavesTodaysDate()
 {
-    m_form->setFieldText(requireField("I_InvoiceDate"), QStringLiteral("01.02.2012"));
-    m_form->setFieldText(requireField("I_Kind"), QStringLiteral("Invoice"));
+    m_form->setFieldText(indexOf(Field::I_InvoiceDate), QStringLiteral("01.02.2012"));
+    m_form->setFieldText(indexOf(Field::I_Kind), QStringLiteral("Invoice"));
     const QString path = m_folder->dataDir() + "t.xml";
     m_form->SaveXML(path, true);
     QVERIFY(m_folder->readData(QStringLiteral("t.xml")).contains("\r\n  <InvoiceDate/>\r\n"));
     // What the save wrote is the file's, not the editors': they keep the date.
-    QCOMPARE(m_form->fieldText(requireField("I_InvoiceDate")), QStringLiteral("01.02.2012"));
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_InvoiceDate)), QStringLiteral("01.02.2012"));
 
     m_form->LoadXML(path);
-    QCOMPARE(m_form->fieldText(requireField("I_InvoiceDate")), todayInGerman());
-    QCOMPARE(m_form->fieldText(requireField("I_Kind")), QStringLiteral("Invoice"));
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_InvoiceDate)), todayInGerman());
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Kind)), QStringLiteral("Invoice"));
 }
 
 void TestMainWindowFiles::resetAll_data()
@@ -187,9 +185,9 @@ void TestMainWindowFiles::resetAll()
     QFETCH(MessageResult, answer);
     QFETCH(bool, reset);
 
-    m_form->setFieldText(requireField("I_Kind"), QStringLiteral("Invoice"));
-    m_form->setFieldLines(requireField("C_Name"), {QStringLiteral("Smith")});
-    m_form->selectChoice(requireField("I_Signature"), 1);
+    m_form->setFieldText(indexOf(Field::I_Kind), QStringLiteral("Invoice"));
+    m_form->setFieldLines(indexOf(Field::C_Name), {QStringLiteral("Smith")});
+    m_form->selectChoice(indexOf(Field::I_Signature), 1);
     m_form->SetDateiName(QStringLiteral("a.xml"));
 
     ScriptedMessages boxes;
@@ -200,10 +198,10 @@ void TestMainWindowFiles::resetAll()
     QCOMPARE(boxes.last().kind, MessageKind::Confirmation);
     QCOMPARE(boxes.last().buttons, MessageButtons::YesNo);
     QCOMPARE(boxes.last().text, resetQuestion);
-    QCOMPARE(m_form->fieldText(requireField("I_Kind")), reset ? "" : "Invoice");
-    QCOMPARE(m_form->fieldLines(requireField("C_Name")),
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Kind)), reset ? "" : "Invoice");
+    QCOMPARE(m_form->fieldLines(indexOf(Field::C_Name)),
              reset ? QStringList() : QStringList{"Smith"});
-    QCOMPARE(m_form->fieldText(requireField("I_Signature")), reset ? "<no signature>" : "sign.png");
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Signature)), reset ? "<no signature>" : "sign.png");
     QCOMPARE(m_form->DateiName(), reset ? "" : "a.xml");
     QCOMPARE(m_form->windowTitle(), reset ? "Tallyvane - " : "Tallyvane - a.xml");
 }
@@ -223,7 +221,7 @@ void TestMainWindowFiles::saveDefault()
     QFETCH(MessageResult, answer);
     QFETCH(bool, saved);
 
-    m_form->setFieldText(requireField("I_Kind"), QStringLiteral("Invoice"));
+    m_form->setFieldText(indexOf(Field::I_Kind), QStringLiteral("Invoice"));
     m_form->SetDateiName(QStringLiteral("a.xml"));
     ScriptedMessages boxes;
     boxes.queueAnswer(answer);
@@ -270,7 +268,7 @@ void TestMainWindowFiles::loadDefault()
 
     if (!source.isEmpty())
         m_folder->copyToData(fixture(source), QStringLiteral("Default.xml"));
-    m_form->setFieldText(requireField("I_Kind"), QStringLiteral("earlier"));
+    m_form->setFieldText(indexOf(Field::I_Kind), QStringLiteral("earlier"));
     m_form->SetDateiName(QStringLiteral("a.xml"));
 
     ScriptedMessages boxes;
@@ -279,7 +277,7 @@ void TestMainWindowFiles::loadDefault()
     QCOMPARE(boxes.texts(), texts);
     if (!texts.isEmpty())
         QCOMPARE(boxes.last().title, title);
-    QCOMPARE(m_form->fieldText(requireField("I_Kind")), kind);
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Kind)), kind);
     QCOMPARE(m_form->DateiName(), QString());
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tallyvane - "));
 }

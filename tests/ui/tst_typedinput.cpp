@@ -359,8 +359,8 @@ void TestTypedInput::saveDialogNames()
     m_folder->putData(QStringLiteral("a.xml"), earlierFile);
     if (existing)
         m_folder->putData(name + ".xml", earlierFile);
-    m_form->setFieldText(requireField("I_Kind"), QStringLiteral("Invoice"));
-    m_form->setFieldText(requireField("I_Zeile1_W"), QStringLiteral("12.50"));
+    m_form->setFieldText(indexOf(Field::I_Kind), QStringLiteral("Invoice"));
+    m_form->setFieldText(indexOf(Field::I_Zeile1_W), QStringLiteral("12.50"));
     m_form->SetDateiName(QStringLiteral("a.xml"));
     const InvoiceFields typed = m_form->fields();
 
@@ -423,8 +423,8 @@ void TestTypedInput::saveDialogNames()
     m_form->ClearAll();
     m_form->LoadXML(m_folder->dataDir() + saved);
     QCOMPARE(messages.texts(), boxes);
-    QCOMPARE(m_form->fieldText(requireField("I_Kind")), QStringLiteral("Invoice"));
-    QCOMPARE(m_form->fieldText(requireField("I_Zeile1_W")), QStringLiteral("12.50"));
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Kind)), QStringLiteral("Invoice"));
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_Zeile1_W)), QStringLiteral("12.50"));
 }
 
 QTEST_MAIN(TestTypedInput)
