@@ -20,7 +20,8 @@ struct SaveName
     QString warning;
 };
 
-// A name is refused when it would leave the data folder ("/", "\"), when the load dialog would
+// A name is refused when it would leave the data folder ("/", "\"), when it holds a control
+// character (U+0000 to U+001F, U+007F), when the load dialog would
 // hide the file (a leading dot, ".xml" alone included), or when its extension, lower-cased by
 // the default locale, is not ".xml".
 SaveName checkSaveName(const QString &typed);

@@ -167,7 +167,9 @@ void TSaveMe::bOKClick()
         return;
     }
 
-    if (QFileInfo(dataDir() + name).isFile()) {
+    // A symbolic link is asked about too, dangling or not: saving replaces the link itself.
+    const QFileInfo existing(dataDir() + name);
+    if (existing.isFile() || existing.isSymLink()) {
         const QString question = QStringLiteral("The file name \"%1\" already exists. Do you "
                                                 "want to overwrite this file?")
                                      .arg(name);

@@ -10,6 +10,7 @@ namespace {
 
 const QString separatorWarning = QStringLiteral("The file name must not contain \"/\" or \"\\\".");
 const QString dotWarning = QStringLiteral("The file name must not begin with a dot.");
+const QString controlWarning = QStringLiteral("The file name must not contain control characters.");
 const QString extensionWarning = QStringLiteral("The file extension must * be .xml!");
 
 } // namespace
@@ -58,6 +59,17 @@ void TestSaveName::rule_data()
     QTest::newRow("lone point") << "." << refused << "." << dotWarning;
     QTest::newRow("slash") << "2024/03" << refused << "2024/03" << separatorWarning;
     QTest::newRow("backslash") << "..\\a.xml" << refused << "..\\a.xml" << separatorWarning;
+    QTest::newRow("line break") << "March\nApril" << refused << "March\nApril" << controlWarning;
+    QTest::newRow("tab") << "a\tb" << refused << "a\tb" << controlWarning;
+    QTest::newRow("NUL") << QStringLiteral("b.xml") + QChar(0) + QStringLiteral(".xml") << refused
+                         << QStringLiteral("b.xml") + QChar(0) + QStringLiteral(".xml")
+                         << controlWarning;
+    QTest::newRow("unit separator U+001F") << "a\x1f" << refused << "a\x1f" << controlWarning;
+    QTest::newRow("delete U+007F") << "a\x7f" << refused << "a\x7f" << controlWarning;
+    QTest::newRow("U+0080 is no control character here")
+        << QStringLiteral("a\u0080") << accepted << QStringLiteral("a\u0080.xml") << "";
+    QTest::newRow("no-break space is a letter of the name")
+        << QStringLiteral("a\u00A0b") << accepted << QStringLiteral("a\u00A0b.xml") << "";
     QTest::newRow("slash before a leading dot is the separator's")
         << "./a" << refused << "./a" << separatorWarning;
 }

@@ -7,6 +7,7 @@
 #include "TempProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ private slots:
     void editorFocusedAndSelectedAtEachShowing();
     void okRoutine_data();
     void okRoutine();
+    void symbolicLinkIsAskedAbout_data();
+    void symbolicLinkIsAskedAbout();
     void templateQuestionReadsCaptionsWhenAsked();
     void okButtonFollowsName();
     void typedSeparatorsBeep();
@@ -240,6 +243,41 @@ void TestSaveDialog::okRoutine()
         if (!warning)
             QCOMPARE(box.kind, MessageKind::Confirmation);
     }
+}
+
+void TestSaveDialog::symbolicLinkIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::addColumn<MessageResult>("answer");
+
+    QTest::newRow("link to a file elsewhere, Yes") << false << MessageResult::Yes;
+    QTest::newRow("link to a file elsewhere, No") << false << MessageResult::No;
+    QTest::newRow("dangling link, Yes") << true << MessageResult::Yes;
+    QTest::newRow("dangling link, No") << true << MessageResult::No;
+}
+
+// Saving replaces a link of that name in the data folder, so the name is asked about like an
+// existing file, wherever the link points.
+void TestSaveDialog::symbolicLinkIsAskedAbout()
+{
+    QFETCH(bool, dangling);
+    QFETCH(MessageResult, answer);
+
+    Fixture f;
+    const QString outside = f.folder.programDir() + QStringLiteral("outside.xml");
+    if (!dangling)
+        f.folder.putFile(QStringLiteral("outside.xml"), "outside");
+    QVERIFY(QFile::link(outside, f.folder.dataDir() + QStringLiteral("link.xml")));
+
+    ScriptedMessages boxes;
+    boxes.queueAnswer(answer);
+    QSignalSpy accepts(f.dialog.get(), &QDialog::accepted);
+    QVERIFY(f.open(QStringLiteral("link")));
+    f.press(Qt::Key_Return);
+
+    QCOMPARE(boxes.texts(), QStringList{overwriteQuestion("link.xml")});
+    QCOMPARE(accepts.count(), answer == MessageResult::Yes ? 1 : 0);
+    QCOMPARE(f.dialog->fileName(), QStringLiteral("link.xml"));
 }
 
 void TestSaveDialog::templateQuestionReadsCaptionsWhenAsked()

@@ -37,6 +37,7 @@ const char *const valueEditors[] = {"I_Zeile1_W", "I_Zeile2_W", "I_Zeile3_W", "I
 
 const QString separatorWarning = QStringLiteral("The file name must not contain \"/\" or \"\\\".");
 const QString extensionWarning = QStringLiteral("The file extension must * be .xml!");
+const QString controlWarning = QStringLiteral("The file name must not contain control characters.");
 const QString dotWarning = QStringLiteral("The file name must not begin with a dot.");
 const QString saveError =
     QStringLiteral("The following error occured during the save process:\r\n");
@@ -332,15 +333,18 @@ void TestTypedInput::saveDialogNames_data()
     QTest::newRow("256 bytes of UTF-8 in 130 characters: the system's error")
         << "pasted" << umlauts125 + u'\u00FC' << false
         << QStringList{saveError + "File name too long"} << "";
-    QTest::newRow("pasted line break: part of the name")
+    QTest::newRow("pasted line break: refused at OK")
         << "pasted"
-        << "March\nApril" << false << none << "March\nApril.xml";
-    QTest::newRow("pasted NUL character: refused by the save, no file of a shorter name")
+        << "March\nApril" << false << QStringList{controlWarning} << "";
+    QTest::newRow("pasted tab: refused at OK")
+        << "pasted"
+        << "March\tApril" << false << QStringList{controlWarning} << "";
+    QTest::newRow("pasted NUL character: refused at OK, no file of a shorter name")
         << "pasted" << QStringLiteral("b.xml") + QChar(0) + QStringLiteral(".xml") << false
-        << QStringList{saveError + "Invalid argument"} << "";
+        << QStringList{controlWarning} << "";
     QTest::newRow("pasted NUL character beside an existing file")
         << "pasted" << QStringLiteral("a.xml") + QChar(0) + QStringLiteral(".xml") << false
-        << QStringList{saveError + "Invalid argument"} << "";
+        << QStringList{controlWarning} << "";
     QTest::newRow("characters other systems refuse are plain letters here")
         << "typed"
         << "a<b>c|d\"e*f?g:h" << false << none << "a<b>c|d\"e*f?g:h.xml";
