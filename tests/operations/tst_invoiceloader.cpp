@@ -1,4 +1,4 @@
-#include "InvoiceEditors.h"
+#include "FakeEditors.h"
 #include "InvoiceLoader.h"
 #include "MessageDialog.h"
 #include "Reports.h"
@@ -19,56 +19,7 @@ using namespace tv;
 
 namespace {
 
-const QString today = QStringLiteral("TODAY");
-
-// Editors without widgets: the values, the two lists and what the loader did to them.
-class FakeEditors : public InvoiceEditors
-{
-public:
-    void ClearAll() override
-    {
-        values = InvoiceFields();
-        values.setText(Field::I_InvoiceDate, today);
-        styleIndex = 0;
-        signatureIndex = 0;
-        dateiName.clear();
-        ++clears;
-    }
-    QString DateiName() const override { return dateiName; }
-    void SetDateiName(const QString &datName) override { dateiName = datName; }
-    QString fieldText(int field) const override
-    {
-        if (field == indexOf(Field::O_Style))
-            return styles.value(styleIndex);
-        if (field == indexOf(Field::I_Signature))
-            return signatures.value(signatureIndex);
-        return values.text(field);
-    }
-    QStringList fieldLines(int field) const override { return values.lines(field); }
-    void setFieldText(int field, const QString &text) override { values.setText(field, text); }
-    void setFieldLines(int field, const QStringList &lines) override
-    {
-        values.setLines(field, lines);
-    }
-    QStringList choiceEntries(int field) const override
-    {
-        return field == indexOf(Field::O_Style) ? styles : signatures;
-    }
-    void selectChoice(int field, int index) override
-    {
-        (field == indexOf(Field::O_Style) ? styleIndex : signatureIndex) = index;
-    }
-    void moveCaretToStart(int field) override { caretMoves.append(field); }
-
-    InvoiceFields values;
-    QStringList styles{QStringLiteral("Standard.xsl")};
-    QStringList signatures{Texts::noSignature()};
-    int styleIndex = 0;
-    int signatureIndex = 0;
-    int clears = 0;
-    QString dateiName;
-    QList<int> caretMoves;
-};
+const QString today = FakeEditors::clearedDate();
 
 QString fixture(const QString &name)
 {

@@ -1,0 +1,497 @@
+#include "FakeEditors.h"
+#include "FieldTable.h"
+#include "FileCommands.h"
+#include "OpenRecorder.h"
+#include "ScriptedMessages.h"
+#include "TempProgramFolder.h"
+#include "Workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <optional>
+
+using namespace tv;
+
+namespace {
+
+// A name question's answer that stands for the user cancelling the dialog.
+const QString cancelled = QStringLiteral("<cancelled>");
+
+const QString defaultQuestion = QStringLiteral("Do you want to save the data as default?");
+const QString showQuestion = QStringLiteral(
+    "The file must be saved before it can be displayed. Do you want to save the file?");
+const QString saveFailed = QStringLiteral(
+    "The following error occured during the save process:\r\nNo such file or directory");
+const QString loadFailed =
+    QStringLiteral("The following error occurred while loading:\nNo such file or directory");
+
+const QByteArray earlier = "earlier content";
+const QByteArray datedLine = "\r\n  <InvoiceDate>3 Mar 2024</InvoiceDate>\r\n";
+const QByteArray emptyDateLine = "\r\n  <InvoiceDate/>\r\n";
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TALLYVANE_TEST_DATA "/load/") + name;
+}
+
+// A name question that gives the same answer each time and notes what it was offered.
+struct NameQuestion
+{
+    explicit NameQuestion(const QString &answer) : answer(answer) {}
+
+    FileCommands::NameQuestion function()
+    {
+        return [this](const QString &proposed) -> std::optional<QString> {
+            proposals.append(proposed);
+            if (answer == cancelled)
+                return std::nullopt;
+            return answer;
+        };
+    }
+
+    QString answer;
+    QStringList proposals;
+};
+
+// The commands over fake editors and a throw-away program folder.
+struct Bench
+{
+    Bench() : workspace(Workspace::fromProgramFile(folder.programDir() + "Tallyvane"))
+    {
+        commands.setSaveNameQuestion(saveName.function());
+        commands.setLoadNameQuestion(loadName.function());
+    }
+
+    QStringList dataFiles() const
+    {
+        return QDir(folder.dataDir()).entryList(QDir::Files, QDir::Name);
+    }
+
+    TempProgramFolder folder;
+    Workspace workspace;
+    FakeEditors editors;
+    NameQuestion saveName{cancelled};
+    NameQuestion loadName{cancelled};
+    FileCommands commands{editors, workspace};
+};
+
+enum class Command
+{
+    Save,
+    SaveAs,
+    SaveDefault
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestFileCommandsLogic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void open_data();
+    void open();
+    void saving_data();
+    void saving();
+    void showInvoice_data();
+    void showInvoice();
+    void loadDefault_data();
+    void loadDefault();
+    void resetAll_data();
+    void resetAll();
+    void withoutQuestionsNothingHappens();
+};
+
+void TestFileCommandsLogic::open_data()
+{
+    QTest::addColumn<QString>("answer"); // the load question's answer
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QString>("number"); // I_InvoiceNumber afterwards
+
+    QTest::newRow("OK: loaded and named") << "a.xml" << QStringList() << "a.xml"
+                                          << "17";
+    QTest::newRow("cancelled: nothing changes") << cancelled << QStringList() << "old.xml"
+                                                << "earlier";
+    QTest::newRow("a file that is not there: fields reset, the chosen name kept")
+        << "gone.xml" << QStringList{loadFailed} << "gone.xml"
+        << "";
+}
+
+void TestFileCommandsLogic::open()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, nameAfter);
+    QFETCH(QString, number);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.folder.copyToData(fixture(QStringLiteral("full.xml")), QStringLiteral("a.xml"));
+    // The signature the file names.
+    bench.editors.signatures.append(QStringLiteral("sign.png"));
+    bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("earlier"));
+    bench.editors.dateiName = QStringLiteral("old.xml");
+    bench.loadName.answer = answer;
+
+    ScriptedMessages messages;
+    bench.commands.open();
+
+    QCOMPARE(bench.loadName.proposals, QStringList{"old.xml"});
+    QCOMPARE(bench.saveName.proposals, QStringList());
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(bench.editors.values.text(Field::I_InvoiceNumber), number);
+    QCOMPARE(bench.editors.DateiName(), nameAfter);
+    QCOMPARE(bench.dataFiles(), QStringList{"a.xml"});
+}
+
+void TestFileCommandsLogic::saving_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("answer"); // the save question's answer
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<bool>("dataFolder"); // false: Data/ is missing
+    QTest::addColumn<QStringList>("proposals");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QString>("written"); // the file saved; empty: none
+    QTest::addColumn<QByteArray>("dateLine");
+
+    const QList<MessageResult> none;
+    const QList<MessageResult> yes{MessageResult::Yes};
+    const QList<MessageResult> no{MessageResult::No};
+    const QList<MessageResult> closed{MessageResult::Cancel};
+    const QStringList noProposal;
+    const QStringList asked{defaultQuestion};
+
+    QTest::newRow("save without a name, OK: saved as the chosen name")
+        << Command::Save << ""
+        << "new.xml" << none << true << QStringList{""} << QStringList() << "new.xml"
+        << "new.xml" << datedLine;
+    QTest::newRow("save without a name, cancelled: nothing")
+        << Command::Save << "" << cancelled << none << true << QStringList{""} << QStringList()
+        << ""
+        << "" << QByteArray();
+    QTest::newRow("save Default.xml, Yes: the template")
+        << Command::Save << "Default.xml" << cancelled << yes << true << noProposal << asked
+        << "Default.xml"
+        << "Default.xml" << emptyDateLine;
+    QTest::newRow("save Default.xml, No: nothing")
+        << Command::Save << "Default.xml" << cancelled << no << true << noProposal << asked
+        << "Default.xml"
+        << "" << QByteArray();
+    QTest::newRow("save Default.xml, box closed: nothing")
+        << Command::Save << "Default.xml" << cancelled << closed << true << noProposal << asked
+        << "Default.xml"
+        << "" << QByteArray();
+    QTest::newRow("save default.xml with a small d: saved at once with its date")
+        << Command::Save << "default.xml" << cancelled << none << true << noProposal
+        << QStringList() << "default.xml"
+        << "default.xml" << datedLine;
+    QTest::newRow("save another name: saved at once")
+        << Command::Save << "old.xml" << cancelled << none << true << noProposal << QStringList()
+        << "old.xml"
+        << "old.xml" << datedLine;
+    QTest::newRow("save as, OK: named and saved")
+        << Command::SaveAs << "old.xml"
+        << "new.xml" << none << true << QStringList{"old.xml"} << QStringList() << "new.xml"
+        << "new.xml" << datedLine;
+    QTest::newRow("save as, cancelled: name kept, nothing saved")
+        << Command::SaveAs << "old.xml" << cancelled << none << true << QStringList{"old.xml"}
+        << QStringList() << "old.xml"
+        << "" << QByteArray();
+    QTest::newRow("save as, the save fails: the chosen name kept")
+        << Command::SaveAs << "old.xml"
+        << "new.xml" << none << false << QStringList{"old.xml"} << QStringList{saveFailed}
+        << "new.xml"
+        << "" << QByteArray();
+    QTest::newRow("save as Default.xml: an ordinary document with its date")
+        << Command::SaveAs << "old.xml"
+        << "Default.xml" << none << true << QStringList{"old.xml"} << QStringList() << "Default.xml"
+        << "Default.xml" << datedLine;
+    QTest::newRow("save default, Yes: the template, named")
+        << Command::SaveDefault << "old.xml" << cancelled << yes << true << noProposal << asked
+        << "Default.xml"
+        << "Default.xml" << emptyDateLine;
+    QTest::newRow("save default, No: nothing") << Command::SaveDefault << "old.xml" << cancelled
+                                               << no << true << noProposal << asked << "old.xml"
+                                               << "" << QByteArray();
+    QTest::newRow("save default, box closed: nothing")
+        << Command::SaveDefault << "old.xml" << cancelled << closed << true << noProposal << asked
+        << "old.xml"
+        << "" << QByteArray();
+}
+
+void TestFileCommandsLogic::saving()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, before);
+    QFETCH(QString, answer);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(bool, dataFolder);
+    QFETCH(QStringList, proposals);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, nameAfter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, dateLine);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    const QStringList present{"Default.xml", "default.xml", "old.xml"};
+    for (const QString &name : present)
+        bench.folder.putData(name, earlier);
+    if (!dataFolder)
+        QVERIFY(QDir(bench.folder.dataDir()).removeRecursively());
+    bench.editors.values.setText(Field::I_Kind, QStringLiteral("Invoice"));
+    bench.editors.values.setText(Field::I_InvoiceDate, QStringLiteral("3 Mar 2024"));
+    bench.editors.dateiName = before;
+    bench.saveName.answer = answer;
+
+    ScriptedMessages messages;
+    for (MessageResult box : answers)
+        messages.queueAnswer(box);
+    switch (command) {
+    case Command::Save:
+        bench.commands.save();
+        break;
+    case Command::SaveAs:
+        bench.commands.saveAs();
+        break;
+    case Command::SaveDefault:
+        bench.commands.saveDefault();
+        break;
+    }
+
+    QCOMPARE(bench.saveName.proposals, proposals);
+    QCOMPARE(bench.loadName.proposals, QStringList());
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QCOMPARE(bench.editors.DateiName(), nameAfter);
+    // Saving reads the editors only.
+    QCOMPARE(bench.editors.clears, 0);
+    QCOMPARE(bench.editors.values.text(Field::I_InvoiceDate), QStringLiteral("3 Mar 2024"));
+
+    if (!dataFolder) {
+        QVERIFY(!QFileInfo::exists(bench.folder.dataDir()));
+        return;
+    }
+    QStringList files = present;
+    if (!written.isEmpty() && !files.contains(written))
+        files.append(written);
+    files.sort();
+    QCOMPARE(bench.dataFiles(), files);
+    for (const QString &name : files) {
+        const QByteArray bytes = bench.folder.readData(name);
+        if (name != written) {
+            QCOMPARE(bytes, earlier);
+            continue;
+        }
+        QVERIFY2(bytes.contains("\r\n  <Kind>Invoice</Kind>\r\n"), bytes.constData());
+        QVERIFY2(bytes.contains(dateLine), bytes.constData());
+    }
+}
+
+void TestFileCommandsLogic::showInvoice_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QString>("answer");  // the save question's answer
+    QTest::addColumn<bool>("dataFolder"); // false: Data/ goes after "shown.xml" was saved
+    QTest::addColumn<QStringList>("proposals");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QString>("written"); // the file the command saved; empty: none
+    QTest::addColumn<QString>("page");    // the number on the page opened; empty: none
+
+    const QList<MessageResult> none;
+    const QList<MessageResult> yes{MessageResult::Yes};
+    const QStringList asked{showQuestion};
+
+    QTest::newRow("with a name: the file as saved, nothing asked")
+        << "shown.xml" << none << cancelled << true << QStringList() << QStringList() << "shown.xml"
+        << ""
+        << "R-1";
+    QTest::newRow("without a name, No: nothing")
+        << "" << QList<MessageResult>{MessageResult::No} << cancelled << true << QStringList()
+        << asked << ""
+        << ""
+        << "";
+    QTest::newRow("without a name, box closed: nothing")
+        << "" << QList<MessageResult>{MessageResult::Cancel} << cancelled << true << QStringList()
+        << asked << ""
+        << ""
+        << "";
+    QTest::newRow("without a name, Yes, dialog cancelled: nothing")
+        << "" << yes << cancelled << true << QStringList{""} << asked << ""
+        << ""
+        << "";
+    QTest::newRow("without a name, Yes, the save fails: only the save warning")
+        << "" << yes << "fresh.xml" << false << QStringList{""}
+        << QStringList{showQuestion, saveFailed} << "fresh.xml"
+        << ""
+        << "";
+    QTest::newRow("without a name, Yes, OK: saved, named, shown")
+        << "" << yes << "fresh.xml" << true << QStringList{""} << asked << "fresh.xml"
+        << "fresh.xml"
+        << "R-2";
+}
+
+void TestFileCommandsLogic::showInvoice()
+{
+    QFETCH(QString, before);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QString, answer);
+    QFETCH(bool, dataFolder);
+    QFETCH(QStringList, proposals);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, nameAfter);
+    QFETCH(QString, written);
+    QFETCH(QString, page);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
+    bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("R-1"));
+    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    const QByteArray saved = bench.folder.readData(QStringLiteral("shown.xml"));
+    bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("R-2"));
+    if (!dataFolder)
+        QVERIFY(QDir(bench.folder.dataDir()).removeRecursively());
+    bench.editors.dateiName = before;
+    bench.saveName.answer = answer;
+
+    ScriptedMessages messages;
+    for (MessageResult box : answers)
+        messages.queueAnswer(box);
+    OpenRecorder shell;
+    bench.commands.showInvoice();
+
+    QCOMPARE(bench.saveName.proposals, proposals);
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QCOMPARE(bench.editors.DateiName(), nameAfter);
+
+    if (page.isEmpty()) {
+        QCOMPARE(shell.paths(), QStringList());
+    } else {
+        QCOMPARE(shell.count(), 1);
+        const QString htmlPath = shell.paths().first();
+        QCOMPARE(QFileInfo(htmlPath).fileName(), QFileInfo(nameAfter).completeBaseName() + ".html");
+        QFile file(htmlPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray html = file.readAll();
+        QVERIFY2(html.contains("<p>" + page.toUtf8() + "</p>"), html.constData());
+    }
+    if (!dataFolder)
+        return;
+    // The shown file is only read.
+    QCOMPARE(bench.folder.readData(QStringLiteral("shown.xml")), saved);
+    QStringList files{"shown.xml"};
+    if (!written.isEmpty())
+        files.prepend(written);
+    QCOMPARE(bench.dataFiles(), files);
+    if (!written.isEmpty())
+        QVERIFY(bench.folder.readData(written).contains("<InvoiceNumber>R-2</InvoiceNumber>"));
+}
+
+void TestFileCommandsLogic::loadDefault_data()
+{
+    QTest::addColumn<QString>("source"); // fixture copied to Data/Default.xml; empty: none
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("template loaded") << "template.xml" << QStringList() << "Invoice";
+    QTest::newRow("missing: fields reset") << "" << QStringList{loadFailed} << "";
+}
+
+void TestFileCommandsLogic::loadDefault()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, kind);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    if (!source.isEmpty())
+        bench.folder.copyToData(fixture(source), QStringLiteral("Default.xml"));
+    bench.editors.values.setText(Field::I_Kind, QStringLiteral("earlier"));
+    bench.editors.dateiName = QStringLiteral("a.xml");
+
+    ScriptedMessages messages;
+    bench.commands.loadDefault();
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(bench.editors.values.text(Field::I_Kind), kind);
+    QCOMPARE(bench.editors.DateiName(), QString());
+    QCOMPARE(bench.saveName.proposals, QStringList());
+    QCOMPARE(bench.loadName.proposals, QStringList());
+}
+
+void TestFileCommandsLogic::resetAll_data()
+{
+    QTest::addColumn<MessageResult>("answer");
+    QTest::addColumn<bool>("reset");
+
+    QTest::newRow("Yes") << MessageResult::Yes << true;
+    QTest::newRow("No") << MessageResult::No << false;
+    QTest::newRow("box closed") << MessageResult::Cancel << false;
+}
+
+void TestFileCommandsLogic::resetAll()
+{
+    QFETCH(MessageResult, answer);
+    QFETCH(bool, reset);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.commands.setMenuCaptions(QStringLiteral("&Datei"), QStringLiteral("&Vorlage laden"));
+    bench.editors.values.setText(Field::I_Kind, QStringLiteral("Invoice"));
+    bench.editors.dateiName = QStringLiteral("a.xml");
+
+    ScriptedMessages messages;
+    messages.queueAnswer(answer);
+    bench.commands.resetAll();
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().kind, MessageKind::Confirmation);
+    QCOMPARE(messages.last().buttons, MessageButtons::YesNo);
+    QCOMPARE(messages.last().text,
+             QStringLiteral("Do you really want to start with a blank document?\n\nNote:\nThe "
+                            "initial values can be retrieved by loading the default values in "
+                            "the menu \"&Datei/&Vorlage laden\"."));
+    QCOMPARE(bench.editors.clears, reset ? 1 : 0);
+    QCOMPARE(bench.editors.values.text(Field::I_Kind), reset ? "" : "Invoice");
+    QCOMPARE(bench.editors.DateiName(), reset ? "" : "a.xml");
+    QCOMPARE(bench.dataFiles(), QStringList());
+}
+
+// The window supplies the questions; commands made before that ask nothing and change nothing.
+void TestFileCommandsLogic::withoutQuestionsNothingHappens()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const Workspace workspace = Workspace::fromProgramFile(folder.programDir() + "Tallyvane");
+    FakeEditors editors;
+    FileCommands commands(editors, workspace);
+
+    ScriptedMessages messages;
+    OpenRecorder shell;
+    commands.open();
+    commands.saveAs();
+    commands.save();
+    commands.showInvoice();
+
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(shell.paths(), QStringList());
+    QCOMPARE(editors.DateiName(), QString());
+    QCOMPARE(QDir(folder.dataDir()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestFileCommandsLogic)
+#include "tst_filecommands_logic.moc"
