@@ -27,7 +27,8 @@ import sys
 import tempfile
 import time
 
-GOAL_RATIO = 1.3
+# Against the window with the same widgets: what the program adds beyond them.
+GOAL_RATIO = 1.10
 
 
 def percentile(values, fraction):
@@ -155,19 +156,20 @@ def main():
                 row = " ".join(f"{figures[k]:9.1f}" for k in ("median", "min", "p25", "p75", "max"))
                 print(f"{name:10} {label + ' (' + unit + ')':16} {row}")
         failed = False
+        for key, label in (("map_ms", "start-up"), ("cpu_ms", "start-up CPU"), ("rss_kb", "memory")):
+            ratio = medians[(key, "Tallyvane")] / medians[(key, "minimal")]
+            print(f"{label} ratio (median Tallyvane / median minimal): {ratio:.2f} "
+                  "(for information)")
         for key, label, goal in (("map_ms", "start-up", True), ("cpu_ms", "start-up CPU", False),
                                  ("rss_kb", "memory", True)):
-            ratio = medians[(key, "Tallyvane")] / medians[(key, "minimal")]
+            ratio = medians[(key, "Tallyvane")] / medians[(key, "min+main")]
             verdict = "for information"
             if goal:
                 met = ratio <= GOAL_RATIO
                 failed |= not met
                 verdict = f"goal <= {GOAL_RATIO}: {'met' if met else 'MISSED'}"
-            print(f"{label} ratio (median Tallyvane / median minimal): {ratio:.2f} ({verdict})")
-        for key, label in (("map_ms", "start-up"), ("cpu_ms", "start-up CPU"), ("rss_kb", "memory")):
-            ratio = medians[(key, "Tallyvane")] / medians[(key, "min+main")]
             print(f"{label} ratio against the same widgets (median Tallyvane / median min+main): "
-                  f"{ratio:.2f} (for information)")
+                  f"{ratio:.2f} ({verdict})")
         return 1 if failed else 0
     finally:
         if server is not None:
