@@ -1,4 +1,5 @@
 #include "FieldTable.h"
+#include "InvoiceRenderer.h"
 #include "ModalDialogs.h"
 #include "OpenRecorder.h"
 #include "ScriptedMessages.h"
@@ -136,6 +137,7 @@ void TestFileCommands::init()
 {
     m_folder = new TempProgramFolder;
     QVERIFY(m_folder->isValid());
+    setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
     // Lists the invoice number; "Blue.xsl" is offered but not in the folder.
     m_folder->putStyle(QStringLiteral("Standard.xsl"));
     m_folder->putSignature(QStringLiteral("sign.png"));
