@@ -58,3 +58,5 @@ private:
 };
 
 } // namespace tv
+
+Q_DECLARE_METATYPE(tv::RenderResult)
