@@ -7,6 +7,12 @@ function(tallyvane_add_test name)
     target_compile_definitions(${name} PRIVATE
         TALLYVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
         TALLYVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # Tests that render find the worker here rather than beside their own program file.
+    if(TARGET tallyvane-render)
+        target_compile_definitions(${name} PRIVATE
+            TALLYVANE_RENDER_WORKER="$<TARGET_FILE:tallyvane-render>")
+        add_dependencies(${name} tallyvane-render)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)

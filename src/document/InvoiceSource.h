@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlDocument.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,9 +12,8 @@ namespace tv {
 // a bare name the way Open matches it, so that both always agree about a file.
 struct InvoiceSource
 {
-    // The file decoded, without byte-order mark and without the XML declaration, whose
-    // encoding is applied already; the blanks before it and the line break after it stay.
-    QString text;
+    // The tree Open reads; what the style sheet is applied to.
+    XmlDocument document;
     bool hasHref = false;   // the instruction is there and carries an href
     QString href;           // its value, references decoded
     QString styleSheetName; // href after its last "/" or "\\"

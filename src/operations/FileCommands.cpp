@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include "FieldTable.h"
 #include "InvoiceEditors.h"
 #include "InvoiceLoader.h"
 #include "InvoiceRenderer.h"
@@ -107,8 +108,10 @@ void FileCommands::showInvoice()
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here and the page is handed to the system. Edits since the last save are not
     // in it; the invoice file itself is only read.
+    // The signature list without its first entry, "<no signature>".
     const RenderResult page =
-        renderInvoice(pathOf(m_editors.DateiName()), m_workspace.styleDir, renderedInvoiceDir());
+        renderInvoice(pathOf(m_editors.DateiName()), m_workspace.styleDir, renderedInvoiceDir(),
+                      m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1));
     if (!page.ok) {
         showMessage(MessageKind::Warning,
                     QStringLiteral("The invoice could not be displayed:\n%1").arg(page.error));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tv {
 
@@ -11,22 +12,38 @@ struct RenderResult
     QString error;    // a short English reason, when not ok
 };
 
-// Show Invoice in one call: reads the saved invoice file the way Open reads it (same
-// decoding, same xml-stylesheet instruction, same href cut to a bare name), takes the style
-// sheet of that bare name from styleDir and nowhere else, and renders with
-// renderInvoiceText(). The invoice file is only read.
-RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
-                           const QString &outputDir);
+// What a rendering may use. The worker limits its own memory and processor time; the program
+// ends it after the timeout.
+struct RenderLimits
+{
+    long long memoryBytes = 1LL << 30;
+    int cpuSeconds = 20;
+    int timeoutMs = 30'000;
+    long long pageBytes = 50'000'000;
+};
 
-// Renders decoded invoice text into an HTML page in three steps: loads the style sheet at
-// styleSheetPath, transforms the invoice with it, writes the page to
-// outputDir/<invoice base name>.html with a <base> of the invoice's folder, so that the
-// invoice's relative paths ("../Signatures/...") resolve. invoicePath names the file the
-// text came from; it is not read. The style sheet may not write files, create folders, reach
-// the network or read any file but itself; parsing loads no external entity or DTD.
-// Not thread-safe: libxml2's global handlers are swapped while it runs.
-RenderResult renderInvoiceText(const QString &invoiceText, const QString &invoicePath,
-                               const QString &styleSheetPath, const QString &outputDir);
+// One Show Invoice: the saved invoice file, the style folder, where the page goes and the
+// files of the signature list.
+struct RenderRequest
+{
+    QString invoicePath;
+    QString styleDir;
+    QString outputDir;
+    QStringList signatureNames;
+    QString styleSheetName; // a name in styleDir; empty: the one the invoice names
+};
+
+// Show Invoice in one call, waiting for the render worker (RenderJob) with the default
+// limits: reads the saved invoice file the way Open reads it, takes the style sheet the file
+// names from styleDir and nowhere else, and writes outputDir/<invoice base name>.html. The
+// invoice file is only read. The Signature reaches the style sheet only when it is
+// "../Signatures/" and one of signatureNames.
+RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
+                           const QString &outputDir, const QStringList &signatureNames);
+
+// The render worker's program file: beside the program's, unless set (for tests).
+QString renderWorkerPath();
+void setRenderWorkerPath(const QString &path);
 
 // A private folder for rendered pages, made on first use and removed when the program
 // ends; empty when it cannot be made.

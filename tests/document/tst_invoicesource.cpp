@@ -36,76 +36,65 @@ private slots:
 void TestInvoiceSource::readsAsOpenReads_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rootValue"); // as Open reads it
     QTest::addColumn<bool>("hasHref");
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("styleSheetName");
 
-    QTest::newRow("writer's form: mark and declaration dropped")
+    QTest::newRow("writer's form")
         << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + instruction +
                       "<Invoice>\xC3\xA4</Invoice>")
-        << QStringLiteral("\r\n<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>"
-                          "<Invoice>\u00e4</Invoice>")
-        << true << QStringLiteral("../Styles/S.xsl") << QStringLiteral("S.xsl");
+        << QStringLiteral("\u00e4") << true << QStringLiteral("../Styles/S.xsl")
+        << QStringLiteral("S.xsl");
     QTest::newRow("blanks before a declaration in capitals")
         << QByteArray("\r\n <?XML version=\"1.0\" encoding=\"UTF-8\"?>" + instruction +
                       "<Invoice>\xC3\xA4</Invoice>")
-        << QStringLiteral("\r\n <?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>"
-                          "<Invoice>\u00e4</Invoice>")
-        << true << QStringLiteral("../Styles/S.xsl") << QStringLiteral("S.xsl");
+        << QStringLiteral("\u00e4") << true << QStringLiteral("../Styles/S.xsl")
+        << QStringLiteral("S.xsl");
     QTest::newRow("declaration without version, value unquoted")
         << QByteArray("<?xml encoding=utf-8?>" + instruction + "<Invoice>\xC3\xA4</Invoice>")
-        << QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>"
-                          "<Invoice>\u00e4</Invoice>")
-        << true << QStringLiteral("../Styles/S.xsl") << QStringLiteral("S.xsl");
+        << QStringLiteral("\u00e4") << true << QStringLiteral("../Styles/S.xsl")
+        << QStringLiteral("S.xsl");
     QTest::newRow("no declaration: Windows-1252")
-        << QByteArray(instruction + "<Invoice>\x80\xE4</Invoice>")
-        << QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>"
-                          "<Invoice>\u20ac\u00e4</Invoice>")
+        << QByteArray(instruction + "<Invoice>\x80\xE4</Invoice>") << QStringLiteral("\u20ac\u00e4")
         << true << QStringLiteral("../Styles/S.xsl") << QStringLiteral("S.xsl");
     QTest::newRow("UTF-16 big-endian with mark")
-        << utf16("<?xml-stylesheet href=\"S.xsl\"?><Invoice/>", true, true)
-        << QStringLiteral("<?xml-stylesheet href=\"S.xsl\"?><Invoice/>") << true
+        << utf16("<?xml-stylesheet href=\"S.xsl\"?><Invoice/>", true, true) << QString() << true
         << QStringLiteral("S.xsl") << QStringLiteral("S.xsl");
     QTest::newRow("UTF-16 little-endian without mark")
         << utf16("<?xml version=\"1.0\"?><?xml-stylesheet href=\"S.xsl\"?><Invoice/>", false, false)
-        << QStringLiteral("<?xml-stylesheet href=\"S.xsl\"?><Invoice/>") << true
-        << QStringLiteral("S.xsl") << QStringLiteral("S.xsl");
+        << QString() << true << QStringLiteral("S.xsl") << QStringLiteral("S.xsl");
     QTest::newRow("backslashes and references")
         << QByteArray("<?xml-stylesheet href=\"..\\Styles\\A&amp;&#66;.xsl\"?><Invoice/>")
-        << QStringLiteral("<?xml-stylesheet href=\"..\\Styles\\A&amp;&#66;.xsl\"?><Invoice/>")
-        << true << QStringLiteral("..\\Styles\\A&B.xsl") << QStringLiteral("A&B.xsl");
+        << QString() << true << QStringLiteral("..\\Styles\\A&B.xsl") << QStringLiteral("A&B.xsl");
     QTest::newRow("names in capitals")
-        << QByteArray("<?XML-STYLESHEET HREF=\"../Styles/S.xsl\"?><Invoice/>")
-        << QStringLiteral("<?XML-STYLESHEET HREF=\"../Styles/S.xsl\"?><Invoice/>") << true
+        << QByteArray("<?XML-STYLESHEET HREF=\"../Styles/S.xsl\"?><Invoice/>") << QString() << true
         << QStringLiteral("../Styles/S.xsl") << QStringLiteral("S.xsl");
     QTest::newRow("the first instruction counts")
-        << QByteArray(instruction + "<?xml-stylesheet href=\"Other.xsl\"?><Invoice/>")
-        << QString::fromLatin1(instruction + "<?xml-stylesheet href=\"Other.xsl\"?><Invoice/>")
+        << QByteArray(instruction + "<?xml-stylesheet href=\"Other.xsl\"?><Invoice/>") << QString()
         << true << QStringLiteral("../Styles/S.xsl") << QStringLiteral("S.xsl");
     QTest::newRow("instruction inside the root is not read")
-        << QByteArray("<Invoice>" + instruction + "</Invoice>")
-        << QString::fromLatin1("<Invoice>" + instruction + "</Invoice>") << false << QString()
+        << QByteArray("<Invoice>" + instruction + "</Invoice>") << QString() << false << QString()
         << QString();
     QTest::newRow("instruction without href")
-        << QByteArray("<?xml-stylesheet type=\"text/xsl\"?><Invoice/>")
-        << QStringLiteral("<?xml-stylesheet type=\"text/xsl\"?><Invoice/>") << false << QString()
-        << QString();
-    QTest::newRow("empty href") << QByteArray("<?xml-stylesheet href=\"\"?><Invoice/>")
-                                << QStringLiteral("<?xml-stylesheet href=\"\"?><Invoice/>") << true
-                                << QString() << QString();
+        << QByteArray("<?xml-stylesheet type=\"text/xsl\"?><Invoice/>") << QString() << false
+        << QString() << QString();
+    QTest::newRow("empty href") << QByteArray("<?xml-stylesheet href=\"\"?><Invoice/>") << QString()
+                                << true << QString() << QString();
 }
 
 void TestInvoiceSource::readsAsOpenReads()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
+    QFETCH(QString, rootValue);
     QFETCH(bool, hasHref);
     QFETCH(QString, href);
     QFETCH(QString, styleSheetName);
 
     const InvoiceSource source = readInvoiceSource(bytes);
-    QCOMPARE(source.text, text);
+    QVERIFY(source.document.root() != nullptr);
+    QCOMPARE(source.document.root()->name(), QStringLiteral("Invoice"));
+    QCOMPARE(source.document.root()->value(), rootValue);
     QCOMPARE(source.hasHref, hasHref);
     QCOMPARE(source.href, href);
     QCOMPARE(source.styleSheetName, styleSheetName);

@@ -1,5 +1,6 @@
 #include "InvoiceRenderer.h"
 #include "InvoiceXml.h"
+#include "RenderJob.h"
 #include "TempProgramFolder.h"
 #include "XmlReader.h"
 
@@ -115,7 +116,10 @@ private slots:
 
     void openAndShowAgree_data();
     void openAndShowAgree();
-    void textRenderedAsGiven();
+    void chosenStyleSheet_data();
+    void chosenStyleSheet();
+    void treeAsOpenReadsIt_data();
+    void treeAsOpenReadsIt();
     void baseOfTheDataFolder_data();
     void baseOfTheDataFolder();
     void outputFolderMadeWhenMissing();
@@ -138,8 +142,9 @@ void TestInvoiceRenderer::initTestCase()
     m_fullInvoiceBytes = m_folder.readData(QStringLiteral("full.xml"));
     QVERIFY(!m_fullInvoiceBytes.isEmpty());
 
+    setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
     m_full = renderInvoice(m_folder.dataDir() + QStringLiteral("full.xml"), m_folder.styleDir(),
-                           m_folder.path(QStringLiteral("out")));
+                           m_folder.path(QStringLiteral("out")), {QStringLiteral("Jane Doe.png")});
     QVERIFY2(m_full.ok, qPrintable(m_full.error));
     m_fullHtml = readFile(m_full.htmlPath);
     QVERIFY(!m_fullHtml.isEmpty());
@@ -244,8 +249,9 @@ void TestInvoiceRenderer::templateRenders()
                     readFile(sourceFile("data/styles/Standard.xsl")));
     folder.copyToData(sourceFile("data/template/Default.xml"), QStringLiteral("Default.xml"));
 
-    const RenderResult result = renderInvoice(folder.dataDir() + QStringLiteral("Default.xml"),
-                                              folder.styleDir(), folder.path("out"));
+    const RenderResult result =
+        renderInvoice(folder.dataDir() + QStringLiteral("Default.xml"), folder.styleDir(),
+                      folder.path("out"), {QStringLiteral("signature.png")});
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.htmlPath, folder.path(QStringLiteral("out/Default.html")));
     const QByteArray html = readFile(result.htmlPath);
@@ -326,7 +332,7 @@ void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly()
     const QString invoice = folder.putFile(QStringLiteral("prog/Data/a.xml"), invoiceNaming(href));
 
     const RenderResult result =
-        renderInvoice(invoice, folder.path(QStringLiteral("prog/Styles/")), folder.path("out"));
+        renderInvoice(invoice, folder.path(QStringLiteral("prog/Styles/")), folder.path("out"), {});
     QCOMPARE(result.error, expectedError);
     QCOMPARE(result.ok, expectedError.isEmpty());
     if (result.ok)
@@ -365,15 +371,6 @@ void TestInvoiceRenderer::refusedFiles_data()
         << QByteArray() << good
         << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Unsupported string "
                           "encoding.");
-    // What the reader lets pass and libxml2 does not.
-    QTest::newRow("reference the reader keeps as written")
-        << invoiceNaming("../Styles/S.xsl", "  <Comment>a&nbsp;b</Comment>\r\n") << good
-        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Entity 'nbsp' not "
-                          "defined (line 4).");
-    QTest::newRow("second root element")
-        << QByteArray(invoiceNaming("../Styles/S.xsl") + "<Invoice/>\r\n") << good
-        << QStringLiteral("The invoice file \"a.xml\" is not well-formed XML: Extra content at the "
-                          "end of the document (line 6).");
     QTest::newRow("style sheet not well-formed")
         << namesSheet << QByteArray("<xsl:stylesheet version=\"1.0\">\n<oops>\n</xsl:stylesheet>\n")
         << QStringLiteral("The style sheet \"S.xsl\" is not well-formed XML: ");
@@ -386,18 +383,19 @@ void TestInvoiceRenderer::refusedFiles_data()
     QTest::newRow("bad XPath")
         << namesSheet << sheetDoing("<xsl:value-of select=\"Invoice/[\"/>")
         << QStringLiteral("The style sheet \"S.xsl\" is not a valid XSLT style sheet: ");
-    QTest::newRow("imports another sheet")
-        << namesSheet
-        << QByteArray("<xsl:stylesheet version=\"1.0\" "
-                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
-                      "<xsl:import href=\"Other.xsl\"/>\n</xsl:stylesheet>\n")
-        << QStringLiteral("The style sheet \"S.xsl\" is not a valid XSLT style sheet: ");
     QTest::newRow("stops itself")
         << namesSheet << sheetDoing("<xsl:message terminate=\"yes\">No customer</xsl:message>")
         << QStringLiteral("The style sheet \"S.xsl\" could not be applied: No customer");
     QTest::newRow("unknown function")
         << namesSheet << sheetDoing("<xsl:value-of select=\"nosuch(1)\"/>")
         << QStringLiteral("The style sheet \"S.xsl\" ");
+    QTest::newRow("plain text output")
+        << namesSheet
+        << QByteArray("<xsl:stylesheet version=\"1.0\" "
+                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                      "<xsl:output method=\"text\"/>\n<xsl:template match=\"/\">"
+                      "&lt;script&gt;alert(1)&lt;/script&gt;</xsl:template>\n</xsl:stylesheet>\n")
+        << QStringLiteral("The style sheet \"S.xsl\" does not write an HTML page.");
 }
 
 void TestInvoiceRenderer::refusedFiles()
@@ -411,7 +409,7 @@ void TestInvoiceRenderer::refusedFiles()
     folder.putStyle(QStringLiteral("Other.xsl"), sheetShowing("imported"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
     QVERIFY(!result.ok);
     QVERIFY(result.htmlPath.isEmpty());
     QVERIFY2(result.error.startsWith(expectedError), qPrintable(result.error));
@@ -427,13 +425,13 @@ void TestInvoiceRenderer::missingInvoiceFile()
     QDir().mkpath(folder.dataDir() + QStringLiteral("Folder.xml"));
 
     RenderResult result = renderInvoice(folder.dataDir() + QStringLiteral("Never saved.xml"),
-                                        folder.styleDir(), folder.path("out"));
+                                        folder.styleDir(), folder.path("out"), {});
     QVERIFY(!result.ok);
     QCOMPARE(result.error, QStringLiteral("The invoice file \"Never saved.xml\" cannot be read: "
                                           "No such file or directory."));
 
     result = renderInvoice(folder.dataDir() + QStringLiteral("Folder.xml"), folder.styleDir(),
-                           folder.path("out"));
+                           folder.path("out"), {});
     QVERIFY(!result.ok);
     QCOMPARE(result.error, QStringLiteral("The invoice file \"Folder.xml\" is a folder."));
 }
@@ -488,7 +486,7 @@ void TestInvoiceRenderer::externalEntitiesNotLoaded()
     folder.putStyle(QStringLiteral("S.xsl"), styleSheet);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
     const QByteArray html = result.ok ? readFile(result.htmlPath) : QByteArray();
     if (result.ok)
         QVERIFY(html.contains("<p>rendered</p>"));
@@ -546,7 +544,7 @@ void TestInvoiceRenderer::writingRefused()
     folder.putStyle(QStringLiteral("W.xsl"), styleSheet);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/W.xsl"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
     QVERIFY(!result.ok);
     if (expectedError.contains(QLatin1String("%1")))
         QCOMPARE(result.error, expectedError.arg(targetPath));
@@ -589,7 +587,7 @@ void TestInvoiceRenderer::readingRefused()
                     sheetDoing("<p><xsl:value-of select=\"document('" + uri + "')\"/></p>"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/R.xsl"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
     QVERIFY(!result.ok);
     QCOMPARE(result.error,
              QStringLiteral("The style sheet \"R.xsl\" was stopped: it tried to %1.")
@@ -627,7 +625,7 @@ void TestInvoiceRenderer::styleSheetMayReadItself()
 
     const RenderResult result =
         renderInvoice(path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
-                      folder.path("out"));
+                      folder.path("out"), {});
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(readFile(result.htmlPath).contains("<p>Credit note</p>"));
 }
@@ -728,7 +726,7 @@ void TestInvoiceRenderer::openAndShowAgree()
     QCOMPARE(fields.text(Field::I_Comment).toUtf8(), comment);
 
     // Show Invoice
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"));
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
     QVERIFY2(result.ok, qPrintable(result.error));
     const QByteArray html = readFile(result.htmlPath);
     QByteArray marker;
@@ -739,29 +737,109 @@ void TestInvoiceRenderer::openAndShowAgree()
     QVERIFY2(html.contains("<p>" + marker + ": " + comment + "</p>"), html.constData());
 }
 
-void TestInvoiceRenderer::textRenderedAsGiven()
+void TestInvoiceRenderer::chosenStyleSheet_data()
 {
-    // The text is all that is read of the invoice: its path only names the page and its folder.
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("expected"); // a paragraph of the page, or the error
+
+    QTest::newRow("none: the one the invoice names") << QString() << QStringLiteral("<p>S: c</p>");
+    QTest::newRow("another one of the style folder") << "T.xsl" << QStringLiteral("<p>T: c</p>");
+    QTest::newRow("a path: its name in the style folder")
+        << "../Elsewhere/T.xsl" << QStringLiteral("<p>T: c</p>");
+    QTest::newRow("not in the style folder")
+        << "Gone.xsl"
+        << QStringLiteral("The style sheet \"Gone.xsl\" was not found in the style sheet folder.");
+    QTest::newRow("the style folder itself")
+        << "../Styles/"
+        << QStringLiteral("The style sheet \"\" was not found in the style sheet folder.");
+}
+
+void TestInvoiceRenderer::chosenStyleSheet()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+
     TempProgramFolder folder;
-    const QString styleSheet = folder.putStyle(QStringLiteral("S.xsl"), sheetShowingComment("S"));
-    const QString text = QStringLiteral("<Invoice><Comment>\u20ac 5</Comment></Invoice>");
+    folder.putStyle(QStringLiteral("S.xsl"), sheetShowingComment("S"));
+    folder.putStyle(QStringLiteral("T.xsl"), sheetShowingComment("T"));
+    folder.putFile(QStringLiteral("Elsewhere/T.xsl"), sheetShowingComment("elsewhere"));
+    const QString path = folder.putData(QStringLiteral("a.xml"),
+                                        invoiceNaming("../Styles/S.xsl", "<Comment>c</Comment>"));
 
-    RenderResult result = renderInvoiceText(text, folder.dataDir() + QStringLiteral("Unsaved.xml"),
-                                            styleSheet, folder.path("out"));
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, chosen});
+    const RenderResult result = job.waitForFinished();
+    if (expected.startsWith(QLatin1String("<p>"))) {
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(readFile(result.htmlPath).contains(expected.toUtf8()));
+    } else {
+        QCOMPARE(result.error, expected);
+        QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
+    }
+}
+
+void TestInvoiceRenderer::treeAsOpenReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("children"); // of <Invoice>, or a whole file when it starts "<?"
+    QTest::addColumn<QString>("comment");     // the Comment as Open reads it
+    QTest::addColumn<QByteArray>("shown");    // what the page shows of the invoice
+    QTest::addColumn<QByteArray>("absent");
+
+    const QByteArray pi = "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/S.xsl\"?>\n";
+    QTest::newRow("reference the reader keeps as written")
+        << QByteArray("<Comment>a&nbsp;b</Comment>") << "a&nbsp;b"
+        << QByteArray("<p>S: a&amp;nbsp;b</p>") << QByteArray("\xC2\xA0");
+    QTest::newRow("internal entity of a document type declaration")
+        << QByteArray(pi + "<!DOCTYPE Invoice [<!ENTITY e \"EXPANDED\">]>\n"
+                           "<Invoice><Comment>&e;</Comment></Invoice>\n")
+        << "&e;" << QByteArray("<p>S: &amp;e;</p>") << QByteArray("EXPANDED");
+    QTest::newRow("default attribute of a document type declaration")
+        << QByteArray(pi + "<!DOCTYPE Invoice [<!ATTLIST Comment x CDATA \"DEFAULTED\">]>\n"
+                           "<Invoice><Comment>c</Comment></Invoice>\n")
+        << "c" << QByteArray("<p>S: c</p>") << QByteArray("DEFAULTED");
+    QTest::newRow("text beside child elements dropped")
+        << QByteArray("LOOSE<Comment>c</Comment>LOOSE") << "c" << QByteArray("<p>all: c</p>")
+        << QByteArray("LOOSE");
+    QTest::newRow("comments and instructions dropped")
+        << QByteArray("<!--HIDDEN--><?pi HIDDEN?><Comment>c<!--HIDDEN--></Comment>") << "c"
+        << QByteArray("<p>S: c</p>") << QByteArray("HIDDEN");
+    QTest::newRow("a second root element is not kept")
+        << QByteArray(pi + "<Invoice><Comment>c</Comment></Invoice>\n"
+                           "<Invoice><Comment>SECOND</Comment></Invoice>\n")
+        << "c" << QByteArray("<p>all: c</p>") << QByteArray("SECOND");
+    QTest::newRow("CDATA as text")
+        << QByteArray("<Comment><![CDATA[<b>&amp;</b>]]></Comment>") << "<b>&amp;</b>"
+        << QByteArray("<p>S: &lt;b&gt;&amp;amp;&lt;/b&gt;</p>") << QByteArray("<b>");
+}
+
+void TestInvoiceRenderer::treeAsOpenReadsIt()
+{
+    QFETCH(QByteArray, children);
+    QFETCH(QString, comment);
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, absent);
+
+    const QByteArray invoice =
+        children.startsWith("<?") ? children : invoiceNaming("../Styles/S.xsl", children);
+    InvoiceFields fields;
+    readInvoiceFields(readXml(invoice), fields);
+    QCOMPARE(fields.text(Field::I_Comment), comment);
+
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("S.xsl"),
+                    "<xsl:stylesheet version=\"1.0\" "
+                    "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                    "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+                    "<xsl:template match=\"/\"><html><body>"
+                    "<p>S: <xsl:value-of select=\"Invoice/Comment\"/></p>"
+                    "<p>all: <xsl:value-of select=\"/\"/></p>"
+                    "<xsl:copy-of select=\"/\"/><xsl:value-of select=\"//@*\"/>"
+                    "</body></html></xsl:template>\n</xsl:stylesheet>\n");
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.htmlPath, folder.path(QStringLiteral("out/Unsaved.html")));
     const QByteArray html = readFile(result.htmlPath);
-    QVERIFY2(html.contains("<p>S: \xE2\x82\xAC 5</p>"), html.constData());
-    QVERIFY(
-        html.contains("<base href=\"" + QUrl::fromLocalFile(folder.dataDir()).toEncoded() + "\">"));
-    QVERIFY(!folder.exists(QStringLiteral("Data/Unsaved.xml")));
-
-    result = renderInvoiceText(text, folder.dataDir() + QStringLiteral("Unsaved.xml"),
-                               folder.styleDir() + QStringLiteral("Gone.xsl"), folder.path("out2"));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error, QStringLiteral("The style sheet \"Gone.xsl\" cannot be read: No such "
-                                          "file or directory."));
-    QVERIFY(!folder.exists(QStringLiteral("out2")));
+    QVERIFY2(html.contains(shown), html.constData());
+    QVERIFY2(!html.contains(absent), html.constData());
 }
 
 void TestInvoiceRenderer::baseOfTheDataFolder_data()
@@ -797,7 +875,7 @@ void TestInvoiceRenderer::baseOfTheDataFolder()
 
     const RenderResult result =
         renderInvoice(path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
-                      folder.path("out"));
+                      folder.path("out"), {});
     QVERIFY2(result.ok, qPrintable(result.error));
     const QByteArray html = readFile(result.htmlPath);
     const QByteArray base =
@@ -818,7 +896,7 @@ void TestInvoiceRenderer::outputFolderMadeWhenMissing()
         QStringLiteral("March 2024.xml"),
         invoiceNaming("../Styles/Standard.xsl", "  <InvoiceNumber>42</InvoiceNumber>\r\n"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("a/b"));
+    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("a/b"), {});
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.htmlPath, folder.path(QStringLiteral("a/b/March 2024.html")));
     QVERIFY(readFile(result.htmlPath).contains("<p>42</p>"));
@@ -827,7 +905,7 @@ void TestInvoiceRenderer::outputFolderMadeWhenMissing()
     folder.putData(
         QStringLiteral("March 2024.xml"),
         invoiceNaming("../Styles/Standard.xsl", "  <InvoiceNumber>43</InvoiceNumber>\r\n"));
-    const RenderResult again = renderInvoice(path, folder.styleDir(), folder.path("a/b"));
+    const RenderResult again = renderInvoice(path, folder.styleDir(), folder.path("a/b"), {});
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.htmlPath, result.htmlPath);
     QVERIFY(readFile(again.htmlPath).contains("<p>43</p>"));

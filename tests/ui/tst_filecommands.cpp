@@ -1,5 +1,6 @@
 #include "FieldTable.h"
 #include "Help.h"
+#include "InvoiceRenderer.h"
 #include "MockClock.h"
 #include "ModalDialogs.h"
 #include "OpenRecorder.h"
@@ -166,6 +167,7 @@ void TestFileCommands::init()
 {
     m_folder = new TempProgramFolder;
     QVERIFY(m_folder->isValid());
+    setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
     // Lists the invoice number; "Blue.xsl" is offered but not in the folder.
     m_folder->putStyle(QStringLiteral("Standard.xsl"));
     // "other.png" is offered but not in the folder.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "InvoiceRenderer.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QProcess>
+#include <QTimer>
+
+namespace tv {
+
+// One rendering in the render worker process, without blocking the caller: start(), then
+// finished() once, with the page or the reason why not. The worker's limits (memory,
+// processor time, page size) are its own; the job ends it when it takes longer than the
+// timeout, and on cancel().
+class RenderJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RenderJob(RenderRequest request, QObject *parent = nullptr);
+    ~RenderJob() override;
+
+    void setLimits(const RenderLimits &limits) { m_limits = limits; }
+    const RenderLimits &limits() const { return m_limits; }
+    // Default: renderWorkerPath().
+    void setWorkerPath(const QString &path) { m_workerPath = path; }
+
+    void start();
+    // Ends the worker; finished() reports the cancel.
+    void cancel();
+    bool isRunning() const;
+    // For callers that wait: returns once finished() has been emitted, with its result.
+    RenderResult waitForFinished();
+
+    static QString cancelledText();
+
+signals:
+    void finished(const tv::RenderResult &result);
+
+private:
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onError(QProcess::ProcessError error);
+    void onTimeout();
+    void finish(const RenderResult &result);
+    QStringList arguments() const;
+
+    RenderRequest m_request;
+    RenderLimits m_limits;
+    QString m_workerPath;
+    QProcess *m_process = nullptr;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+    bool m_done = false;
+    RenderResult m_result;
+};
+
+} // namespace tv
+
+Q_DECLARE_METATYPE(tv::RenderResult)
