@@ -1,6 +1,7 @@
 #include "FakeEditors.h"
 #include "FieldTable.h"
 #include "FileCommands.h"
+#include "InvoiceRenderer.h"
 #include "OpenRecorder.h"
 #include "ScriptedMessages.h"
 #include "TempProgramFolder.h"
@@ -94,6 +95,7 @@ class TestFileCommandsLogic : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER)); }
     void open_data();
     void open();
     void saving_data();
