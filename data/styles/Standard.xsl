@@ -1,149 +1,207 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!--
-  Tallyvane: the standard invoice layout.
-  Renders one invoice file as a printable A4 page: the issuer at the top, the customer's
-  address in the window of a window envelope, the line items as a table, payment and
-  closing texts, the signature, and contact and bank details at the foot.
-  Element names are those of the invoice file, with exactly its capitals.
+  Tallyvane: the standard invoice layout, a business letter on A4 for a window envelope.
+  Positions are millimetres from the page's top-left corner: letterhead in the top 45 mm,
+  the address field at 20/45 mm (85 x 45 mm, return line in its top 17.7 mm), the
+  information block at 125/50 mm, the text from 98.5 mm, fold and punch marks in the left
+  margin, and a footer with address, contact, bank and tax details on every printed page.
+  Every fixed text is a variable below, so that a sheet for another language imports this
+  one and overrides only those. Element names are those of the invoice file.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 
   <xsl:output method="html" encoding="UTF-8" indent="yes"
               doctype-system="about:legacy-compat"/>
 
+  <!-- A payment QR code as an image data URI; the program may pass it, empty means none. -->
+  <xsl:param name="qr" select="''"/>
+
+  <!-- The language of the page and every fixed text on it. -->
+  <xsl:variable name="lang" select="'en'"/>
+  <xsl:variable name="label.number" select="'Number'"/>
+  <xsl:variable name="label.date" select="'Date'"/>
+  <xsl:variable name="label.customerVat" select="'Your VAT ID'"/>
+  <xsl:variable name="label.email" select="'Email'"/>
+  <xsl:variable name="label.phone" select="'Phone'"/>
+  <xsl:variable name="label.fax" select="'Fax'"/>
+  <xsl:variable name="label.mobile" select="'Mobile'"/>
+  <xsl:variable name="label.position" select="'No.'"/>
+  <xsl:variable name="label.description" select="'Description'"/>
+  <xsl:variable name="label.amount" select="'Amount'"/>
+  <xsl:variable name="label.bank" select="'Bank'"/>
+  <xsl:variable name="label.iban" select="'IBAN'"/>
+  <xsl:variable name="label.bic" select="'BIC'"/>
+  <xsl:variable name="label.account" select="'Account no.'"/>
+  <xsl:variable name="label.bankCode" select="'Bank code'"/>
+  <xsl:variable name="label.vat" select="'VAT ID'"/>
+  <xsl:variable name="label.signature" select="'Signature'"/>
+  <xsl:variable name="label.scanToPay" select="'Scan to pay'"/>
+  <xsl:variable name="label.page" select="'Page'"/>
+  <xsl:variable name="label.of" select="'of'"/>
+
   <xsl:variable name="me" select="/Invoice/Me"/>
   <xsl:variable name="customer" select="/Invoice/Customer"/>
+  <xsl:variable name="salutation" select="normalize-space($customer/Salutation)"/>
+  <!-- A salutation ending in a comma opens the letter; any other stands in the address. -->
+  <xsl:variable name="salutationOpens"
+                select="substring($salutation, string-length($salutation)) = ','"/>
 
   <xsl:template match="/">
     <xsl:apply-templates select="Invoice"/>
   </xsl:template>
 
   <xsl:template match="Invoice">
-    <html lang="en">
+    <html lang="{$lang}">
       <head>
         <title>
           <xsl:value-of select="normalize-space(concat(Kind, ' ', InvoiceNumber))"/>
         </title>
-        <style type="text/css">
-          @page { size: A4; margin: 15mm 18mm 14mm 22mm; }
-          html { background: #ffffff; }
-          body {
-            margin: 0 auto;
-            max-width: 170mm;
-            color: #1d1d1f;
-            font-family: "DejaVu Sans", "Helvetica Neue", Arial, sans-serif;
-            font-size: 10pt;
-            line-height: 1.3;
-          }
-          @media screen { body { padding: 12mm 0; } }
-          p { margin: 0 0 3mm 0; }
-          .issuer { text-align: right; margin-bottom: 5mm; }
-          .issuer .name { font-size: 13pt; font-weight: bold; }
-          .head { display: table; width: 100%; margin-bottom: 6mm; }
-          .window { display: table-cell; width: 85mm; height: 40mm; vertical-align: top; }
-          .sender {
-            font-size: 7pt; color: #555555;
-            border-bottom: 0.3pt solid #999999;
-            margin-bottom: 2mm; padding-bottom: 0.5mm;
-          }
-          .facts { display: table-cell; vertical-align: top; text-align: right; }
-          .facts table { margin-left: auto; border-collapse: collapse; }
-          .facts td { padding: 0 0 0.5mm 4mm; text-align: left; }
-          .facts td.label { color: #555555; }
-          h1 { font-size: 16pt; margin: 0 0 2mm 0; }
-          .subject { font-weight: bold; margin-bottom: 5mm; }
-          table.items { width: 100%; border-collapse: collapse; margin-bottom: 5mm; }
-          table.items th {
-            text-align: left; font-weight: bold;
-            border-bottom: 0.8pt solid #1d1d1f; padding: 1mm 2mm;
-          }
-          table.items td { padding: 1.2mm 2mm; border-bottom: 0.3pt solid #cccccc; vertical-align: top; }
-          table.items .number { width: 8mm; color: #555555; }
-          table.items .amount { text-align: right; white-space: nowrap; width: 30mm; }
-          table.items .currency { white-space: nowrap; width: 12mm; }
-          table.items tr.total td {
-            font-weight: bold; border-top: 0.8pt solid #1d1d1f;
-            border-bottom: 2pt double #1d1d1f;
-          }
-          .pay { margin-bottom: 3mm; }
-          .bank { margin: 0 0 5mm 0; border-collapse: collapse; }
-          .bank td { padding: 0 4mm 0.5mm 0; }
-          .bank td.label { color: #555555; }
-          .greetings { margin-top: 5mm; }
-          .signature img { display: block; max-height: 18mm; max-width: 60mm; margin: 1mm 0; }
-          .signer { margin-top: 1mm; }
-          .footer {
-            margin-top: 8mm; padding-top: 2mm;
-            border-top: 0.3pt solid #999999;
-            font-size: 8pt; color: #555555; text-align: center;
-          }
-          .footer span + span:before { content: " \00b7  "; }
-          @media print {
-            body { max-width: none; }
-            table.items tr { page-break-inside: avoid; }
-            .closing { page-break-inside: avoid; }
-          }
-        </style>
+        <xsl:call-template name="css"/>
       </head>
       <body>
-        <xsl:call-template name="issuer"/>
-        <div class="head">
+        <div class="sheet">
+          <xsl:call-template name="letterhead"/>
           <xsl:call-template name="window"/>
-          <xsl:call-template name="facts"/>
+          <xsl:call-template name="information"/>
+          <div class="mark fold1"></div>
+          <div class="mark punch"></div>
+          <div class="mark fold2"></div>
+          <xsl:call-template name="footer"/>
+          <!-- Every page has the same margins (a browser places the fixed footer by the first
+               page's): the repeated table header is the top margin of the pages after the
+               first, the repeated table footer keeps the footer's room free of text. -->
+          <table class="flow">
+            <thead><tr><td><div class="top-room"></div></td></tr></thead>
+            <tfoot><tr><td><div class="footer-room"></div></td></tr></tfoot>
+            <tbody><tr><td class="content"><xsl:call-template name="text"/></td></tr></tbody>
+          </table>
         </div>
-        <xsl:if test="normalize-space(Kind) != ''">
-          <h1><xsl:value-of select="Kind"/></h1>
-        </xsl:if>
-        <xsl:if test="Subject[normalize-space(.) != '']">
-          <div class="subject">
-            <xsl:for-each select="Subject">
-              <xsl:if test="position() != 1"><br/></xsl:if>
-              <xsl:call-template name="lines">
-                <xsl:with-param name="text" select="."/>
-              </xsl:call-template>
-            </xsl:for-each>
-          </div>
-        </xsl:if>
-        <xsl:call-template name="items"/>
-        <xsl:call-template name="payment"/>
-        <xsl:if test="normalize-space(Comment) != ''">
-          <p class="comment">
-            <xsl:call-template name="lines">
-              <xsl:with-param name="text" select="Comment"/>
-            </xsl:call-template>
-          </p>
-        </xsl:if>
-        <div class="closing">
-          <xsl:if test="normalize-space(Greetings) != ''">
-            <p class="greetings">
-              <xsl:call-template name="lines">
-                <xsl:with-param name="text" select="Greetings"/>
-              </xsl:call-template>
-            </p>
-          </xsl:if>
-          <xsl:if test="normalize-space(Signature) != ''">
-            <div class="signature">
-              <img src="{Signature}" alt="Signature"/>
-            </div>
-          </xsl:if>
-          <xsl:if test="normalize-space($me/Name[1]) != ''">
-            <div class="signer"><xsl:value-of select="$me/Name[1]"/></div>
-          </xsl:if>
-        </div>
-        <xsl:call-template name="footer"/>
       </body>
     </html>
   </xsl:template>
 
-  <!-- The issuer's name and address, top right; the contact details stand beside the
-       customer's address. -->
-  <xsl:template name="issuer">
-    <div class="issuer">
-      <xsl:for-each select="$me/Name">
-        <div>
-          <xsl:if test="position() = 1"><xsl:attribute name="class">name</xsl:attribute></xsl:if>
-          <xsl:value-of select="."/>
-        </div>
+  <xsl:template name="css">
+    <style type="text/css">
+      @page {
+        size: A4;
+        margin: 0 0 25mm 0;
+        @bottom-center { content: element(footer); vertical-align: top; }
+        @bottom-right {
+          content: "<xsl:value-of select="$label.page"/> " counter(page) " <xsl:value-of select="$label.of"/> " counter(pages);
+          margin-right: 20mm; font-size: 7pt; vertical-align: bottom; padding-bottom: 4mm;
+        }
+      }
+      @page :first {
+        @bottom-right { content: none; }
+      }
+      html { background: #ffffff; }
+      body {
+        margin: 0;
+        color: #1d1d1f;
+        font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif;
+        font-size: 10pt;
+        line-height: 1.3;
+      }
+      .sheet { position: relative; width: 210mm; padding-top: 83.5mm; }
+      @media screen {
+        html { background: #e6e6e6; }
+        .sheet {
+          margin: 8mm auto; min-height: 297mm; background: #ffffff;
+          box-shadow: 0 0 3mm rgba(0, 0, 0, 0.25);
+        }
+      }
+      p { margin: 0 0 3mm 0; }
+      .letterhead {
+        position: absolute; top: 12mm; left: 25mm; right: 20mm; height: 31mm;
+        overflow: hidden; text-align: right; font-size: 9pt; line-height: 1.3;
+      }
+      .letterhead .name { font-size: 14pt; font-weight: bold; line-height: 1.2; }
+      .letterhead .name + .name { font-size: 10pt; font-weight: normal; }
+      .window {
+        position: absolute; top: 45mm; left: 20mm; width: 85mm; height: 45mm;
+        overflow: hidden;
+      }
+      .returnline {
+        height: 17.7mm; box-sizing: border-box; padding: 0 5mm 1mm 5mm;
+        display: flex; flex-direction: column; justify-content: flex-end;
+        font-size: 6.5pt; line-height: 1.2; color: #333333; overflow: hidden;
+      }
+      .returnline span { border-bottom: 0.3pt solid #666666; }
+      .recipient {
+        height: 27.3mm; box-sizing: border-box; padding: 0 5mm;
+        line-height: 4.5mm; overflow: hidden;
+      }
+      .information {
+        position: absolute; top: 50mm; left: 125mm; width: 75mm; font-size: 9pt;
+      }
+      .information table { border-collapse: collapse; }
+      .information td { padding: 0 0 0.6mm 0; vertical-align: top; }
+      .information td.label { color: #555555; padding-right: 3mm; white-space: nowrap; }
+      .mark { display: none; }
+      table.flow { width: 100%; border-collapse: collapse; }
+      table.flow > * > tr > td { padding: 0 20mm 0 25mm; }
+      table.flow > thead { display: table-header-group; }
+      table.flow > tfoot { display: table-footer-group; }
+      .top-room { height: 15mm; }
+      .footer-room { height: 0; }
+      h1 { font-size: 14pt; margin: 0 0 3mm 0; }
+      .subject { font-weight: bold; margin-bottom: 5mm; }
+      .opening { margin-bottom: 4mm; }
+      table.items { width: 100%; border-collapse: collapse; margin: 2mm 0 5mm 0; }
+      table.items thead { display: table-header-group; }
+      table.items th {
+        text-align: left; font-weight: bold;
+        border-bottom: 0.8pt solid #1d1d1f; padding: 1mm 2mm;
+      }
+      table.items td {
+        padding: 1mm 2mm; border-bottom: 0.3pt solid #cccccc; vertical-align: top;
+      }
+      table.items tr { break-inside: avoid; page-break-inside: avoid; }
+      table.items .number { width: 9mm; color: #555555; }
+      table.items td.amount { text-align: right; white-space: nowrap; width: 30mm; }
+      table.items th.amount { text-align: right; }
+      table.items .currency { white-space: nowrap; width: 10mm; }
+      table.items tr.total td {
+        font-weight: bold; border-top: 0.8pt solid #1d1d1f;
+        border-bottom: 2pt double #1d1d1f;
+      }
+      .payment { display: flex; align-items: flex-start; margin-bottom: 4mm; break-inside: avoid; }
+      .payment .details { flex: 1; }
+      .bank { border-collapse: collapse; }
+      .bank td { padding: 0 4mm 0.5mm 0; }
+      .bank td.label { color: #555555; }
+      .qr { text-align: center; font-size: 7pt; color: #555555; margin-left: 5mm; }
+      .qr img { display: block; width: 30mm; height: 30mm; }
+      .closing { break-inside: avoid; page-break-inside: avoid; margin-top: 4mm; }
+      .signature img { display: block; max-height: 16mm; max-width: 60mm; margin: 2mm 0 1mm 0; }
+      .footer {
+        position: absolute; bottom: 10mm; left: 25mm; right: 20mm;
+        display: flex; gap: 4mm;
+        border-top: 0.3pt solid #999999; padding-top: 1.5mm;
+        font-size: 6.5pt; line-height: 1.3; color: #555555;
+      }
+      .footer .column { flex: none; white-space: nowrap; }
+      .footer .address { flex: 0 1 auto; white-space: normal; }
+      @media print {
+        html, body { background: none; }
+        .mark {
+          display: block; position: absolute; left: 4mm; width: 6mm;
+          border-top: 0.3pt solid #777777;
+        }
+        .fold1 { top: 105mm; }
+        .punch { top: 148.5mm; width: 9mm; }
+        .fold2 { top: 210mm; }
+        .footer { position: fixed; bottom: 0; position: running(footer); }
+        .footer-room { height: 22mm; }
+      }
+    </style>
+  </xsl:template>
+
+  <!-- Every Name line, then the address, top right. -->
+  <xsl:template name="letterhead">
+    <div class="letterhead">
+      <xsl:for-each select="$me/Name[normalize-space(.) != '']">
+        <div class="name"><xsl:value-of select="."/></div>
       </xsl:for-each>
       <xsl:call-template name="address">
         <xsl:with-param name="party" select="$me"/>
@@ -151,43 +209,51 @@
     </div>
   </xsl:template>
 
-  <!-- The customer's address as it shows in the envelope's window. -->
+  <!-- The issuer's Name lines on one line, joined with ", ". -->
+  <xsl:template name="issuerNames">
+    <xsl:for-each select="$me/Name[normalize-space(.) != '']">
+      <xsl:if test="position() != 1">, </xsl:if>
+      <xsl:value-of select="."/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <!-- The address field of the envelope's window: the return line, then the recipient. -->
   <xsl:template name="window">
     <div class="window">
-      <xsl:variable name="senderLine">
-        <xsl:value-of select="$me/Name[1]"/>
-        <xsl:if test="normalize-space($me/Street[1]) != ''">
-          <xsl:if test="normalize-space($me/Name[1]) != ''"> · </xsl:if>
-          <xsl:value-of select="$me/Street[1]"/>
+      <div class="returnline">
+        <xsl:variable name="returnLine">
+          <xsl:call-template name="issuerNames"/>
+          <xsl:for-each select="$me/Street[normalize-space(.) != '']">
+            <xsl:if test="position() != 1 or $me/Name[normalize-space(.) != '']">, </xsl:if>
+            <xsl:value-of select="."/>
+          </xsl:for-each>
+          <xsl:if test="normalize-space(concat($me/ZIP, $me/City)) != ''">
+            <xsl:if test="$me/Name[normalize-space(.) != ''] or $me/Street[normalize-space(.) != '']">, </xsl:if>
+            <xsl:value-of select="normalize-space(concat($me/ZIP, ' ', $me/City))"/>
+          </xsl:if>
+        </xsl:variable>
+        <xsl:if test="normalize-space($returnLine) != ''">
+          <div><span><xsl:value-of select="$returnLine"/></span></div>
         </xsl:if>
-        <xsl:if test="normalize-space(concat($me/ZIP, $me/City)) != ''">
-          <xsl:if test="normalize-space(concat($me/Name[1], $me/Street[1])) != ''"> · </xsl:if>
-          <xsl:value-of select="normalize-space(concat($me/ZIP, ' ', $me/City))"/>
+      </div>
+      <div class="recipient">
+        <xsl:if test="$salutation != '' and not($salutationOpens)">
+          <div class="salutation"><xsl:value-of select="$salutation"/></div>
         </xsl:if>
-      </xsl:variable>
-      <xsl:if test="normalize-space($senderLine) != ''">
-        <div class="sender"><xsl:value-of select="$senderLine"/></div>
-      </xsl:if>
-      <xsl:if test="normalize-space($customer/Salutation) != ''">
-        <div class="salutation"><xsl:value-of select="$customer/Salutation"/></div>
-      </xsl:if>
-      <xsl:for-each select="$customer/Name">
-        <div><xsl:value-of select="."/></div>
-      </xsl:for-each>
-      <xsl:call-template name="address">
-        <xsl:with-param name="party" select="$customer"/>
-      </xsl:call-template>
-      <xsl:call-template name="labelled">
-        <xsl:with-param name="label">VAT ID</xsl:with-param>
-        <xsl:with-param name="value" select="$customer/ATU"/>
-      </xsl:call-template>
+        <xsl:for-each select="$customer/Name[normalize-space(.) != '']">
+          <div><xsl:value-of select="."/></div>
+        </xsl:for-each>
+        <xsl:call-template name="address">
+          <xsl:with-param name="party" select="$customer"/>
+        </xsl:call-template>
+      </div>
     </div>
   </xsl:template>
 
   <!-- Street lines, ZIP and city, state, country of one party. -->
   <xsl:template name="address">
     <xsl:param name="party"/>
-    <xsl:for-each select="$party/Street">
+    <xsl:for-each select="$party/Street[normalize-space(.) != '']">
       <div><xsl:value-of select="."/></div>
     </xsl:for-each>
     <xsl:if test="normalize-space(concat($party/ZIP, $party/City)) != ''">
@@ -201,38 +267,70 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- Number, date and the issuer's contact details beside the address. -->
-  <xsl:template name="facts">
-    <div class="facts">
-      <xsl:if test="normalize-space(concat(InvoiceNumber, InvoiceDate, $me/Email, $me/Phone, $me/Mobile, $me/Fax)) != ''">
+  <!-- Number, date, the customer's VAT ID and the issuer's contact lines. -->
+  <xsl:template name="information">
+    <div class="information">
+      <xsl:if test="normalize-space(concat(InvoiceNumber, InvoiceDate, $customer/ATU, $me/Email, $me/Phone, $me/Fax, $me/Mobile)) != ''">
         <table>
           <xsl:call-template name="row">
-            <xsl:with-param name="label">Number</xsl:with-param>
+            <xsl:with-param name="label" select="$label.number"/>
             <xsl:with-param name="value" select="InvoiceNumber"/>
           </xsl:call-template>
           <xsl:call-template name="row">
-            <xsl:with-param name="label">Date</xsl:with-param>
+            <xsl:with-param name="label" select="$label.date"/>
             <xsl:with-param name="value" select="InvoiceDate"/>
           </xsl:call-template>
           <xsl:call-template name="row">
-            <xsl:with-param name="label">Email</xsl:with-param>
+            <xsl:with-param name="label" select="$label.customerVat"/>
+            <xsl:with-param name="value" select="$customer/ATU"/>
+          </xsl:call-template>
+          <xsl:call-template name="row">
+            <xsl:with-param name="label" select="$label.email"/>
             <xsl:with-param name="value" select="$me/Email"/>
           </xsl:call-template>
           <xsl:call-template name="row">
-            <xsl:with-param name="label">Phone</xsl:with-param>
+            <xsl:with-param name="label" select="$label.phone"/>
             <xsl:with-param name="value" select="$me/Phone"/>
           </xsl:call-template>
           <xsl:call-template name="row">
-            <xsl:with-param name="label">Mobile</xsl:with-param>
-            <xsl:with-param name="value" select="$me/Mobile"/>
+            <xsl:with-param name="label" select="$label.fax"/>
+            <xsl:with-param name="value" select="$me/Fax"/>
           </xsl:call-template>
           <xsl:call-template name="row">
-            <xsl:with-param name="label">Fax</xsl:with-param>
-            <xsl:with-param name="value" select="$me/Fax"/>
+            <xsl:with-param name="label" select="$label.mobile"/>
+            <xsl:with-param name="value" select="$me/Mobile"/>
           </xsl:call-template>
         </table>
       </xsl:if>
     </div>
+  </xsl:template>
+
+  <!-- The letter's text below the address field. -->
+  <xsl:template name="text">
+    <xsl:variable name="heading" select="normalize-space(concat(Kind, ' ', InvoiceNumber))"/>
+    <xsl:if test="$heading != ''">
+      <h1><xsl:value-of select="$heading"/></h1>
+    </xsl:if>
+    <xsl:if test="normalize-space(Subject) != ''">
+      <div class="subject">
+        <xsl:call-template name="lines">
+          <xsl:with-param name="text" select="Subject"/>
+        </xsl:call-template>
+      </div>
+    </xsl:if>
+    <xsl:if test="$salutationOpens">
+      <p class="opening"><xsl:value-of select="$salutation"/></p>
+    </xsl:if>
+    <xsl:call-template name="items"/>
+    <xsl:call-template name="payment"/>
+    <xsl:if test="normalize-space(Comment) != ''">
+      <p class="comment">
+        <xsl:call-template name="lines">
+          <xsl:with-param name="text" select="Comment"/>
+        </xsl:call-template>
+      </p>
+    </xsl:if>
+    <xsl:call-template name="closing"/>
   </xsl:template>
 
   <!-- The line items and the total; amounts right-aligned, the currency beside them. -->
@@ -241,9 +339,9 @@
       <table class="items">
         <thead>
           <tr>
-            <th class="number">#</th>
-            <th>Description</th>
-            <th class="amount">Amount</th>
+            <th class="number"><xsl:value-of select="$label.position"/></th>
+            <th class="text"><xsl:value-of select="$label.description"/></th>
+            <th class="amount"><xsl:value-of select="$label.amount"/></th>
             <th class="currency"></th>
           </tr>
         </thead>
@@ -260,16 +358,12 @@
               </td>
             </tr>
           </xsl:for-each>
-          <xsl:if test="normalize-space(concat(TotalName, Total)) != ''">
+          <xsl:if test="normalize-space(Total) != ''">
             <tr class="total">
               <td class="number"></td>
               <td class="text"><xsl:value-of select="TotalName"/></td>
               <td class="amount"><xsl:value-of select="Total"/></td>
-              <td class="currency">
-                <xsl:if test="normalize-space(Total) != ''">
-                  <xsl:value-of select="Currency"/>
-                </xsl:if>
-              </td>
+              <td class="currency"><xsl:value-of select="Currency"/></td>
             </tr>
           </xsl:if>
         </tbody>
@@ -277,38 +371,169 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- The request to pay and the account to pay into. -->
+  <!-- The request to pay, the account to pay into and, when given, the QR code beside it. -->
   <xsl:template name="payment">
-    <xsl:if test="normalize-space(PleasePayHere) != ''">
-      <p class="pay">
-        <xsl:call-template name="lines">
-          <xsl:with-param name="text" select="PleasePayHere"/>
-        </xsl:call-template>
-      </p>
+    <xsl:variable name="hasBank"
+                  select="normalize-space(concat($me/BankName, $me/IBAN, $me/BIC, $me/AccountNumber, $me/BankCode)) != ''"/>
+    <xsl:if test="normalize-space(PleasePayHere) != '' or $hasBank or $qr != ''">
+      <div class="payment">
+        <div class="details">
+          <xsl:if test="normalize-space(PleasePayHere) != ''">
+            <p class="pay">
+              <xsl:call-template name="lines">
+                <xsl:with-param name="text" select="PleasePayHere"/>
+              </xsl:call-template>
+            </p>
+          </xsl:if>
+          <xsl:if test="$hasBank">
+            <table class="bank">
+              <xsl:call-template name="bankRows">
+                <xsl:with-param name="all" select="normalize-space($me/IBAN) = ''"/>
+              </xsl:call-template>
+            </table>
+          </xsl:if>
+        </div>
+        <xsl:if test="$qr != ''">
+          <div class="qr">
+            <img class="qr" src="{$qr}" alt="{$label.scanToPay}"/>
+            <xsl:value-of select="$label.scanToPay"/>
+          </div>
+        </xsl:if>
+      </div>
     </xsl:if>
-    <xsl:if test="normalize-space(concat($me/BankName, $me/IBAN, $me/BIC, $me/AccountNumber, $me/BankCode)) != ''">
-      <table class="bank">
-        <xsl:call-template name="row">
-          <xsl:with-param name="label">Bank</xsl:with-param>
-          <xsl:with-param name="value" select="$me/BankName"/>
-        </xsl:call-template>
-        <xsl:call-template name="row">
-          <xsl:with-param name="label">IBAN</xsl:with-param>
-          <xsl:with-param name="value" select="$me/IBAN"/>
-        </xsl:call-template>
-        <xsl:call-template name="row">
-          <xsl:with-param name="label">BIC</xsl:with-param>
-          <xsl:with-param name="value" select="$me/BIC"/>
-        </xsl:call-template>
-        <xsl:call-template name="row">
-          <xsl:with-param name="label">Account No.</xsl:with-param>
-          <xsl:with-param name="value" select="$me/AccountNumber"/>
-        </xsl:call-template>
-        <xsl:call-template name="row">
-          <xsl:with-param name="label">Bank code</xsl:with-param>
-          <xsl:with-param name="value" select="$me/BankCode"/>
-        </xsl:call-template>
-      </table>
+  </xsl:template>
+
+  <!-- The account to pay into: bank, IBAN and BIC, and the account number and bank code
+       only when there is no IBAN (the footer gives them all). -->
+  <xsl:template name="bankRows">
+    <xsl:param name="all"/>
+    <xsl:call-template name="row">
+      <xsl:with-param name="label" select="$label.bank"/>
+      <xsl:with-param name="value" select="$me/BankName"/>
+    </xsl:call-template>
+    <xsl:call-template name="row">
+      <xsl:with-param name="label" select="$label.iban"/>
+      <xsl:with-param name="value" select="$me/IBAN"/>
+    </xsl:call-template>
+    <xsl:call-template name="row">
+      <xsl:with-param name="label" select="$label.bic"/>
+      <xsl:with-param name="value" select="$me/BIC"/>
+    </xsl:call-template>
+    <xsl:if test="$all">
+      <xsl:call-template name="row">
+        <xsl:with-param name="label" select="$label.account"/>
+        <xsl:with-param name="value" select="$me/AccountNumber"/>
+      </xsl:call-template>
+      <xsl:call-template name="row">
+        <xsl:with-param name="label" select="$label.bankCode"/>
+        <xsl:with-param name="value" select="$me/BankCode"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Greeting, signature and the signer: the Name lines after the first (the person) when
+       there are several, else the one line. -->
+  <xsl:template name="closing">
+    <xsl:variable name="names" select="$me/Name[normalize-space(.) != '']"/>
+    <xsl:if test="normalize-space(Greetings) != '' or normalize-space(Signature) != '' or $names">
+      <div class="closing">
+        <xsl:if test="normalize-space(Greetings) != ''">
+          <p class="greetings">
+            <xsl:call-template name="lines">
+              <xsl:with-param name="text" select="Greetings"/>
+            </xsl:call-template>
+          </p>
+        </xsl:if>
+        <xsl:if test="normalize-space(Signature) != ''">
+          <div class="signature">
+            <img src="{Signature}" alt="{$label.signature}"/>
+          </div>
+        </xsl:if>
+        <xsl:if test="$names">
+          <div class="signer">
+            <xsl:for-each select="$names[position() > 1 or last() = 1]">
+              <div><xsl:value-of select="."/></div>
+            </xsl:for-each>
+          </div>
+        </xsl:if>
+      </div>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- The foot of every printed page in columns: address, contact, bank, tax. -->
+  <xsl:template name="footer">
+    <xsl:variable name="hasAddress"
+                  select="$me/Name[normalize-space(.) != ''] or $me/Street[normalize-space(.) != ''] or normalize-space(concat($me/ZIP, $me/City, $me/State, $me/Country)) != ''"/>
+    <xsl:variable name="hasContact"
+                  select="normalize-space(concat($me/Email, $me/Phone, $me/Fax, $me/Mobile)) != ''"/>
+    <xsl:variable name="hasBank"
+                  select="normalize-space(concat($me/BankName, $me/IBAN, $me/BIC, $me/AccountNumber, $me/BankCode)) != ''"/>
+    <xsl:variable name="hasTax" select="normalize-space($me/ATU) != ''"/>
+    <xsl:if test="$hasAddress or $hasContact or $hasBank or $hasTax">
+      <div class="footer">
+        <xsl:if test="$hasAddress">
+          <div class="column address">
+            <xsl:if test="$me/Name[normalize-space(.) != '']">
+              <div><xsl:call-template name="issuerNames"/></div>
+            </xsl:if>
+            <xsl:call-template name="address">
+              <xsl:with-param name="party" select="$me"/>
+            </xsl:call-template>
+          </div>
+        </xsl:if>
+        <xsl:if test="$hasContact">
+          <div class="column contact">
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.email"/>
+              <xsl:with-param name="value" select="$me/Email"/>
+            </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.phone"/>
+              <xsl:with-param name="value" select="$me/Phone"/>
+            </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.fax"/>
+              <xsl:with-param name="value" select="$me/Fax"/>
+            </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.mobile"/>
+              <xsl:with-param name="value" select="$me/Mobile"/>
+            </xsl:call-template>
+          </div>
+        </xsl:if>
+        <xsl:if test="$hasBank">
+          <div class="column bank">
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.bank"/>
+              <xsl:with-param name="value" select="$me/BankName"/>
+            </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.iban"/>
+              <xsl:with-param name="value" select="$me/IBAN"/>
+            </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.bic"/>
+              <xsl:with-param name="value" select="$me/BIC"/>
+            </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.account"/>
+              <xsl:with-param name="value" select="$me/AccountNumber"/>
+            </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.bankCode"/>
+              <xsl:with-param name="value" select="$me/BankCode"/>
+            </xsl:call-template>
+          </div>
+        </xsl:if>
+        <xsl:if test="$hasTax">
+          <div class="column tax">
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.vat"/>
+              <xsl:with-param name="value" select="$me/ATU"/>
+            </xsl:call-template>
+          </div>
+        </xsl:if>
+      </div>
     </xsl:if>
   </xsl:template>
 
@@ -321,28 +546,6 @@
         <td class="label"><xsl:value-of select="$label"/></td>
         <td><xsl:value-of select="$value"/></td>
       </tr>
-    </xsl:if>
-  </xsl:template>
-
-  <!-- The issuer's name, contact and tax number once more, at the foot of the page. -->
-  <xsl:template name="footer">
-    <xsl:variable name="hasFooter"
-                  select="normalize-space(concat($me/Name[1], $me/Email, $me/Phone, $me/ATU)) != ''"/>
-    <xsl:if test="$hasFooter">
-      <div class="footer">
-        <xsl:if test="normalize-space($me/Name[1]) != ''">
-          <span><xsl:value-of select="$me/Name[1]"/></span>
-        </xsl:if>
-        <xsl:if test="normalize-space($me/Email) != ''">
-          <span><xsl:value-of select="$me/Email"/></span>
-        </xsl:if>
-        <xsl:if test="normalize-space($me/Phone) != ''">
-          <span><xsl:value-of select="$me/Phone"/></span>
-        </xsl:if>
-        <xsl:if test="normalize-space($me/ATU) != ''">
-          <span>VAT ID <xsl:value-of select="$me/ATU"/></span>
-        </xsl:if>
-      </div>
     </xsl:if>
   </xsl:template>
 

@@ -1,6 +1,7 @@
 #include "InvoiceFields.h"
 
 #include "Clock.h"
+#include "DateFormat.h"
 
 #include <QLocale>
 
@@ -8,7 +9,8 @@ namespace tv {
 
 QString todayText()
 {
-    return QLocale().toString(Clock::currentDate(), QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.toString(Clock::currentDate(), shortDateFormat(locale));
 }
 
 InvoiceFields resetInvoiceFields(const QString &firstSignature, const QString &firstStyle)

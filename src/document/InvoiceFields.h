@@ -38,10 +38,12 @@ private:
 };
 
 // Values after a reset: everything empty, the invoice date set to today's date in the
-// short date format of the default locale, choice fields set to the given first entries.
+// short date format of the default locale (four-digit year), choice fields set to the given first
+// entries.
 InvoiceFields resetInvoiceFields(const QString &firstSignature, const QString &firstStyle);
 
-// Today's date as the reset and the "today" button write it.
+// Today's date as the reset and the "today" button write it: the default locale's short
+// date format with a four-digit year.
 QString todayText();
 
 } // namespace tv

@@ -1,5 +1,7 @@
 #include "InvoiceFileList.h"
 
+#include "DateFormat.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QHeaderView>
@@ -19,7 +21,7 @@ class DateTexts
 {
 public:
     explicit DateTexts(const QLocale &locale)
-        : m_locale(locale), m_dateFormat(locale.dateFormat(QLocale::ShortFormat)),
+        : m_locale(locale), m_dateFormat(shortDateFormat(locale)),
           m_timeFormat(InvoiceFileList::withoutTimeZone(locale.timeFormat(QLocale::LongFormat)))
     {
     }

@@ -1,4 +1,5 @@
 #include "HelpKey.h"
+#include "MockClock.h"
 #include "ScriptedMessages.h"
 #include "Startup.h"
 #include "TForm1.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
 
 using namespace tv;
@@ -53,6 +55,8 @@ private slots:
     void foldersBesideTheProgram();
     void variants_data();
     void variants();
+    void shippedInvoicesLoad_data();
+    void shippedInvoicesLoad();
 };
 
 void TestStartup::foldersBesideTheProgram()
@@ -166,6 +170,68 @@ void TestStartup::variants()
         QCOMPARE(form.O_Style()->currentIndex(), 0);
     QCOMPARE(form.DateiName(), QString());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tallyvane - "));
+}
+
+void TestStartup::shippedInvoicesLoad_data()
+{
+    QTest::addColumn<QString>("source"); // under data/template, started as Data/Default.xml
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("date"); // on 5 January 2027 in the C locale
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<QString>("salutation");
+
+    QTest::newRow("the neutral template") << "Default.xml"
+                                          << "Standard.xsl"
+                                          << "<no signature>"
+                                          << "5 Jan 2027"
+                                          << ""
+                                          << "";
+    QTest::newRow("the example") << "Example.xml"
+                                 << "Standard.xsl"
+                                 << "example-signature.png"
+                                 << "14.12.2026"
+                                 << "DE65 9991 2345 0012 3456 78"
+                                 << "Dear Ms Keller,";
+}
+
+// The invoices shipped in Data/ load beside the shipped style sheets and signature without a
+// single box.
+void TestStartup::shippedInvoicesLoad()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, style);
+    QFETCH(QString, signature);
+    QFETCH(QString, date);
+    QFETCH(QString, iban);
+    QFETCH(QString, salutation);
+
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QString sourceDir = QStringLiteral(TALLYVANE_SOURCE_DIR "/data/");
+    for (const QString &sheet : QDir(sourceDir + "styles").entryList({"*.xsl"}, QDir::Files))
+        folder.putFile("Styles/" + sheet, QByteArray());
+    folder.putFile(QStringLiteral("Signatures/example-signature.png"), QByteArray());
+    folder.copyToData(sourceDir + "template/" + source, QStringLiteral("Default.xml"));
+
+    QLocale::setDefault(QLocale::c());
+    MockClock clock(QDate(2027, 1, 5));
+    HelpKey::setHelpFile(QString());
+    ScriptedMessages boxes;
+    TForm1 form;
+    const StartupResult result = startMainWindow(form, folder.programDir() + "Tallyvane");
+
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!result.terminationRequested);
+    QCOMPARE(sorted(entriesOf(form.O_Style())),
+             (QStringList{"Standard-Deutsch.xsl", "Standard.xsl"}));
+    QCOMPARE(form.O_Style()->currentText(), style);
+    QCOMPARE(form.I_Signature()->currentText(), signature);
+    QCOMPARE(form.fieldText(indexOf(Field::I_Kind)), QStringLiteral("Invoice"));
+    QCOMPARE(form.fieldText(indexOf(Field::I_Currency)), QStringLiteral("EUR"));
+    QCOMPARE(form.fieldText(indexOf(Field::I_InvoiceDate)), date);
+    QCOMPARE(form.fieldText(indexOf(Field::Me_IBAN)), iban);
+    QCOMPARE(form.fieldText(indexOf(Field::C_Salutation)), salutation);
 }
 
 QTEST_MAIN(TestStartup)

@@ -36,8 +36,8 @@ void TestInvoiceFields::resetOnALaterDay_data()
         << c << QDateTime(QDate(2031, 3, 14), QTime(23, 59, 59)) << qint64(1) << "14 Mar 2031"
         << "15 Mar 2031";
     QTest::newRow("month end, German short date")
-        << german << QDateTime(QDate(2031, 1, 31), QTime(9, 30)) << day << "31.01.31"
-        << "01.02.31";
+        << german << QDateTime(QDate(2031, 1, 31), QTime(9, 30)) << day << "31.01.2031"
+        << "01.02.2031";
     QTest::newRow("leap day") << c << QDateTime(QDate(2032, 2, 28), QTime(8, 0)) << day
                               << "28 Feb 2032"
                               << "29 Feb 2032";

@@ -21,8 +21,8 @@ expected_template="$source/tests/data/e2e/smoke-expected.xml"
 e2e_begin "$@"
 mkdir -p "$prefix/Styles" "$prefix/Signatures" "$data"
 [ -f "$prefix/Styles/Standard.xsl" ] || cp "$source/data/styles/Standard.xsl" "$prefix/Styles/"
-[ -f "$prefix/Signatures/signature.png" ] ||
-    cp "$source/data/signatures/signature.png" "$prefix/Signatures/"
+[ -f "$prefix/Signatures/example-signature.png" ] ||
+    cp "$source/data/signatures/example-signature.png" "$prefix/Signatures/"
 rm -f "$data"/*
 cp "$source/tests/data/e2e/Default.xml" "$data/Default.xml"
 install_xdg_open_standin

@@ -118,7 +118,7 @@ expect_title "Tallyvane - "
 if wait_window '^(Error|Warning|Information|Confirm)$' 1 >/dev/null; then
     fail "a message box came up at start"
 fi
-expect_data_files Default.xml
+expect_data_files Default.xml Example.xml
 
 step "F1 in the main window"
 check_help "$main" "Tallyvane - "
@@ -139,7 +139,7 @@ expect_title "Tallyvane - first.xml"
 wait_file_has "$data/first.xml" "<Salutation>Dr E2E</Salutation>"
 grep -qE '<InvoiceDate>[^<]+</InvoiceDate>' "$data/first.xml" ||
     fail "first.xml was saved without an invoice date"
-expect_data_files Default.xml first.xml
+expect_data_files Default.xml Example.xml first.xml
 
 step "Save with a name (Ctrl+S): written at once, no dialog"
 focus "$main"
@@ -148,7 +148,7 @@ main_key ctrl+s
 wait_file_has "$data/first.xml" "<Salutation>Dr E2E Jr</Salutation>"
 ! wait_window '^(Save|Confirm)$' 1 >/dev/null || fail "Save with a name showed a window"
 expect_title "Tallyvane - first.xml"
-expect_data_files Default.xml first.xml
+expect_data_files Default.xml Example.xml first.xml
 
 step "Save as (F12) 'second' + Return"
 main_key F12
@@ -158,7 +158,7 @@ key Return
 wait_no_window '^Save$' || fail "the save dialog stayed open"
 expect_title "Tallyvane - second.xml"
 wait_file_has "$data/second.xml" "<Salutation>Dr E2E Jr</Salutation>"
-expect_data_files Default.xml first.xml second.xml
+expect_data_files Default.xml Example.xml first.xml second.xml
 
 step "Save as 'first' again: the overwrite question answered n (No), then Return (Yes)"
 focus "$main"
@@ -178,7 +178,7 @@ answer_question "Return on an existing name" Return
 wait_no_window '^Save$' || fail "Yes to the overwrite question left the save dialog open"
 wait_file_has "$data/first.xml" "<Salutation>Dr E2E Jr III</Salutation>"
 expect_title "Tallyvane - first.xml"
-expect_data_files Default.xml first.xml second.xml
+expect_data_files Default.xml Example.xml first.xml second.xml
 
 step "Save as 'second' again: the overwrite question answered y, then Alt+Y"
 focus "$main"
@@ -200,7 +200,7 @@ answer_question "Return on the document's own name" alt+y
 wait_no_window '^Save$' || fail "Alt+Y to the overwrite question left the save dialog open"
 wait_file_has "$data/second.xml" "<Salutation>Dr E2E Jr III IV V</Salutation>"
 expect_title "Tallyvane - second.xml"
-expect_data_files Default.xml first.xml second.xml
+expect_data_files Default.xml Example.xml first.xml second.xml
 
 step "Open (Ctrl+O): F1 there; second.xml preselected, Up to first.xml, Return"
 main_key ctrl+o
@@ -217,7 +217,7 @@ key Return
 wait_no_window '^Save$' || fail "the save dialog stayed open"
 expect_title "Tallyvane - third.xml"
 wait_file_has "$data/third.xml" "<Salutation>Dr E2E Jr III</Salutation>"
-expect_data_files Default.xml first.xml second.xml third.xml
+expect_data_files Default.xml Example.xml first.xml second.xml third.xml
 
 step "Show Invoice (Ctrl+P) with a name: the rendered page goes to xdg-open"
 before=$(digest "$data/third.xml")
@@ -232,13 +232,13 @@ esac
 [ -f "$work/page-1.html" ] || fail "the page $page did not exist when xdg-open ran"
 grep -qF '<div class="salutation">Dr E2E Jr III</div>' "$work/page-1.html" ||
     fail "the page lacks the customer's salutation"
-grep -qF 'Alder &amp; Finch Bookbinding' "$work/page-1.html" ||
-    fail "the page lacks the issuer's name"
+grep -qF 'Please transfer the total within 14 days' "$work/page-1.html" ||
+    fail "the page lacks the template's payment text"
 ! wait_window '^(Save|Confirm|Warning|Error)$' 1 >/dev/null ||
     fail "Show Invoice with a name showed a window"
 [ "$(digest "$data/third.xml")" = "$before" ] || fail "Show Invoice with a name saved the file"
 expect_title "Tallyvane - third.xml"
-expect_data_files Default.xml first.xml second.xml third.xml
+expect_data_files Default.xml Example.xml first.xml second.xml third.xml
 
 step "Load Default (Alt+F, L): the template, no name"
 file_menu l
@@ -255,13 +255,13 @@ key Return
 wait_no_window '^Save$' || fail "the save dialog stayed open"
 expect_title "Tallyvane - shown.xml"
 wait_file_has "$data/shown.xml" "<Salutation/>"
-wait_file_has "$data/shown.xml" "<Name>Alder &amp; Finch Bookbinding</Name>"
+wait_file_has "$data/shown.xml" "<Greetings>Kind regards</Greetings>"
 wait_file_has "$opened" "shown"
 [ "$(wc -l <"$opened")" -eq 2 ] || fail "xdg-open was called $(wc -l <"$opened") times"
-grep -qF 'Alder &amp; Finch Bookbinding' "$work/page-2.html" ||
-    fail "the second page lacks the issuer's name"
+grep -qF 'Please transfer the total within 14 days' "$work/page-2.html" ||
+    fail "the second page lacks the template's payment text"
 file_lacks "$work/page-2.html" "Dr E2E"
-expect_data_files Default.xml first.xml second.xml shown.xml third.xml
+expect_data_files Default.xml Example.xml first.xml second.xml shown.xml third.xml
 
 step "Save Default (Alt+F, V): answered n, then Return"
 focus "$main"
@@ -276,7 +276,7 @@ answer_question "Alt+F, V" Return
 wait_file_has "$data/Default.xml" "<Salutation>Default E2E</Salutation>"
 grep -qF '<InvoiceDate/>' "$data/Default.xml" || fail "Default.xml was saved with a date"
 expect_title "Tallyvane - Default.xml"
-expect_data_files Default.xml first.xml second.xml shown.xml third.xml
+expect_data_files Default.xml Example.xml first.xml second.xml shown.xml third.xml
 
 step "Save (Ctrl+S) named Default.xml asks the default question; Esc writes nothing"
 template=$(digest "$data/Default.xml")
@@ -307,7 +307,7 @@ expect_title "Tallyvane - blank.xml"
 wait_file_has "$data/blank.xml" "<Salutation/>"
 file_lacks "$data/blank.xml" "Alder"
 [ "$(digest "$data/Default.xml")" = "$template" ] || fail "Reset All changed Default.xml"
-expect_data_files Default.xml blank.xml first.xml second.xml shown.xml third.xml
+expect_data_files Default.xml Example.xml blank.xml first.xml second.xml shown.xml third.xml
 
 step "Load Default again: the template saved above"
 file_menu l
@@ -319,7 +319,7 @@ key Return
 wait_no_window '^Save$' || fail "the save dialog stayed open"
 wait_file_has "$data/reloaded.xml" "<Salutation>Default E2E</Salutation>"
 expect_title "Tallyvane - reloaded.xml"
-expect_data_files Default.xml blank.xml first.xml reloaded.xml second.xml shown.xml third.xml
+expect_data_files Default.xml Example.xml blank.xml first.xml reloaded.xml second.xml shown.xml third.xml
 
 step "closing the main window ends the program"
 "$closer" "$main"

@@ -175,11 +175,9 @@ void TestInvoiceRenderer::fullInvoiceShowsEveryValue_data()
     QTest::newRow("Me/IBAN") << QByteArray(
         "<td class=\"label\">IBAN</td>\n<td>AT61 3400 0987 6543 2100</td>");
     QTest::newRow("Me/BIC") << QByteArray("<td class=\"label\">BIC</td>\n<td>DANUATW1XXX</td>");
-    QTest::newRow("Me/AccountNumber")
-        << QByteArray("<td class=\"label\">Account No.</td>\n<td>98765432100</td>");
-    QTest::newRow("Me/BankCode") << QByteArray(
-        "<td class=\"label\">Bank code</td>\n<td>34000</td>");
-    QTest::newRow("Me/ATU") << QByteArray("VAT ID ATU87654321");
+    QTest::newRow("Me/AccountNumber") << QByteArray("<div>Account no.: 98765432100</div>");
+    QTest::newRow("Me/BankCode") << QByteArray("<div>Bank code: 34000</div>");
+    QTest::newRow("Me/ATU") << QByteArray("<div>VAT ID: ATU87654321</div>");
     // Customer, escaped again for HTML
     QTest::newRow("Customer/Salutation") << QByteArray(">Dear Mr Smith</div>");
     QTest::newRow("Customer/Name 1") << QByteArray("<div>Smith &amp; Sons &lt;North&gt;</div>");
@@ -189,9 +187,10 @@ void TestInvoiceRenderer::fullInvoiceShowsEveryValue_data()
     QTest::newRow("Customer/ZIP City") << QByteArray("<div>54321 Lakeside</div>");
     QTest::newRow("Customer/State") << QByteArray("<div>Carinthia</div>");
     QTest::newRow("Customer/Country") << QByteArray("<div>Slovenia</div>");
-    QTest::newRow("Customer/ATU") << QByteArray("VAT ID: SI12345678");
+    QTest::newRow("Customer/ATU") << QByteArray(
+        "<td class=\"label\">Your VAT ID</td>\n<td>SI12345678</td>");
     // Invoice
-    QTest::newRow("Kind") << QByteArray("<h1>Invoice</h1>");
+    QTest::newRow("Kind") << QByteArray("<h1>Invoice 2024-017</h1>");
     QTest::newRow("InvoiceNumber")
         << QByteArray("<td class=\"label\">Number</td>\n<td>2024-017</td>");
     QTest::newRow("InvoiceDate") << QByteArray(
@@ -212,12 +211,12 @@ void TestInvoiceRenderer::fullInvoiceShowsEveryValue_data()
                                                        "<td class=\"amount\">772.50</td>\n"
                                                        "<td class=\"currency\">EUR</td>");
     QTest::newRow("amounts right-aligned")
-        << QByteArray("table.items .amount { text-align: right;");
+        << QByteArray("table.items td.amount { text-align: right;");
     QTest::newRow("PleasePayHere") << QByteArray(">Please pay within 14 days.</p>");
     QTest::newRow("Comment") << QByteArray(">Thank you for the pleasant cooperation.</p>");
     QTest::newRow("Greetings") << QByteArray(">Best regards</p>");
     QTest::newRow("Signature") << QByteArray("<img src=\"../Signatures/Jane%20Doe.png\"");
-    QTest::newRow("A4 page") << QByteArray("@page { size: A4;");
+    QTest::newRow("A4 page") << QByteArray("size: A4;");
 }
 
 void TestInvoiceRenderer::fullInvoiceShowsEveryValue()
@@ -255,17 +254,20 @@ void TestInvoiceRenderer::templateRenders()
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.htmlPath, folder.path(QStringLiteral("out/Default.html")));
     const QByteArray html = readFile(result.htmlPath);
-    QVERIFY(html.contains("<div class=\"name\">Alder &amp; Finch Bookbinding</div>"));
-    QVERIFY(html.contains("<td>AT02 2081 5000 1234 5678</td>"));
+    QVERIFY(html.contains("<h1>Invoice</h1>"));
+    QVERIFY(html.contains("<p class=\"pay\">Please transfer the total within 14 days to the "
+                          "account below.</p>"));
     QVERIFY(html.contains("<p class=\"greetings\">Kind regards</p>"));
-    QVERIFY(html.contains("<img src=\"../Signatures/signature.png\""));
-    // Empty elements leave no label behind.
-    QVERIFY(html.contains("<td class=\"label\">Mobile</td>"));
-    QVERIFY(!html.contains(">Fax<"));
+    // A neutral template: no issuer, no signature, and empty elements leave no label behind.
+    QVERIFY(!html.contains("<img"));
+    QVERIFY(!html.contains("class=\"name\""));
+    QVERIFY(!html.contains("class=\"footer\""));
+    QVERIFY(!html.contains("class=\"label\""));
+    QVERIFY(!html.contains("class=\"items\""));
     QVERIFY(!html.contains(">Date<"));
     QVERIFY(!html.contains(">Number<"));
     QVERIFY(!html.contains("class=\"subject\""));
-    QVERIFY(!html.contains("VAT ID:")); // the customer's, empty in the template
+    QVERIFY(!html.contains("VAT ID"));
 }
 
 void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly_data()

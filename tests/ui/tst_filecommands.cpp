@@ -724,7 +724,7 @@ void TestFileCommands::templateLeavesTodaysDate()
 
     MockClock clock(QDate(2031, 3, 14));
     m_form->LoadXML(path);
-    QCOMPARE(m_form->fieldText(indexOf(Field::I_InvoiceDate)), QStringLiteral("14.03.31"));
+    QCOMPARE(m_form->fieldText(indexOf(Field::I_InvoiceDate)), QStringLiteral("14.03.2031"));
     QCOMPARE(m_form->fieldText(indexOf(Field::I_Kind)), QStringLiteral("Invoice"));
 }
 

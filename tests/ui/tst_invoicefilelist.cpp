@@ -158,8 +158,8 @@ void TestInvoiceFileList::dateColumnOfRealFiles()
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     list.fill(folder.dataDir());
-    QCOMPARE(captions(list, 1),
-             (QStringList{"14.03.23 10:15:06", "15.03.23", "14.03.23 10:15:06", "15.03.23"}));
+    QCOMPARE(captions(list, 1), (QStringList{"14.03.2023 10:15:06", "15.03.2023",
+                                             "14.03.2023 10:15:06", "15.03.2023"}));
 }
 
 void TestInvoiceFileList::headerClickKeepsOrder()
@@ -251,10 +251,10 @@ void TestInvoiceFileList::dateText_data()
     QTest::newRow("C two seconds past midnight")
         << "C" << QDateTime(day, QTime(0, 0, 2)) << "14 Mar 2023 00:00:02";
     QTest::newRow("German odd second")
-        << "de_DE" << QDateTime(day, QTime(10, 15, 7)) << "14.03.23 10:15:06";
-    QTest::newRow("German midnight") << "de_DE" << QDateTime(day, QTime(0, 0, 1)) << "14.03.23";
+        << "de_DE" << QDateTime(day, QTime(10, 15, 7)) << "14.03.2023 10:15:06";
+    QTest::newRow("German midnight") << "de_DE" << QDateTime(day, QTime(0, 0, 1)) << "14.03.2023";
     QTest::newRow("English afternoon")
-        << "en_US" << QDateTime(QDate(2024, 11, 5), QTime(15, 4, 3)) << "11/5/24 3:04:02 PM";
+        << "en_US" << QDateTime(QDate(2024, 11, 5), QTime(15, 4, 3)) << "11/5/2024 3:04:02 PM";
 }
 
 void TestInvoiceFileList::dateText()

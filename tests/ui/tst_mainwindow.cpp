@@ -726,10 +726,10 @@ void TestMainWindow::todayButton()
     date->setText(QStringLiteral("no date at all"));
     child<QTabWidget>("PageControl1")->setCurrentIndex(2);
     QTest::mouseClick(child<QPushButton>("bToday"), Qt::LeftButton);
-    QCOMPARE(date->text(), QStringLiteral("31.01.31"));
+    QCOMPARE(date->text(), QStringLiteral("31.01.2031"));
     clock.advanceDays(1);
     QTest::mouseClick(child<QPushButton>("bToday"), Qt::LeftButton);
-    QCOMPARE(date->text(), QStringLiteral("01.02.31"));
+    QCOMPARE(date->text(), QStringLiteral("01.02.2031"));
     QCOMPARE(child<QPushButton>("bToday")->text(), QStringLiteral("&today"));
 }
 
@@ -818,7 +818,7 @@ void TestMainWindow::clearAll()
             QVERIFY2(m_form->fieldLines(i).isEmpty(), name);
             QVERIFY2(m_form->findChild<QPlainTextEdit *>(name)->toPlainText().isEmpty(), name);
         } else if (name == "I_InvoiceDate") {
-            QCOMPARE(m_form->fieldText(i), QStringLiteral("14.03.31"));
+            QCOMPARE(m_form->fieldText(i), QStringLiteral("14.03.2031"));
         } else if (name == "I_Signature") {
             QCOMPARE(m_form->fieldText(i), QStringLiteral("<no signature>"));
         } else if (name == "O_Style") {
