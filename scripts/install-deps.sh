@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils xsltproc
     fonts-dejavu-core
+    libqrencode-dev zbar-tools qt6-svg-dev
 )
 
 missing=()

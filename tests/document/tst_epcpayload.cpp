@@ -1,0 +1,402 @@
+#include "EpcPayload.h"
+
+#include <QTest>
+
+using namespace tv;
+
+namespace {
+
+const QChar point(u'.');
+const QChar comma(u',');
+
+struct Issue
+{
+    QStringList name{QStringLiteral("Hofer Software GmbH"), QStringLiteral("Karl Hofer")};
+    QString iban = QStringLiteral("AT61 1904 3002 3457 3201");
+    QString bic = QStringLiteral("BKAUATWW");
+    QString currency = QStringLiteral("EUR");
+    QString total = QStringLiteral("1254.50");
+    QString kind = QStringLiteral("Invoice");
+    QString number = QStringLiteral("17");
+};
+
+InvoiceFields fieldsOf(const Issue &issue)
+{
+    InvoiceFields fields;
+    fields.setLines(Field::Me_Name, issue.name);
+    fields.setText(Field::Me_IBAN, issue.iban);
+    fields.setText(Field::Me_BIC, issue.bic);
+    fields.setText(Field::I_Currency, issue.currency);
+    fields.setText(Field::I_Total, issue.total);
+    fields.setText(Field::I_Kind, issue.kind);
+    fields.setText(Field::I_InvoiceNumber, issue.number);
+    // Fields the code must not read.
+    fields.setText(Field::Me_AccountNumber, QStringLiteral("12345678"));
+    fields.setText(Field::I_PleasePayHere, QStringLiteral("Pay within 14 days"));
+    return fields;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Issue)
+
+class TestEpcPayload : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void validIban_data();
+    void validIban();
+
+    void payload_data();
+    void payload();
+
+    void refused_data();
+    void refused();
+};
+
+void TestEpcPayload::validIban_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("German, grouped") << QStringLiteral("DE89 3704 0044 0532 0130 00") << true;
+    QTest::newRow("German, one block") << QStringLiteral("DE89370400440532013000") << true;
+    QTest::newRow("lower case") << QStringLiteral("de89370400440532013000") << true;
+    QTest::newRow("letters in the account")
+        << QStringLiteral("GB82 WEST 1234 5698 7654 32") << true;
+    QTest::newRow("letters in the account, lower case")
+        << QStringLiteral("gb82 west 1234 5698 7654 32") << true;
+    QTest::newRow("tab and leading blank") << QStringLiteral(" AT61\t1904300234573201 ") << true;
+    QTest::newRow("shortest, 15") << QStringLiteral("NO93 8601 1117 947") << true;
+    QTest::newRow("longest, 34") << QStringLiteral("XY41123456789012345678901234567890") << true;
+
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks only") << QStringLiteral("    ") << false;
+    QTest::newRow("check digits off by one")
+        << QStringLiteral("DE88 3704 0044 0532 0130 00") << false;
+    QTest::newRow("account digit changed")
+        << QStringLiteral("DE89 3704 0044 0532 0130 01") << false;
+    QTest::newRow("two digits swapped") << QStringLiteral("DE89 3704 0044 0532 0103 00") << false;
+    QTest::newRow("14 characters, sum right") << QStringLiteral("XY331234567890") << false;
+    QTest::newRow("35 characters, sum right")
+        << QStringLiteral("XY851234567890123456789012345678901") << false;
+    QTest::newRow("digits for the country") << QStringLiteral("8961 1904 3002 3457 3201") << false;
+    QTest::newRow("letter for a check digit")
+        << QStringLiteral("ATA1 1904 3002 3457 3201") << false;
+    QTest::newRow("hyphens") << QStringLiteral("AT61-1904-3002-3457-3201") << false;
+    QTest::newRow("umlaut in the country")
+        << QStringLiteral("\u00C461 1904 3002 3457 3201") << false;
+}
+
+void TestEpcPayload::validIban()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+
+    QCOMPARE(isValidIban(text), valid);
+}
+
+void TestEpcPayload::payload_data()
+{
+    QTest::addColumn<Issue>("issue");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("expected");
+
+    const Issue full;
+    QTest::newRow("full") << full << point
+                          << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                                            "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    Issue issue = full;
+    issue.bic.clear();
+    QTest::newRow("no BIC") << issue << point
+                            << QStringLiteral("BCD\n002\n1\nSCT\n\nHofer Software GmbH\n"
+                                              "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.bic = QStringLiteral(" bkau at ww xxx ");
+    QTest::newRow("BIC of 11 with blanks, lower case")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWWXXX\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.bic = QStringLiteral("BKAU1");
+    QTest::newRow("malformed BIC left out")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\n\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.bic = QStringLiteral("BKA1ATWW");
+    QTest::newRow("digit in the BIC's bank code left out")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\n\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.name = QStringList{QStringLiteral("A234567890B234567890C234567890D234567890"
+                                            "E234567890F234567890G234567890Hxyz")};
+    QTest::newRow("name of 74 cut at 70")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\n"
+                          "A234567890B234567890C234567890D234567890E234567890F234567890G234567890\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.name = QStringList{QStringLiteral("\u00C4234567890B234567890C234567890D234567890"
+                                            "E234567890F234567890G23456789\u00D6\u00DC")};
+    QTest::newRow("name cut at 70 characters, not bytes")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\n"
+                          "\u00C4234567890B234567890C234567890D234567890E234567890F234567890"
+                          "G23456789\u00D6\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.name = QStringList{QStringLiteral("A234567890B234567890C234567890D234567890"
+                                            "E234567890F234567890G23456789\U0001F600Z")};
+    QTest::newRow("name cut after a character outside the basic plane")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\n"
+                          "A234567890B234567890C234567890D234567890E234567890F234567890"
+                          "G23456789\U0001F600\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.name = QStringList{QStringLiteral("  Hofer Software GmbH  ")};
+    QTest::newRow("name trimmed") << issue << point
+                                  << QStringLiteral(
+                                         "BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                                         "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.kind = QStringLiteral("Rechnung");
+    issue.number = QStringLiteral("N234567890N234567890N234567890N234567890N234567890"
+                                  "N234567890N234567890N234567890N234567890N234567890"
+                                  "N234567890N234567890N234567890N234567890");
+    QTest::newRow("remittance of 149 cut at 140")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\n"
+                          "Rechnung N234567890N234567890N234567890N234567890N234567890"
+                          "N234567890N234567890N234567890N234567890N234567890"
+                          "N234567890N234567890N234567890N");
+
+    issue = full;
+    issue.number = QStringLiteral("17\n18");
+    QTest::newRow("line break in the number becomes a blank")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17 18");
+
+    issue = full;
+    issue.kind.clear();
+    QTest::newRow("number only") << issue << point
+                                 << QStringLiteral(
+                                        "BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                                        "AT611904300234573201\nEUR1254.50\n\n\n17");
+
+    issue = full;
+    issue.kind.clear();
+    issue.number = QStringLiteral("  ");
+    QTest::newRow("no kind, no number: ends at the amount")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50");
+
+    issue = full;
+    issue.total = QStringLiteral("1254,50");
+    QTest::newRow("comma locale") << issue << comma
+                                  << QStringLiteral(
+                                         "BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                                         "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.total = QStringLiteral("980");
+    QTest::newRow("whole euros, comma locale")
+        << issue << comma
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR980.00\n\n\nInvoice 17");
+
+    issue = full;
+    issue.total = QStringLiteral("12.5");
+    QTest::newRow("one decimal") << issue << point
+                                 << QStringLiteral(
+                                        "BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                                        "AT611904300234573201\nEUR12.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.total = QStringLiteral("12.500");
+    QTest::newRow("trailing zero decimal")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR12.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.total = QStringLiteral(" +1,2545E3 ");
+    QTest::newRow("blanks, sign and exponent as the amount rules read them")
+        << issue << comma
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.total = QStringLiteral("0.01");
+    QTest::newRow("smallest amount")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR0.01\n\n\nInvoice 17");
+
+    issue = full;
+    issue.total = QStringLiteral("999999999,99");
+    QTest::newRow("largest amount")
+        << issue << comma
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR999999999.99\n\n\nInvoice 17");
+
+    issue = full;
+    issue.total = QStringLiteral("123456789.07");
+    QTest::newRow("cents of a nine-digit amount kept")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR123456789.07\n\n\nInvoice 17");
+
+    issue = full;
+    issue.currency = QStringLiteral("\u20AC");
+    QTest::newRow("euro sign") << issue << point
+                               << QStringLiteral(
+                                      "BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                                      "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.currency = QStringLiteral(" \u20AC ");
+    QTest::newRow("euro sign with blanks")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.currency = QStringLiteral(" eur ");
+    QTest::newRow("lower case eur with blanks")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.currency = QStringLiteral("E u R");
+    QTest::newRow("blanks inside the code")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.iban = QStringLiteral("gb82 west 1234 5698 7654 32");
+    QTest::newRow("IBAN with blanks, lower case")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "GB82WEST12345698765432\nEUR1254.50\n\n\nInvoice 17");
+
+    issue = full;
+    issue.name = QStringList{QStringLiteral("M\u00FCller & S\u00F6hne")};
+    issue.kind = QStringLiteral("Gutschrift");
+    issue.number = QStringLiteral("2024/\u00C4-3");
+    QTest::newRow("umlauts kept")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nM\u00FCller & S\u00F6hne\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nGutschrift 2024/\u00C4-3");
+}
+
+void TestEpcPayload::payload()
+{
+    QFETCH(Issue, issue);
+    QFETCH(QChar, separator);
+    QFETCH(QString, expected);
+
+    const std::optional<QString> payload = epcPayload(fieldsOf(issue), separator);
+    QVERIFY2(payload.has_value(), "no code made");
+    QCOMPARE(*payload, expected);
+}
+
+void TestEpcPayload::refused_data()
+{
+    QTest::addColumn<Issue>("issue");
+    QTest::addColumn<QChar>("separator");
+
+    const Issue full;
+    Issue issue = full;
+    issue.iban.clear();
+    QTest::newRow("no IBAN") << issue << point;
+
+    issue = full;
+    issue.iban = QStringLiteral("AT62 1904 3002 3457 3201");
+    QTest::newRow("bad check digits") << issue << point;
+
+    issue = full;
+    issue.iban = QStringLiteral("12345678");
+    QTest::newRow("domestic account number") << issue << point;
+
+    issue = full;
+    issue.currency = QStringLiteral("USD");
+    QTest::newRow("other currency") << issue << point;
+
+    issue = full;
+    issue.currency.clear();
+    QTest::newRow("no currency") << issue << point;
+
+    issue = full;
+    issue.currency = QStringLiteral("EURO");
+    QTest::newRow("EURO") << issue << point;
+
+    issue = full;
+    issue.currency = QStringLiteral("EUR \u20AC");
+    QTest::newRow("code and sign together") << issue << point;
+
+    const QStringList badTotals{QString(),
+                                QStringLiteral("0"),
+                                QStringLiteral("0.00"),
+                                QStringLiteral("0.004"),
+                                QStringLiteral("-12.50"),
+                                QStringLiteral("1000000000.00"),
+                                QStringLiteral("999999999.995"),
+                                QStringLiteral("12.345"),
+                                QStringLiteral("1E10"),
+                                QStringLiteral("abc"),
+                                QStringLiteral("12.50 EUR"),
+                                QStringLiteral("\u20AC 12.50"),
+                                QStringLiteral("1,254.50"),
+                                QStringLiteral("Error")};
+    for (const QString &total : badTotals) {
+        issue = full;
+        issue.total = total;
+        QTest::addRow("total \"%s\"", qPrintable(total)) << issue << point;
+    }
+
+    issue = full;
+    issue.total = QStringLiteral("1254.50");
+    QTest::newRow("point in a comma locale") << issue << comma;
+
+    issue = full;
+    issue.total = QStringLiteral("1.254,50");
+    QTest::newRow("grouped in a comma locale") << issue << comma;
+
+    issue = full;
+    issue.name.clear();
+    QTest::newRow("no name") << issue << point;
+
+    issue = full;
+    issue.name = QStringList{QStringLiteral("  "), QStringLiteral("Hofer Software GmbH")};
+    QTest::newRow("first name line blank") << issue << point;
+}
+
+void TestEpcPayload::refused()
+{
+    QFETCH(Issue, issue);
+    QFETCH(QChar, separator);
+
+    const std::optional<QString> payload = epcPayload(fieldsOf(issue), separator);
+    QVERIFY2(!payload.has_value(), qPrintable(payload.value_or(QString())));
+}
+
+QTEST_APPLESS_MAIN(TestEpcPayload)
+#include "tst_epcpayload.moc"
