@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include "AmountRules.h"
 #include "FieldTable.h"
 #include "InvoiceEditors.h"
 #include "InvoiceLoader.h"
@@ -108,10 +109,17 @@ void FileCommands::showInvoice()
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here and the page is handed to the system. Edits since the last save are not
     // in it; the invoice file itself is only read.
+    RenderRequest request;
+    request.invoicePath = pathOf(m_editors.DateiName());
+    request.styleDir = m_workspace.styleDir;
+    request.outputDir = renderedInvoiceDir();
     // The signature list without its first entry, "<no signature>".
-    const RenderResult page =
-        renderInvoice(pathOf(m_editors.DateiName()), m_workspace.styleDir, renderedInvoiceDir(),
-                      m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1));
+    request.signatureNames = m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1);
+    request.decimalSeparator = localeDecimalSeparator();
+    const RenderResult page = m_renderPage ? m_renderPage(request) : renderInvoice(request);
+    // The user pressed Esc; they know.
+    if (page.cancelled)
+        return;
     if (!page.ok) {
         showMessage(MessageKind::Warning,
                     QStringLiteral("The invoice could not be displayed:\n%1").arg(page.error));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InvoiceRenderer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,9 @@ public:
 
     void setSaveNameQuestion(NameQuestion question) { m_askSaveName = std::move(question); }
     void setLoadNameQuestion(NameQuestion question) { m_askLoadName = std::move(question); }
+    // Renders the saved invoice for Show Invoice; by default waiting for the render worker.
+    using PageRenderer = std::function<RenderResult(const RenderRequest &request)>;
+    void setPageRenderer(PageRenderer renderer) { m_renderPage = std::move(renderer); }
     // The captions of the "&File" menu and its "&Load Default" item, as stored, for the reset
     // question.
     void setMenuCaptions(const QString &fileMenu, const QString &loadDefault);
@@ -49,6 +54,7 @@ private:
     const Workspace &m_workspace;
     NameQuestion m_askSaveName;
     NameQuestion m_askLoadName;
+    PageRenderer m_renderPage;
     QString m_fileMenuCaption;
     QString m_loadDefaultCaption;
 };

@@ -21,7 +21,13 @@ QString &workerPathOverride()
 RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
                            const QString &outputDir, const QStringList &signatureNames)
 {
-    RenderJob job(RenderRequest{invoicePath, styleDir, outputDir, signatureNames, QString()});
+    return renderInvoice(
+        RenderRequest{invoicePath, styleDir, outputDir, signatureNames, QString()});
+}
+
+RenderResult renderInvoice(const RenderRequest &request)
+{
+    RenderJob job(request);
     return job.waitForFinished();
 }
 

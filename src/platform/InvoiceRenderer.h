@@ -8,8 +8,9 @@ namespace tv {
 struct RenderResult
 {
     bool ok = false;
-    QString htmlPath; // the written page, when ok
-    QString error;    // a short English reason, when not ok
+    QString htmlPath;       // the written page, when ok
+    QString error;          // a short English reason, when not ok
+    bool cancelled = false; // the user stopped it; nothing to report
 };
 
 // What a rendering may use. The worker limits its own memory and processor time; the program
@@ -30,7 +31,8 @@ struct RenderRequest
     QString styleDir;
     QString outputDir;
     QStringList signatureNames;
-    QString styleSheetName; // a name in styleDir; empty: the one the invoice names
+    QString styleSheetName;        // a name in styleDir; empty: the one the invoice names
+    QChar decimalSeparator = u'.'; // the program's, for the total of the payment code
 };
 
 // Show Invoice in one call, waiting for the render worker (RenderJob) with the default
@@ -40,6 +42,8 @@ struct RenderRequest
 // "../Signatures/" and one of signatureNames.
 RenderResult renderInvoice(const QString &invoicePath, const QString &styleDir,
                            const QString &outputDir, const QStringList &signatureNames);
+// The same for a whole request.
+RenderResult renderInvoice(const RenderRequest &request);
 
 // The render worker's program file: beside the program's, unless set (for tests).
 QString renderWorkerPath();

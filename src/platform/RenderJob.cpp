@@ -81,6 +81,8 @@ QStringList RenderJob::arguments() const
         arguments << QLatin1String(protocol::styleSheetOption) << m_request.styleSheetName;
     for (const QString &name : m_request.signatureNames)
         arguments << QLatin1String(protocol::signatureOption) << name;
+    arguments << QLatin1String(protocol::decimalSeparatorOption)
+              << QString(m_request.decimalSeparator);
     return arguments;
 }
 
@@ -154,8 +156,11 @@ void RenderJob::onFinished(int exitCode, QProcess::ExitStatus status)
 {
     if (m_done)
         return;
-    if (m_cancelled)
-        return finish(failure(cancelledText()));
+    if (m_cancelled) {
+        RenderResult result = failure(cancelledText());
+        result.cancelled = true;
+        return finish(result);
+    }
     if (m_timedOut)
         return finish(failure(QStringLiteral("The style sheet took longer than %1.")
                                   .arg(durationText(m_limits.timeoutMs))));

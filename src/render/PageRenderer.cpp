@@ -1,5 +1,8 @@
 #include "PageRenderer.h"
 
+#include "EpcPayload.h"
+#include "EpcQrCode.h"
+#include "InvoiceFields.h"
 #include "InvoiceSource.h"
 #include "InvoiceXml.h"
 #include "WorkerExit.h"
@@ -18,6 +21,7 @@
 #include <libxml/xmlerror.h>
 #include <libxslt/documents.h>
 #include <libxslt/imports.h>
+#include <libxslt/variables.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
@@ -566,7 +570,7 @@ void insertPolicyAndBase(xmlDocPtr page, const QByteArray &baseUrl, bool htmlMet
 
 // Second step: the invoice tree through the style sheet.
 DocPtr transformInvoice(xsltStylesheetPtr style, xmlDocPtr invoice, xsltSecurityPrefsPtr prefs,
-                        RenderState &state, QString *error)
+                        const QByteArray &qrCode, RenderState &state, QString *error)
 {
     const QString &styleName = state.styleName;
     std::unique_ptr<xsltTransformContext, TransformDeleter> transform(
@@ -578,6 +582,12 @@ DocPtr transformInvoice(xsltStylesheetPtr style, xmlDocPtr invoice, xsltSecurity
     xsltSetCtxtSecurityPrefs(prefs, transform.get());
     xsltSetCtxtParseOptions(transform.get(), XML_PARSE_NONET | XML_PARSE_NOCDATA);
     xsltSetTransformErrorFunc(transform.get(), nullptr, collectMessage);
+    // Passed as a string, never evaluated as an expression; a sheet without the parameter
+    // does not see it.
+    if (xsltQuoteOneUserParam(transform.get(), xml("qr"), xml(qrCode.constData())) != 0) {
+        *error = QStringLiteral("Out of memory while rendering the invoice.");
+        return nullptr;
+    }
 
     state.messages.clear();
     DocPtr page(
@@ -595,6 +605,16 @@ DocPtr transformInvoice(xsltStylesheetPtr style, xmlDocPtr invoice, xsltSecurity
         return nullptr;
     }
     return page;
+}
+
+// The payment code of the saved invoice as an image the style sheet can show, or empty when
+// the invoice does not qualify for one.
+QByteArray paymentCode(const XmlDocument &document, QChar decimalSeparator)
+{
+    InvoiceFields fields;
+    readInvoiceFields(document, fields);
+    const std::optional<QString> payload = epcPayload(fields, decimalSeparator);
+    return payload ? epcQrDataUri(*payload).toLatin1() : QByteArray();
 }
 
 // Where the page goes while it is written: counted, and stopped at the limit.
@@ -778,8 +798,10 @@ PageOutcome renderPage(const PageRequest &request)
     const DocPtr invoice = buildInvoiceTree(
         source.document, QUrl::fromLocalFile(invoiceInfo.absoluteFilePath()).toEncoded(),
         request.signatureNames);
+    const QByteArray qrCode = paymentCode(source.document, request.decimalSeparator);
     source.document = XmlDocument(); // the libxml2 tree holds all the style sheet needs
-    const DocPtr page = transformInvoice(style.get(), invoice.get(), guard.prefs(), state, &error);
+    const DocPtr page =
+        transformInvoice(style.get(), invoice.get(), guard.prefs(), qrCode, state, &error);
     if (!page)
         return refused(error);
 

@@ -12,7 +12,8 @@ struct PageRequest
     QString styleDir;
     QString styleSheetName; // a name in styleDir; empty: the one the invoice names
     QString outputDir;
-    QStringList signatureNames; // the files of the signature list
+    QStringList signatureNames;    // the files of the signature list
+    QChar decimalSeparator = u'.'; // the program's, for reading the total
     long long pageLimit = 50'000'000;
 };
 

@@ -13,6 +13,7 @@ inline constexpr char styleDirOption[] = "--styles";
 inline constexpr char styleSheetOption[] = "--style-sheet"; // a name in the style folder
 inline constexpr char outputDirOption[] = "--output";
 inline constexpr char signatureOption[] = "--signature";
+inline constexpr char decimalSeparatorOption[] = "--decimal-separator"; // for the total
 inline constexpr char memoryOption[] = "--memory-bytes";
 inline constexpr char cpuOption[] = "--cpu-seconds";
 inline constexpr char pageOption[] = "--page-bytes";

@@ -97,7 +97,11 @@ int run(int argc, char **argv)
             request.outputDir = value;
         else if (std::strcmp(option, protocol::signatureOption) == 0)
             request.signatureNames.append(value);
-        else if (std::strcmp(option, protocol::memoryOption) == 0) {
+        else if (std::strcmp(option, protocol::decimalSeparatorOption) == 0) {
+            if (value.size() != 1)
+                return int(Exit::BadArguments);
+            request.decimalSeparator = value.at(0);
+        } else if (std::strcmp(option, protocol::memoryOption) == 0) {
             if (!readNumber(argv[i + 1], &limits.memoryBytes))
                 return int(Exit::BadArguments);
         } else if (std::strcmp(option, protocol::cpuOption) == 0) {

@@ -3,6 +3,7 @@
 #include "AmountKeyFilter.h"
 #include "AmountRules.h"
 #include "Beep.h"
+#include "BusyRender.h"
 #include "ErrorReport.h"
 #include "Help.h"
 #include "HelpKey.h"
@@ -367,6 +368,7 @@ void TForm1::connectCommands()
             return std::nullopt;
         return dialog->fileName();
     });
+    m_commands.setPageRenderer(renderWhileBusy);
     m_commands.setLoadNameQuestion([this](const QString &proposed) -> std::optional<QString> {
         TLoadMe *dialog = loadMe();
         dialog->setFileName(proposed);

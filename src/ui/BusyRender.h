@@ -1,0 +1,12 @@
+#pragma once
+
+#include "InvoiceRenderer.h"
+
+namespace tv {
+
+// Runs one rendering in the render worker while the program waits for it: the busy cursor
+// shows, the windows go on painting but take no input, and Esc cancels. Returns when the
+// worker is done, with its page or the reason why not.
+RenderResult renderWhileBusy(const RenderRequest &request);
+
+} // namespace tv
