@@ -13,14 +13,18 @@
 #include "Workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace tv;
@@ -153,6 +157,8 @@ private slots:
     void loadDefault();
     void help();
     void aboutIsShownModally();
+    void renderWaitsBusyAndEscCancels_data();
+    void renderWaitsBusyAndEscCancels();
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(name); }
@@ -865,6 +871,54 @@ void TestFileCommands::aboutIsShownModally()
     QVERIFY(!dialogs.faulty());
     QVERIFY(wasModal);
     QVERIFY(!m_form->about()->isVisible());
+}
+
+void TestFileCommands::renderWaitsBusyAndEscCancels_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Esc: the worker ends, nothing shown, nothing opened") << true;
+    QTest::newRow("other keys and clicks are ignored; the page comes when it is done") << false;
+}
+
+// While the render worker works, the window shows the busy cursor and takes no input; Esc
+// ends the worker and the command quietly.
+void TestFileCommands::renderWaitsBusyAndEscCancels()
+{
+    QFETCH(bool, escape);
+
+    // A worker that takes its time: it writes its page after five seconds.
+    const QString worker = m_folder->putFile(
+        QStringLiteral("slow-render"),
+        "#!/bin/sh\nsleep 5\necho '<html></html>' > \"$6/shown.html\"\necho \"$6/shown.html\"\n");
+    QVERIFY(QFile::setPermissions(worker, QFile::ReadOwner | QFile::ExeOwner));
+    setRenderWorkerPath(worker);
+    m_form->SaveXML(m_folder->dataDir() + "shown.xml", false);
+    m_form->SetDateiName(QStringLiteral("shown.xml"));
+
+    ScriptedMessages messages;
+    OpenRecorder shell;
+    QSignalSpy saves(m_form->findChild<QAction *>("M_Save"), &QAction::triggered);
+    Qt::CursorShape during = Qt::ArrowCursor;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(300, m_form, [&] {
+        if (QApplication::overrideCursor())
+            during = QApplication::overrideCursor()->shape();
+        // Neither a shortcut nor a click reaches the window meanwhile.
+        QTest::keyClick(m_form, Qt::Key_S, Qt::ControlModifier);
+        QTest::mouseClick(m_form->findChild<QWidget *>("PageControl1"), Qt::LeftButton);
+        if (escape)
+            QTest::keyClick(m_form, Qt::Key_Escape);
+    });
+    action("M_Show")->trigger();
+
+    QCOMPARE(during, Qt::BusyCursor);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(shell.count(), escape ? 0 : 1);
+    QCOMPARE(saves.count(), 0);
+    QVERIFY(escape ? clock.elapsed() < 4000 : clock.elapsed() >= 5000);
 }
 
 QTEST_MAIN(TestFileCommands)
