@@ -321,6 +321,33 @@ wait_file_has "$data/reloaded.xml" "<Salutation>Default E2E</Salutation>"
 expect_title "Tallyvane - reloaded.xml"
 expect_data_files Default.xml Example.xml blank.xml first.xml reloaded.xml second.xml shown.xml third.xml
 
+step "Show Invoice of an entity bomb: Open (Home, Return), Ctrl+P: a small page, the program alive"
+# One 100 KB entity referenced 100,000 times: Open skips the document type declaration, and
+# so must the page, instead of expanding 10 GB of text.
+{
+    printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n'
+    printf '<?xml-stylesheet type="text/xsl" href="../Styles/Standard.xsl"?>\r\n'
+    printf '<!DOCTYPE Invoice [<!ENTITY e "%s">]>\r\n' "$(head -c 100000 /dev/zero | tr '\0' x)"
+    printf '<Invoice>\r\n  <Kind>Bomb</Kind>\r\n  <Comment>'
+    head -c 100000 /dev/zero | sed 's/\x0/\&e;/g'
+    printf '</Comment>\r\n</Invoice>\r\n'
+} >"$data/a-bomb.xml"
+rss_before=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+main_key ctrl+o
+load=$(expect_window '^Load$' "after Ctrl+O") || exit 1
+key Home Return
+wait_no_window '^Load$' || fail "the load dialog stayed open"
+expect_title "Tallyvane - a-bomb.xml"
+main_key ctrl+p
+wait_file_has "$opened" "a-bomb"
+[ "$(wc -l <"$opened")" -eq 3 ] || fail "xdg-open was called $(wc -l <"$opened") times"
+grep -qF '&amp;e;' "$work/page-3.html" || fail "the page lacks the references as Open shows them"
+[ "$(stat -c %s "$work/page-3.html")" -lt 2000000 ] || fail "the page holds the expanded entity"
+! wait_window '^(Warning|Error)$' 1 >/dev/null || fail "Show Invoice of the bomb showed a box"
+rss_after=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+[ $((rss_after - rss_before)) -lt 100000 ] ||
+    fail "the program grew from $rss_before kB to $rss_after kB"
+
 step "closing the main window ends the program"
 "$closer" "$main"
 wait_for_exit 15 || fail "the program did not end when its window was closed"
