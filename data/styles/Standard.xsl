@@ -171,9 +171,9 @@
       .bank td { padding: 0 4mm 0.5mm 0; }
       .bank td.label { color: #555555; }
       .qr { text-align: center; font-size: 7pt; color: #555555; margin-left: 5mm; }
-      .qr img { display: block; width: 30mm; height: 30mm; }
+      .qr img { display: block; width: 28mm; height: 28mm; }
       .closing { break-inside: avoid; page-break-inside: avoid; margin-top: 4mm; }
-      .signature img { display: block; max-height: 16mm; max-width: 60mm; margin: 2mm 0 1mm 0; }
+      .signature img { display: block; max-height: 13mm; max-width: 60mm; margin: 1mm 0 1mm 0; }
       .footer {
         position: absolute; bottom: 10mm; left: 25mm; right: 20mm;
         display: flex; gap: 4mm;
