@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool x11-utils xsltproc
     fonts-dejavu-core
     libqrencode-dev zbar-tools qt6-svg-dev
+    weasyprint poppler-utils qt6-pdf-dev
 )
 
 missing=()

@@ -7,9 +7,17 @@
 #include "InvoiceRenderer.h"
 #include "InvoiceSaver.h"
 #include "MessageDialog.h"
+#include "ReplaceFile.h"
 #include "Shell.h"
+#include "SystemError.h"
 #include "Texts.h"
 #include "Workspace.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 namespace tv {
 namespace {
@@ -89,26 +97,26 @@ void FileCommands::saveAs()
     save(pathOf(*name), false);
 }
 
-void FileCommands::showInvoice()
+std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 {
     if (m_editors.DateiName().isEmpty()) {
         if (!m_askSaveName)
-            return;
+            return std::nullopt;
         if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
                                       "you want to save the file?")))
-            return;
+            return std::nullopt;
         const std::optional<QString> name = m_askSaveName(QString());
         if (!name)
-            return;
+            return std::nullopt;
         m_editors.SetDateiName(*name);
         // The save warning already told the user; a page of an unsaved invoice would not
         // show what they see.
         if (!save(pathOf(*name), false))
-            return;
+            return std::nullopt;
     }
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
-    // rendered here and the page is handed to the system. Edits since the last save are not
-    // in it; the invoice file itself is only read.
+    // rendered here. Edits since the last save are not in it; the invoice file itself is only
+    // read.
     RenderRequest request;
     request.invoicePath = pathOf(m_editors.DateiName());
     request.styleDir = m_workspace.styleDir;
@@ -119,13 +127,101 @@ void FileCommands::showInvoice()
     const RenderResult page = m_renderPage ? m_renderPage(request) : renderInvoice(request);
     // The user pressed Esc; they know.
     if (page.cancelled)
-        return;
+        return std::nullopt;
     if (!page.ok) {
-        showMessage(MessageKind::Warning,
-                    QStringLiteral("The invoice could not be displayed:\n%1").arg(page.error));
-        return;
+        showMessage(MessageKind::Warning, failureText.arg(page.error));
+        return std::nullopt;
     }
-    openWithSystem(page.htmlPath);
+    return page.htmlPath;
+}
+
+void FileCommands::showInvoice()
+{
+    const std::optional<QString> page =
+        renderSaved(QStringLiteral("The invoice could not be displayed:\n%1"));
+    if (page)
+        openWithSystem(*page);
+}
+
+std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
+{
+    PdfRequest request;
+    request.htmlPath = htmlPath;
+    request.outputDir = renderedInvoiceDir();
+    // The page's own folder for the payment code; nothing else of the user's disk.
+    request.allowedDirs = {m_workspace.styleDir, m_workspace.signatureDir,
+                           QFileInfo(htmlPath).absolutePath()};
+    PdfResult pdf;
+    if (m_makePdf) {
+        pdf = m_makePdf(request);
+    } else {
+        PdfJob job(request);
+        QEventLoop loop;
+        QObject::connect(&job, &PdfJob::finished, &loop, [&](const PdfResult &finished) {
+            pdf = finished;
+            loop.quit();
+        });
+        job.start();
+        if (job.isRunning())
+            loop.exec();
+    }
+    if (pdf.cancelled)
+        return std::nullopt;
+    if (!pdf.ok) {
+        showMessage(MessageKind::Warning,
+                    pdf.error == PdfJob::notInstalledText()
+                        ? pdf.error
+                        : QStringLiteral("The PDF could not be made:\n%1").arg(pdf.error));
+        return std::nullopt;
+    }
+    return pdf.pdfPath;
+}
+
+void FileCommands::exportPdf()
+{
+    if (!m_askPdfName)
+        return;
+    const std::optional<QString> page =
+        renderSaved(QStringLiteral("The invoice could not be exported:\n%1"));
+    if (!page)
+        return;
+    const QString proposed = m_workspace.dataDir +
+                             QFileInfo(m_editors.DateiName()).completeBaseName() +
+                             QStringLiteral(".pdf");
+    const std::optional<QString> target = m_askPdfName(proposed);
+    if (!target)
+        return;
+    const std::optional<QString> pdf = pdfOf(*page);
+    if (!pdf)
+        return;
+    QFile made(*pdf);
+    const QByteArray bytes = made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
+    made.close();
+    QFile::remove(*pdf);
+    // Written as a whole or not at all: an earlier PDF of that name survives a failure.
+    const int error = bytes.isEmpty() ? EIO : replaceFile(*target, bytes);
+    if (error != 0)
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The following error occured while saving the PDF:\r\n%1")
+                        .arg(SystemErrorText(error)));
+}
+
+void FileCommands::print()
+{
+    if (!m_printPdf)
+        return;
+    const std::optional<QString> page =
+        renderSaved(QStringLiteral("The invoice could not be printed:\n%1"));
+    if (!page)
+        return;
+    const std::optional<QString> pdf = pdfOf(*page);
+    if (!pdf)
+        return;
+    const QString error = m_printPdf(*pdf);
+    QFile::remove(*pdf);
+    if (!error.isEmpty())
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice could not be printed:\n%1").arg(error));
 }
 
 void FileCommands::loadDefault()

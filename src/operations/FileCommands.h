@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InvoiceRenderer.h"
+#include "PdfEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,17 @@ public:
     // Renders the saved invoice for Show Invoice; by default waiting for the render worker.
     using PageRenderer = std::function<RenderResult(const RenderRequest &request)>;
     void setPageRenderer(PageRenderer renderer) { m_renderPage = std::move(renderer); }
+    // Makes the PDF of a rendered page for Export PDF and Print; by default waiting for the
+    // PDF engine.
+    using PdfMaker = std::function<PdfResult(const PdfRequest &request)>;
+    void setPdfMaker(PdfMaker maker) { m_makePdf = std::move(maker); }
+    // Asks where the PDF goes, proposing a full path; a full path, or nothing when cancelled.
+    // The question settles any replacing with the user.
+    void setPdfNameQuestion(NameQuestion question) { m_askPdfName = std::move(question); }
+    // Prints a PDF file after asking for the printer; an empty text when printed or cancelled,
+    // else the reason why not.
+    using PdfPrinter = std::function<QString(const QString &pdfPath)>;
+    void setPdfPrinter(PdfPrinter printer) { m_printPdf = std::move(printer); }
     // The captions of the "&File" menu and its "&Load Default" item, as stored, for the reset
     // question.
     void setMenuCaptions(const QString &fileMenu, const QString &loadDefault);
@@ -38,6 +50,8 @@ public:
     void save();
     void saveAs();
     void showInvoice();
+    void exportPdf();
+    void print();
     void loadDefault();
     void saveDefault();
     void resetAll();
@@ -49,12 +63,20 @@ public:
 
 private:
     QString pathOf(const QString &name) const;
+    // Finds a name for the invoice (saving an unnamed one) and renders the saved file; the
+    // page, or nothing when the user stopped or a failure has been reported.
+    std::optional<QString> renderSaved(const QString &failureText);
+    // The PDF of a page in the private folder, or nothing when stopped or reported.
+    std::optional<QString> pdfOf(const QString &htmlPath);
 
     InvoiceEditors &m_editors;
     const Workspace &m_workspace;
     NameQuestion m_askSaveName;
     NameQuestion m_askLoadName;
     PageRenderer m_renderPage;
+    PdfMaker m_makePdf;
+    NameQuestion m_askPdfName;
+    PdfPrinter m_printPdf;
     QString m_fileMenuCaption;
     QString m_loadDefaultCaption;
 };

@@ -1,10 +1,15 @@
 #include "BusyRender.h"
 
+#include "PdfEngine.h"
 #include "RenderJob.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <functional>
 
 namespace tv {
 namespace {
@@ -13,7 +18,10 @@ namespace {
 class BusyInput : public QObject
 {
 public:
-    explicit BusyInput(RenderJob &job) : m_job(job) { qApp->installEventFilter(this); }
+    explicit BusyInput(std::function<void()> cancel) : m_cancel(std::move(cancel))
+    {
+        qApp->installEventFilter(this);
+    }
     ~BusyInput() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -22,7 +30,7 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-                m_job.cancel();
+                m_cancel();
             return true;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
@@ -39,7 +47,7 @@ protected:
     }
 
 private:
-    RenderJob &m_job;
+    std::function<void()> m_cancel;
 };
 
 } // namespace
@@ -58,12 +66,50 @@ RenderResult renderWhileBusy(const RenderRequest &request)
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
     {
-        BusyInput input(job);
+        BusyInput input([&job] { job.cancel(); });
         job.start();
         // A worker that cannot start reports at once.
         if (!done)
             loop.exec();
     }
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+PdfResult makePdfWhileBusy(const PdfRequest &request)
+{
+    PdfJob job(request);
+    QEventLoop loop;
+    PdfResult result;
+    bool done = false;
+    QObject::connect(&job, &PdfJob::finished, &loop, [&](const PdfResult &finished) {
+        result = finished;
+        done = true;
+        loop.quit();
+    });
+
+    // The engine takes a second or more: after a moment the user is told what runs.
+    QProgressDialog status(QStringLiteral("Making the PDF... (Esc cancels)"), QString(), 0, 0,
+                           QApplication::activeWindow());
+    status.setWindowTitle(QStringLiteral("Tallyvane"));
+    status.setMinimumDuration(0);
+    status.reset();
+    status.hide();
+    QTimer showStatus;
+    showStatus.setSingleShot(true);
+    QObject::connect(&showStatus, &QTimer::timeout, &status, [&status] { status.show(); });
+
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    {
+        BusyInput input([&job] { job.cancel(); });
+        job.start();
+        if (!done) {
+            showStatus.start(300);
+            loop.exec();
+        }
+    }
+    showStatus.stop();
+    status.hide();
     QApplication::restoreOverrideCursor();
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InvoiceRenderer.h"
+#include "PdfEngine.h"
 
 namespace tv {
 
@@ -8,5 +9,8 @@ namespace tv {
 // shows, the windows go on painting but take no input, and Esc cancels. Returns when the
 // worker is done, with its page or the reason why not.
 RenderResult renderWhileBusy(const RenderRequest &request);
+
+// The same for the PDF engine; a status shows after 300 ms.
+PdfResult makePdfWhileBusy(const PdfRequest &request);
 
 } // namespace tv

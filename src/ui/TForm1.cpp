@@ -9,6 +9,7 @@
 #include "HelpKey.h"
 #include "MainWindowLayout.h"
 #include "MemoText.h"
+#include "PdfPrint.h"
 #include "TAbout.h"
 #include "TLoadMe.h"
 #include "TSaveMe.h"
@@ -18,12 +19,16 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -197,6 +202,10 @@ void TForm1::createMenu()
     m_datei->addSeparator()->setObjectName(QStringLiteral("N3"));
     addMenuItem(m_datei, "M_Show", QStringLiteral("Show &Invoice"), &TForm1::M_ShowClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addMenuItem(m_datei, "M_ExportPdf", QStringLiteral("E&xport PDF..."), &TForm1::M_ExportPdfClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addMenuItem(m_datei, "M_Print", QStringLiteral("&Print..."), &TForm1::M_PrintClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     m_datei->addSeparator()->setObjectName(QStringLiteral("N1"));
     m_defload =
         addMenuItem(m_datei, "M_Defload", QStringLiteral("&Load Default"), &TForm1::M_DefloadClick);
@@ -369,6 +378,31 @@ void TForm1::connectCommands()
         return dialog->fileName();
     });
     m_commands.setPageRenderer(renderWhileBusy);
+    m_commands.setPdfMaker(makePdfWhileBusy);
+    m_commands.setPdfNameQuestion([this](const QString &proposed) -> std::optional<QString> {
+        if (m_pdfNameQuestion)
+            return m_pdfNameQuestion(proposed);
+        // Qt's own dialog asks before replacing a file.
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Export PDF"), proposed, QStringLiteral("PDF files (*.pdf)"));
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    });
+    m_commands.setPdfPrinter([this](const QString &pdfPath) -> QString {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QFileInfo(m_dateiName).completeBaseName());
+        if (m_printerQuestion) {
+            if (!m_printerQuestion(printer))
+                return QString();
+        } else {
+            QPrintDialog dialog(&printer, this);
+            dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
+            if (dialog.exec() != QDialog::Accepted)
+                return QString();
+        }
+        return printPdfFile(pdfPath, printer);
+    });
     m_commands.setLoadNameQuestion([this](const QString &proposed) -> std::optional<QString> {
         TLoadMe *dialog = loadMe();
         dialog->setFileName(proposed);
@@ -423,6 +457,16 @@ void TForm1::M_SaveAsClick()
 void TForm1::M_ShowClick()
 {
     m_commands.showInvoice();
+}
+
+void TForm1::M_ExportPdfClick()
+{
+    m_commands.exportPdf();
+}
+
+void TForm1::M_PrintClick()
+{
+    m_commands.print();
 }
 
 void TForm1::M_DefloadClick()

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -16,6 +18,7 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 
@@ -75,6 +78,18 @@ public:
     TLoadMe *loadMe();
     TAbout *about();
 
+    // Stand-ins for Qt's file and print dialogs of Export PDF and Print, for tests: the
+    // first returns the chosen full path, the second sets up the printer and says whether to
+    // print.
+    void setPdfNameQuestion(std::function<std::optional<QString>(const QString &)> question)
+    {
+        m_pdfNameQuestion = std::move(question);
+    }
+    void setPrinterQuestion(std::function<bool(QPrinter &)> question)
+    {
+        m_printerQuestion = std::move(question);
+    }
+
     // Appends "\r\n(multiline)" to the caption of every child whose "tag" property is 1.
     void decorateLabels();
 
@@ -88,6 +103,8 @@ public slots:
     void M_SaveClick();
     void M_SaveAsClick();
     void M_ShowClick();
+    void M_ExportPdfClick();
+    void M_PrintClick();
     void M_DefloadClick();
     void M_DefSaveClick();
     void M_ResetClick();
@@ -127,6 +144,8 @@ private:
     TLoadMe *m_loadMe = nullptr;
     TAbout *m_about = nullptr;
 
+    std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
+    std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
     Workspace m_workspace;
     FileCommands m_commands;

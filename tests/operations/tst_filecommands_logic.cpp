@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -96,12 +97,21 @@ class TestFileCommandsLogic : public QObject
 
 private slots:
     void initTestCase() { setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER)); }
+    void cleanup()
+    {
+        setPdfScriptPath(QString());
+        setPdfInterpreterPath(QString());
+    }
     void open_data();
     void open();
     void saving_data();
     void saving();
     void showInvoice_data();
     void showInvoice();
+    void exportPdf_data();
+    void exportPdf();
+    void print_data();
+    void print();
     void loadDefault_data();
     void loadDefault();
     void resetAll_data();
@@ -402,6 +412,167 @@ void TestFileCommandsLogic::showInvoice()
         QVERIFY(bench.folder.readData(written).contains("<InvoiceNumber>R-2</InvoiceNumber>"));
 }
 
+// A stand-in engine: a shell script given the engine's arguments, the PDF's path last.
+static QString standInEngine(const QTemporaryDir &dir, const QByteArray &body)
+{
+    const QString path = dir.filePath(QStringLiteral("engine.sh"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("for a; do out=$a; done\n" + body);
+    file.close();
+    setPdfInterpreterPath(QStringLiteral("/bin/sh"));
+    setPdfScriptPath(path);
+    return path;
+}
+
+void TestFileCommandsLogic::exportPdf_data()
+{
+    QTest::addColumn<QString>("before"); // the document's name
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QString>("target"); // the PDF question's answer, under Data/
+    QTest::addColumn<QByteArray>("engine");
+    QTest::addColumn<QStringList>("pdfProposals");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QByteArray>("pdfAfter"); // the target's content afterwards
+
+    const QList<MessageResult> none;
+    const QByteArray writes = "printf '%%PDF-new' > \"$out\"\n";
+    const QStringList proposed{"Data/shown.pdf"};
+    QTest::newRow("written over the earlier PDF")
+        << "shown.xml" << none << "shown.pdf" << writes << proposed << QStringList()
+        << QByteArray("%PDF-new");
+    QTest::newRow("another name") << "shown.xml" << none << "other.pdf" << writes << proposed
+                                  << QStringList() << QByteArray("%PDF-new");
+    QTest::newRow("PDF dialog cancelled: no engine, nothing written")
+        << "shown.xml" << none << cancelled << QByteArray("exit 1\n") << proposed << QStringList()
+        << QByteArray("earlier");
+    QTest::newRow("engine not installed")
+        << "shown.xml" << none << "shown.pdf"
+        << QByteArray("echo 'ERROR: No module named weasyprint' >&2; exit 3\n") << proposed
+        << QStringList{"PDF export needs WeasyPrint, which is not installed."}
+        << QByteArray("earlier");
+    QTest::newRow("an error line although it ended well")
+        << "shown.xml" << none << "shown.pdf"
+        << QByteArray("printf '%%PDF-new' > \"$out\"\necho 'ERROR: Failed to load image at "
+                      "x.png' >&2\n")
+        << proposed << QStringList{"The PDF could not be made:\nFailed to load image at x.png"}
+        << QByteArray("earlier");
+    QTest::newRow("engine crashed")
+        << "shown.xml" << none << "shown.pdf" << QByteArray("kill -9 $$\n") << proposed
+        << QStringList{"The PDF could not be made:\nThe PDF engine stopped unexpectedly."}
+        << QByteArray("earlier");
+    QTest::newRow("folder missing: the system's text")
+        << "shown.xml" << none << "gone/shown.pdf" << writes << proposed
+        << QStringList{"The following error occured while saving the PDF:\r\nNo such file or "
+                       "directory"}
+        << QByteArray("earlier");
+    QTest::newRow("without a name, No: nothing")
+        << "" << QList<MessageResult>{MessageResult::No} << "shown.pdf" << writes << QStringList()
+        << QStringList{showQuestion} << QByteArray("earlier");
+}
+
+void TestFileCommandsLogic::exportPdf()
+{
+    QFETCH(QString, before);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, engine);
+    QFETCH(QStringList, pdfProposals);
+    QFETCH(QStringList, boxes);
+    QFETCH(QByteArray, pdfAfter);
+
+    QTemporaryDir scripts;
+    QVERIFY(!standInEngine(scripts, engine).isEmpty());
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
+    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    bench.folder.putData(QStringLiteral("shown.pdf"), "earlier");
+    bench.editors.dateiName = before;
+    QStringList asked;
+    const QString programDir = bench.folder.programDir();
+    bench.commands.setPdfNameQuestion([&](const QString &proposed) -> std::optional<QString> {
+        asked << QString(proposed).remove(programDir);
+        if (target == cancelled)
+            return std::nullopt;
+        return programDir + "Data/" + target;
+    });
+
+    ScriptedMessages messages;
+    for (MessageResult box : answers)
+        messages.queueAnswer(box);
+    bench.commands.exportPdf();
+
+    QCOMPARE(asked, pdfProposals);
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    const QString written =
+        target == cancelled || target.startsWith("gone/") ? "shown.pdf" : target;
+    QCOMPARE(bench.folder.readData(written), pdfAfter);
+    // No temporary file is left beside the invoices.
+    QStringList expected{"shown.pdf", "shown.xml"};
+    if (written != "shown.pdf")
+        expected.prepend(written);
+    QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             expected);
+}
+
+void TestFileCommandsLogic::print_data()
+{
+    QTest::addColumn<QByteArray>("engine");
+    QTest::addColumn<QString>("printerAnswer"); // the printer hook's answer
+    QTest::addColumn<int>("printed");           // PDFs handed to the printer
+    QTest::addColumn<QStringList>("boxes");
+
+    const QByteArray writes = "printf '%%PDF-new' > \"$out\"\n";
+    QTest::newRow("printed") << writes << "" << 1 << QStringList();
+    QTest::newRow("the printer failed")
+        << writes << "The printer could not be started." << 1
+        << QStringList{"The invoice could not be printed:\nThe printer could not be started."};
+    QTest::newRow("engine not installed")
+        << QByteArray("exit 3\n") << "" << 0
+        << QStringList{"PDF export needs WeasyPrint, which is not installed."};
+    QTest::newRow("engine error") << QByteArray("echo 'ERROR: bad' >&2; exit 4\n") << "" << 0
+                                  << QStringList{"The PDF could not be made:\nbad"};
+}
+
+void TestFileCommandsLogic::print()
+{
+    QFETCH(QByteArray, engine);
+    QFETCH(QString, printerAnswer);
+    QFETCH(int, printed);
+    QFETCH(QStringList, boxes);
+
+    QTemporaryDir scripts;
+    QVERIFY(!standInEngine(scripts, engine).isEmpty());
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
+    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    bench.editors.dateiName = QStringLiteral("shown.xml");
+    QStringList paths;
+    QByteArrayList contents;
+    bench.commands.setPdfPrinter([&](const QString &pdf) {
+        paths << pdf;
+        QFile file(pdf);
+        contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        return printerAnswer;
+    });
+
+    ScriptedMessages messages;
+    bench.commands.print();
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(paths.size(), printed);
+    for (const QByteArray &content : contents)
+        QCOMPARE(content, QByteArray("%PDF-new"));
+    // The PDF was only for the printer.
+    for (const QString &path : paths)
+        QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(bench.dataFiles(), QStringList{"shown.xml"});
+}
+
 void TestFileCommandsLogic::loadDefault_data()
 {
     QTest::addColumn<QString>("source"); // fixture copied to Data/Default.xml; empty: none
@@ -488,6 +659,8 @@ void TestFileCommandsLogic::withoutQuestionsNothingHappens()
     commands.saveAs();
     commands.save();
     commands.showInvoice();
+    commands.exportPdf();
+    commands.print();
 
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(shell.paths(), QStringList());

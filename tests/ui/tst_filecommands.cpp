@@ -4,6 +4,7 @@
 #include "MockClock.h"
 #include "ModalDialogs.h"
 #include "OpenRecorder.h"
+#include "PdfEngine.h"
 #include "ScriptedMessages.h"
 #include "TAbout.h"
 #include "TForm1.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +161,10 @@ private slots:
     void aboutIsShownModally();
     void renderWaitsBusyAndEscCancels_data();
     void renderWaitsBusyAndEscCancels();
+    void exportPdfThroughTheWindow_data();
+    void exportPdfThroughTheWindow();
+    void pdfEngineWaitsBusyShowsStatusAndEscCancels_data();
+    void pdfEngineWaitsBusyShowsStatusAndEscCancels();
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(name); }
@@ -189,6 +195,8 @@ void TestFileCommands::init()
 
 void TestFileCommands::cleanup()
 {
+    setPdfScriptPath(QString());
+    setPdfInterpreterPath(QString());
     delete m_form;
     m_form = nullptr;
     delete m_folder;
@@ -919,6 +927,116 @@ void TestFileCommands::renderWaitsBusyAndEscCancels()
     QCOMPARE(shell.count(), escape ? 0 : 1);
     QCOMPARE(saves.count(), 0);
     QVERIFY(escape ? clock.elapsed() < 4000 : clock.elapsed() >= 5000);
+}
+
+// A stand-in PDF engine for the window's tests: a shell script, the PDF's path last.
+static void useStandInEngine(TempProgramFolder &folder, const QByteArray &body)
+{
+    const QString path =
+        folder.putFile(QStringLiteral("engine.sh"), "for a; do out=$a; done\n" + body);
+    setPdfInterpreterPath(QStringLiteral("/bin/sh"));
+    setPdfScriptPath(path);
+}
+
+void TestFileCommands::exportPdfThroughTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("engine");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QByteArray>("pdf"); // Data/brenner.pdf afterwards
+
+    QTest::newRow("written") << QByteArray("printf '%%PDF-1' > \"$out\"\n") << QStringList()
+                             << QByteArray("%PDF-1");
+    QTest::newRow("not installed: the earlier PDF stays")
+        << QByteArray("exit 3\n")
+        << QStringList{"PDF export needs WeasyPrint, which is not installed."}
+        << QByteArray("earlier");
+    QTest::newRow("an error line: the earlier PDF stays")
+        << QByteArray("printf '%%PDF-1' > \"$out\"\necho 'ERROR: Failed to load image' >&2\n")
+        << QStringList{"The PDF could not be made:\nFailed to load image"} << QByteArray("earlier");
+}
+
+// Ctrl+E on a named invoice: the window's PDF question proposes Data/<name>.pdf.
+void TestFileCommands::exportPdfThroughTheWindow()
+{
+    QFETCH(QByteArray, engine);
+    QFETCH(QStringList, boxes);
+    QFETCH(QByteArray, pdf);
+
+    useStandInEngine(*m_folder, engine);
+    QVERIFY(m_form->SaveXML(m_folder->dataDir() + "brenner.xml", false));
+    m_form->SetDateiName(QStringLiteral("brenner.xml"));
+    m_folder->putData(QStringLiteral("brenner.pdf"), "earlier");
+    QStringList proposals;
+    m_form->setPdfNameQuestion([&](const QString &proposed) -> std::optional<QString> {
+        proposals << proposed;
+        return proposed;
+    });
+
+    ScriptedMessages messages;
+    QTest::keyClick(m_form, Qt::Key_E, Qt::ControlModifier);
+
+    QCOMPARE(proposals, QStringList{m_folder->dataDir() + "brenner.pdf"});
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(m_folder->readData(QStringLiteral("brenner.pdf")), pdf);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestFileCommands::pdfEngineWaitsBusyShowsStatusAndEscCancels_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Esc: the engine ends, nothing printed") << true;
+    QTest::newRow("keys are ignored; printed when done") << false;
+}
+
+// While the PDF engine works, the busy cursor shows, a status appears after 300 ms, input is
+// swallowed and Esc ends the engine.
+void TestFileCommands::pdfEngineWaitsBusyShowsStatusAndEscCancels()
+{
+    QFETCH(bool, escape);
+
+    useStandInEngine(*m_folder, "sleep 3\nprintf '%%PDF-1' > \"$out\"\n");
+    QVERIFY(m_form->SaveXML(m_folder->dataDir() + "shown.xml", false));
+    m_form->SetDateiName(QStringLiteral("shown.xml"));
+    int printed = 0;
+    m_form->setPrinterQuestion([&](QPrinter &) {
+        ++printed;
+        return false; // the print dialog cancelled
+    });
+
+    ScriptedMessages messages;
+    QSignalSpy saves(m_form->findChild<QAction *>("M_Save"), &QAction::triggered);
+    Qt::CursorShape during = Qt::ArrowCursor;
+    bool statusEarly = true;
+    bool statusLate = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(100, m_form, [&] {
+        for (QProgressDialog *status : m_form->findChildren<QProgressDialog *>())
+            statusEarly = statusEarly && !status->isVisible();
+        if (QApplication::overrideCursor())
+            during = QApplication::overrideCursor()->shape();
+    });
+    QTimer::singleShot(800, m_form, [&] {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (qobject_cast<QProgressDialog *>(window) && window->isVisible())
+                statusLate = true;
+        }
+        QTest::keyClick(m_form, Qt::Key_S, Qt::ControlModifier);
+        if (escape)
+            QTest::keyClick(m_form, Qt::Key_Escape);
+    });
+    action("M_Print")->trigger();
+
+    QCOMPARE(during, Qt::BusyCursor);
+    QVERIFY(statusEarly);
+    QVERIFY(statusLate);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(saves.count(), 0);
+    QCOMPARE(printed, escape ? 0 : 1);
+    QVERIFY(escape ? clock.elapsed() < 2500 : clock.elapsed() >= 3000);
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -384,11 +384,14 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QStringList>("shortcuts");
 
     QTest::newRow("M_Datei")
-        << "M_Datei" << QStringList{"M_Open", "M_Save",    "M_SaveAs",  "N3", "M_Show",
-                                    "N1",     "M_Defload", "M_DefSave", "N2", "M_Reset"}
-        << QStringList{"&Open", "&Save",         "S&ave as...",   "-", "Show &Invoice",
-                       "-",     "&Load Default", "Sa&ve Default", "-", "&Reset All"}
-        << QStringList{"Ctrl+O", "Ctrl+S", "F12", "", "Ctrl+P", "", "", "", "", ""};
+        << "M_Datei"
+        << QStringList{"M_Open",  "M_Save", "M_SaveAs",  "N3",        "M_Show", "M_ExportPdf",
+                       "M_Print", "N1",     "M_Defload", "M_DefSave", "N2",     "M_Reset"}
+        << QStringList{"&Open",         "&Save",          "S&ave as...", "-",
+                       "Show &Invoice", "E&xport PDF...", "&Print...",   "-",
+                       "&Load Default", "Sa&ve Default",  "-",           "&Reset All"}
+        << QStringList{"Ctrl+O",       "Ctrl+S", "F12", "", "Ctrl+P", "Ctrl+E",
+                       "Ctrl+Shift+P", "",       "",    "", "",       ""};
     QTest::newRow("M_Hilfe") << "M_Hilfe" << QStringList{"M_Help", "M_About"}
                              << QStringList{"&Help", "&About"} << QStringList{"", ""};
 }
@@ -439,16 +442,16 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 
     const QList<std::pair<const char *, QKeyCombination>> shortcuts{
-        {"M_Open", Qt::CTRL | Qt::Key_O},
-        {"M_Save", Qt::CTRL | Qt::Key_S},
-        {"M_SaveAs", QKeyCombination(Qt::Key_F12)},
-        {"M_Show", Qt::CTRL | Qt::Key_P},
+        {"M_Open", Qt::CTRL | Qt::Key_O},           {"M_Save", Qt::CTRL | Qt::Key_S},
+        {"M_SaveAs", QKeyCombination(Qt::Key_F12)}, {"M_Show", Qt::CTRL | Qt::Key_P},
+        {"M_ExportPdf", Qt::CTRL | Qt::Key_E},      {"M_Print", Qt::CTRL | Qt::SHIFT | Qt::Key_P},
     };
     BeepCounter beeps;
-    // Each command's dialog or question is ended at once: the document has no name, so Save
-    // and Show Invoice ask for one too.
+    // Each command's dialog or question is ended at once: the document has no name, so Save,
+    // Show Invoice, Export PDF and Print ask for one too.
     ScriptedMessages messages;
-    messages.queueAnswer(MessageResult::No);
+    for (int i = 0; i < 3; ++i)
+        messages.queueAnswer(MessageResult::No);
     ModalDialogs dialogs;
     for (int i = 0; i < 3; ++i)
         dialogs.queue([](QDialog *dialog) { dialog->reject(); });
@@ -463,7 +466,7 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     }
     QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe"}));
     QVERIFY(!dialogs.faulty());
-    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.count(), 3);
     QCOMPARE(beeps.count(), 0);
 }
 

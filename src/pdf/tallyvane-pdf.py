@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Makes the PDF of a rendered invoice page.
+
+Usage: tallyvane-pdf.py --allow DIR [--allow DIR ...] PAGE.html OUT.pdf
+
+The page may use data: URLs and file: URLs inside the allowed folders and
+nothing else; a refused resource is left out and reported as a warning. Any
+other problem is reported on standard error as a line starting "ERROR:".
+Exit codes: 0 written, 2 bad arguments, 3 no WeasyPrint, 4 the engine failed.
+"""
+
+import logging
+import os
+import sys
+import urllib.parse
+import urllib.request
+
+EXIT_BAD_ARGUMENTS = 2
+EXIT_NO_ENGINE = 3
+EXIT_FAILED = 4
+
+
+class RefusedResource(Exception):
+    """A resource outside what the page may use."""
+
+
+def inside(path, folder):
+    return path == folder or path.startswith(folder.rstrip(os.sep) + os.sep)
+
+
+def make_fetcher(allowed, default_fetcher, refused):
+    def fetch(url, timeout=10, ssl_context=None):
+        try:
+            return checked_fetch(url, timeout, ssl_context)
+        except RefusedResource:
+            refused.add(url)
+            raise
+
+    def checked_fetch(url, timeout, ssl_context):
+        scheme = urllib.parse.urlsplit(url).scheme.lower()
+        if scheme == 'data':
+            return default_fetcher(url, timeout=timeout, ssl_context=ssl_context)
+        if scheme == 'file':
+            parts = urllib.parse.urlsplit(url)
+            # A host other than the local machine would be a network share.
+            if parts.netloc not in ('', 'localhost'):
+                raise RefusedResource('refused %s' % url)
+            path = os.path.realpath(urllib.request.url2pathname(parts.path))
+            if any(inside(path, folder) for folder in allowed):
+                return default_fetcher(url, timeout=timeout, ssl_context=ssl_context)
+        raise RefusedResource('refused %s' % url)
+    return fetch
+
+
+class Report(logging.Handler):
+    """One line per record; a refused resource is only a warning."""
+
+    def __init__(self, refused):
+        super().__init__()
+        self.refused = refused
+
+    def emit(self, record):
+        level = record.levelname
+        args = record.args if isinstance(record.args, tuple) else ()
+        # The engine wraps the fetcher's exception, so the URL is what is recognised.
+        if level == 'ERROR' and any(
+                isinstance(a, RefusedResource)
+                or (isinstance(a, str) and a.strip() in self.refused)
+                for a in args):
+            level = 'WARNING'
+        try:
+            message = record.getMessage()
+        except Exception:  # a malformed record must not stop the PDF
+            message = str(record.msg)
+        sys.stderr.write('%s: %s\n' % (level, message.replace('\n', ' ')))
+        sys.stderr.flush()
+
+
+def main(argv):
+    allowed = []
+    rest = []
+    i = 0
+    while i < len(argv):
+        if argv[i] == '--allow' and i + 1 < len(argv):
+            allowed.append(os.path.realpath(argv[i + 1]))
+            i += 2
+        else:
+            rest.append(argv[i])
+            i += 1
+    if len(rest) != 2:
+        sys.stderr.write('ERROR: usage: tallyvane-pdf.py --allow DIR PAGE OUT\n')
+        return EXIT_BAD_ARGUMENTS
+    page, out = rest
+    try:
+        import weasyprint
+    except ImportError as exception:
+        sys.stderr.write('ERROR: %s\n' % exception)
+        return EXIT_NO_ENGINE
+
+    logger = logging.getLogger('weasyprint')
+    refused = set()
+    logger.handlers[:] = [Report(refused)]
+    logger.setLevel(logging.WARNING)
+    logger.propagate = False
+
+    fetcher = make_fetcher(allowed, weasyprint.default_url_fetcher, refused)
+    try:
+        document = weasyprint.HTML(filename=page, url_fetcher=fetcher)
+        document.write_pdf(out)
+    except MemoryError:
+        sys.stderr.write('ERROR: The PDF engine ran out of memory.\n')
+        return EXIT_FAILED
+    except Exception as exception:  # every failure is reported, none is a crash
+        sys.stderr.write('ERROR: %s\n' % str(exception).replace('\n', ' '))
+        return EXIT_FAILED
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,206 @@
+#include "PdfEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <sys/resource.h>
+
+namespace tv {
+namespace {
+
+// The script's own exit codes.
+constexpr int ExitNoEngine = 3;
+
+QString &scriptOverride()
+{
+    static QString path;
+    return path;
+}
+
+QString &interpreterOverride()
+{
+    static QString path;
+    return path;
+}
+
+PdfResult failure(const QString &error)
+{
+    PdfResult result;
+    result.error = error;
+    return result;
+}
+
+QString uniquePdfName(const QString &folder)
+{
+    QString name;
+    do {
+        name = QStringLiteral("%1/invoice-%2.pdf")
+                   .arg(folder)
+                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+} // namespace
+
+QString pdfScriptPath()
+{
+    if (!scriptOverride().isEmpty())
+        return scriptOverride();
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("tallyvane-pdf.py"));
+}
+
+void setPdfScriptPath(const QString &path)
+{
+    scriptOverride() = path;
+}
+
+QString pdfInterpreterPath()
+{
+    // Debian's Python: the one WeasyPrint is installed for, whatever else is on the PATH.
+    return interpreterOverride().isEmpty() ? QStringLiteral("/usr/bin/python3")
+                                           : interpreterOverride();
+}
+
+void setPdfInterpreterPath(const QString &path)
+{
+    interpreterOverride() = path;
+}
+
+PdfJob::PdfJob(PdfRequest request, QObject *parent) : QObject(parent), m_request(std::move(request))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &PdfJob::onTimeout);
+}
+
+PdfJob::~PdfJob()
+{
+    if (m_process != nullptr) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(-1);
+    }
+}
+
+QString PdfJob::notInstalledText()
+{
+    return QStringLiteral("PDF export needs WeasyPrint, which is not installed.");
+}
+
+void PdfJob::start()
+{
+    if (m_process != nullptr || m_done)
+        return;
+    if (m_request.outputDir.isEmpty() || !QFileInfo(m_request.outputDir).isDir())
+        return finish(failure(QStringLiteral("There is no folder for the PDF.")));
+    m_outputPath = uniquePdfName(m_request.outputDir);
+
+    QStringList arguments{pdfScriptPath()};
+    for (const QString &folder : m_request.allowedDirs)
+        arguments << QStringLiteral("--allow") << folder;
+    arguments << m_request.htmlPath << m_outputPath;
+
+    m_process = new QProcess(this);
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    const rlim_t memory = rlim_t(m_limits.memoryBytes);
+    const rlim_t cpu = rlim_t(m_limits.cpuSeconds);
+    // Runs in the child between fork and exec: only system calls.
+    m_process->setChildProcessModifier([memory, cpu] {
+        const struct rlimit memoryLimit
+        {
+            memory, memory
+        };
+        const struct rlimit cpuLimit
+        {
+            cpu, cpu
+        };
+        ::setrlimit(RLIMIT_AS, &memoryLimit);
+        ::setrlimit(RLIMIT_CPU, &cpuLimit);
+    });
+    connect(m_process, &QProcess::finished, this, &PdfJob::onFinished);
+    connect(m_process, &QProcess::errorOccurred, this, &PdfJob::onError);
+    m_timer.start(m_limits.timeoutMs);
+    m_process->start(pdfInterpreterPath(), arguments);
+}
+
+void PdfJob::cancel()
+{
+    if (!isRunning())
+        return;
+    m_cancelled = true;
+    m_process->kill();
+}
+
+bool PdfJob::isRunning() const
+{
+    return m_process != nullptr && !m_done;
+}
+
+void PdfJob::onTimeout()
+{
+    if (!isRunning())
+        return;
+    m_timedOut = true;
+    m_process->kill();
+}
+
+void PdfJob::onError(QProcess::ProcessError error)
+{
+    if (error != QProcess::FailedToStart || m_done)
+        return;
+    // Without the Python that carries it there is no engine either.
+    finish(failure(notInstalledText()));
+}
+
+void PdfJob::onFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (m_done)
+        return;
+    if (m_cancelled) {
+        PdfResult result = failure(QStringLiteral("Making the PDF was cancelled."));
+        result.cancelled = true;
+        return finish(result);
+    }
+    if (m_timedOut)
+        return finish(
+            failure(m_limits.timeoutMs % 1000 == 0
+                        ? QStringLiteral("The PDF engine took longer than %1 seconds.")
+                              .arg(m_limits.timeoutMs / 1000)
+                        : QStringLiteral("The PDF engine took longer than %1 milliseconds.")
+                              .arg(m_limits.timeoutMs)));
+    if (status != QProcess::NormalExit)
+        return finish(failure(QStringLiteral("The PDF engine stopped unexpectedly.")));
+    if (exitCode == ExitNoEngine)
+        return finish(failure(notInstalledText()));
+
+    // WeasyPrint ends well even when an image is missing; its error lines say otherwise.
+    const QList<QByteArray> lines = m_process->readAllStandardError().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("ERROR:"))
+            return finish(failure(QString::fromUtf8(line.mid(6).trimmed())));
+    }
+    if (exitCode != 0 || !QFileInfo(m_outputPath).isFile())
+        return finish(failure(QStringLiteral("The PDF engine stopped unexpectedly.")));
+    PdfResult result;
+    result.ok = true;
+    result.pdfPath = m_outputPath;
+    finish(result);
+}
+
+void PdfJob::finish(const PdfResult &result)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_timer.stop();
+    // No half-written PDF stays behind in the private folder.
+    if (!result.ok && !m_outputPath.isEmpty())
+        QFile::remove(m_outputPath);
+    emit finished(result);
+}
+
+} // namespace tv

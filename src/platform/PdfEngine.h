@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+namespace tv {
+
+// What one PDF may use; the engine's process gets the memory and processor-time limits, the
+// program ends it after the timeout.
+struct PdfLimits
+{
+    long long memoryBytes = 2LL << 30;
+    int cpuSeconds = 60;
+    int timeoutMs = 60'000;
+};
+
+// A rendered page and the private folder its PDF goes to. The page may use files inside
+// allowedDirs and data: URLs; everything else is left out.
+struct PdfRequest
+{
+    QString htmlPath;
+    QString outputDir;
+    QStringList allowedDirs;
+};
+
+struct PdfResult
+{
+    bool ok = false;
+    QString pdfPath;        // the new PDF in outputDir, when ok; the caller moves or removes it
+    QString error;          // a short English reason, when not ok
+    bool cancelled = false; // the user stopped it; nothing to report
+};
+
+// Makes one PDF in the PDF engine's process without blocking the caller: start(), then
+// finished() once. The engine only writes into the private folder, so a failure touches no
+// file of the user's; the caller places the PDF.
+class PdfJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PdfJob(PdfRequest request, QObject *parent = nullptr);
+    ~PdfJob() override;
+
+    void setLimits(const PdfLimits &limits) { m_limits = limits; }
+    const PdfLimits &limits() const { return m_limits; }
+
+    void start();
+    // Ends the engine; finished() reports the cancel.
+    void cancel();
+    bool isRunning() const;
+
+    static QString notInstalledText();
+
+signals:
+    void finished(const tv::PdfResult &result);
+
+private:
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onError(QProcess::ProcessError error);
+    void onTimeout();
+    void finish(const PdfResult &result);
+
+    PdfRequest m_request;
+    PdfLimits m_limits;
+    QProcess *m_process = nullptr;
+    QTimer m_timer;
+    QString m_outputPath;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+    bool m_done = false;
+};
+
+// The engine's script: beside the program file, unless set; and the Python that runs it
+// (Debian's, which has WeasyPrint). Setters are for tests.
+QString pdfScriptPath();
+void setPdfScriptPath(const QString &path);
+QString pdfInterpreterPath();
+void setPdfInterpreterPath(const QString &path);
+
+} // namespace tv
+
+Q_DECLARE_METATYPE(tv::PdfResult)

@@ -1,0 +1,385 @@
+#include "InvoiceRenderer.h"
+#include "PdfEngine.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace tv;
+
+Q_DECLARE_METATYPE(tv::PdfLimits)
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString sourceFile(const char *relative)
+{
+    return QStringLiteral(TALLYVANE_SOURCE_DIR "/") + QLatin1String(relative);
+}
+
+PdfResult runJob(const PdfRequest &request, const PdfLimits &limits = PdfLimits())
+{
+    PdfJob job(request);
+    job.setLimits(limits);
+    QSignalSpy spy(&job, &PdfJob::finished);
+    job.start();
+    if (spy.isEmpty() && !spy.wait(limits.timeoutMs + 30'000))
+        return PdfResult{false, QString(), QStringLiteral("no answer"), false};
+    return spy.first().first().value<PdfResult>();
+}
+
+// The output of a poppler tool; fails the test when the tool is not there.
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForStarted()) {
+        qWarning("%s is missing: scripts/install-deps.sh installs poppler-utils", qPrintable(tool));
+        return QString();
+    }
+    process.waitForFinished(60'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct Word
+{
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words of the first page, with their boxes in points from the top left.
+QList<Word> wordsOf(const QString &pdf)
+{
+    const QString html =
+        poppler(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        words.append({match.captured(5), match.captured(1).toDouble(), match.captured(2).toDouble(),
+                      match.captured(3).toDouble(), match.captured(4).toDouble()});
+    }
+    return words;
+}
+
+constexpr double pointsPerMm = 72.0 / 25.4;
+
+} // namespace
+
+class TestPdfEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void refusesWhatThePageMayNotUse_data();
+    void refusesWhatThePageMayNotUse();
+    void invoiceOnA4_data();
+    void invoiceOnA4();
+    void longInvoiceRunsOverToASecondPage();
+    void failures_data();
+    void failures();
+    void cancelEndsTheEngine();
+
+private:
+    QString renderFixture(TempProgramFolder &folder, const QByteArray &invoice);
+    QString m_weasyprintError;
+};
+
+void TestPdfEngine::initTestCase()
+{
+    setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
+    setPdfScriptPath(QStringLiteral(TALLYVANE_PDF_SCRIPT));
+    QProcess probe;
+    probe.start(pdfInterpreterPath(), {QStringLiteral("-c"), QStringLiteral("import weasyprint")});
+    QVERIFY2(probe.waitForFinished(60'000) && probe.exitCode() == 0,
+             "WeasyPrint is missing: scripts/install-deps.sh installs weasyprint");
+}
+
+void TestPdfEngine::cleanup()
+{
+    setPdfScriptPath(QStringLiteral(TALLYVANE_PDF_SCRIPT));
+    setPdfInterpreterPath(QString());
+}
+
+void TestPdfEngine::refusesWhatThePageMayNotUse_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("embedded");
+    // PORT is the listener's port, OUTSIDE a folder outside the allowed ones.
+    QTest::newRow("image over http") << "<img src=\"http://127.0.0.1:PORT/a.png\">" << false;
+    QTest::newRow("style sheet over http")
+        << "<link rel=\"stylesheet\" href=\"http://127.0.0.1:PORT/a.css\">" << false;
+    QTest::newRow("css import") << "<style>@import url(\"http://127.0.0.1:PORT/b.css\");</style>"
+                                << false;
+    QTest::newRow("background image")
+        << "<div style=\"background: url(http://127.0.0.1:PORT/c.png)\">x</div>" << false;
+    QTest::newRow("font") << "<style>@font-face { font-family: F; src: "
+                             "url(http://127.0.0.1:PORT/f.ttf); } p { font-family: F }</style>"
+                          << false;
+    QTest::newRow("file outside") << "<img src=\"file://OUTSIDE/secret.png\">" << false;
+    QTest::newRow("file outside by dot-dot") << "<img src=\"../outside/secret.png\">" << false;
+    QTest::newRow("image in the page's folder: used")
+        << "<img src=\"inside.png\"><img src=\"file://PAGE/inside.png\">" << true;
+    QTest::newRow("ftp") << "<img src=\"ftp://127.0.0.1:PORT/d.png\">" << false;
+}
+
+void TestPdfEngine::refusesWhatThePageMayNotUse()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, embedded);
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("page")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("outside")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    const QByteArray png = readFile(sourceFile("data/signatures/example-signature.png"));
+    QVERIFY(!png.isEmpty());
+    {
+        QFile secret(dir.filePath(QStringLiteral("outside/secret.png")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write(png);
+        QFile inside(dir.filePath(QStringLiteral("page/inside.png")));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.write(png);
+    }
+    const QString html = dir.filePath(QStringLiteral("page/p.html"));
+    {
+        QFile page(html);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><p>Refused</p>" +
+                   QString(markup)
+                       .replace(QStringLiteral("PORT"), QString::number(listener.serverPort()))
+                       .replace(QStringLiteral("OUTSIDE"), dir.filePath(QStringLiteral("outside")))
+                       .replace(QStringLiteral("PAGE"), dir.filePath(QStringLiteral("page")))
+                       .toUtf8() +
+                   "</body></html>");
+    }
+    const PdfResult result =
+        runJob({html, dir.filePath(QStringLiteral("out")), {dir.filePath(QStringLiteral("page"))}});
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QByteArray pdf = readFile(result.pdfPath);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    // Written without a refused resource: the page has an image only from its own folder.
+    QCOMPARE(pdf.contains("/Image"), embedded);
+    QCoreApplication::processEvents();
+    QVERIFY(!listener.hasPendingConnections());
+    QVERIFY(!listener.waitForNewConnection(100));
+}
+
+QString TestPdfEngine::renderFixture(TempProgramFolder &folder, const QByteArray &invoice)
+{
+    folder.putStyle(QStringLiteral("Standard.xsl"),
+                    readFile(sourceFile("data/styles/Standard.xsl")));
+    folder.putData(QStringLiteral("letter.xml"), invoice);
+    const RenderResult page =
+        renderInvoice(folder.dataDir() + QStringLiteral("letter.xml"), folder.styleDir(),
+                      folder.path(QStringLiteral("out")), {});
+    if (!page.ok)
+        qWarning("render: %s", qPrintable(page.error));
+    return page.ok ? page.htmlPath : QString();
+}
+
+static QByteArray letterInvoice(const QByteArray &subject)
+{
+    QByteArray bytes = readFile(QStringLiteral(TALLYVANE_TEST_DATA "/example-invoice.xml"));
+    bytes.replace("<Salutation>Dear customer</Salutation>",
+                  "<Salutation>Dear Ms Quillfeather,</Salutation>");
+    bytes.replace("<Subject>Consulting\nFebruary</Subject>", "<Subject>" + subject + "</Subject>");
+    bytes.replace("<Subject>Consulting\r\nFebruary</Subject>",
+                  "<Subject>" + subject + "</Subject>");
+    return bytes;
+}
+
+void TestPdfEngine::invoiceOnA4_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("name") << "Sons";
+    QTest::newRow("department") << "Purchasing";
+    QTest::newRow("street") << "High";
+    QTest::newRow("city") << "Lakeside";
+    QTest::newRow("postcode") << "54321";
+}
+
+void TestPdfEngine::invoiceOnA4()
+{
+    QFETCH(QString, word);
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QByteArray invoice = letterInvoice("Consulting");
+    QVERIFY(invoice.contains("Quillfeather,"));
+    const QString html = renderFixture(folder, invoice);
+    QVERIFY(!html.isEmpty());
+    const PdfResult result =
+        runJob({html,
+                folder.path(QStringLiteral("out")),
+                {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()}});
+    QVERIFY2(result.ok, qPrintable(result.error));
+
+    const QString info = poppler(QStringLiteral("pdfinfo"), {result.pdfPath});
+    const auto size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    QVERIFY2(size.hasMatch(), qPrintable(info));
+    QVERIFY2(qAbs(size.captured(1).toDouble() - 595.28) < 0.01, qPrintable(info));
+    QVERIFY2(qAbs(size.captured(2).toDouble() - 841.89) < 0.01, qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    const QString text =
+        poppler(QStringLiteral("pdftotext"), {result.pdfPath, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("100.00")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Example Trading")), qPrintable(text));
+
+    const QList<Word> words = wordsOf(result.pdfPath);
+    double addressBottom = -1;
+    bool found = false;
+    for (const Word &w : words) {
+        if (w.text != word)
+            continue;
+        found = true;
+        QVERIFY2(w.xMin >= 20 * pointsPerMm && w.xMax <= 105 * pointsPerMm,
+                 qPrintable(QStringLiteral("%1 at x %2..%3").arg(w.text).arg(w.xMin).arg(w.xMax)));
+        QVERIFY2(w.yMin >= 45 * pointsPerMm && w.yMax <= 90 * pointsPerMm,
+                 qPrintable(QStringLiteral("%1 at y %2..%3").arg(w.text).arg(w.yMin).arg(w.yMax)));
+        addressBottom = w.yMax;
+    }
+    QVERIFY2(found, qPrintable(word));
+    bool opening = false;
+    for (const Word &w : words) {
+        if (w.text == QStringLiteral("Quillfeather,")) {
+            opening = true;
+            QVERIFY(w.yMin > addressBottom);
+            QVERIFY(w.yMin > 90 * pointsPerMm);
+        }
+    }
+    QVERIFY(opening);
+}
+
+void TestPdfEngine::longInvoiceRunsOverToASecondPage()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    QByteArray subject;
+    for (int i = 1; i <= 70; ++i)
+        subject += "Line " + QByteArray::number(i) + " of the work done this month\n";
+    const QString html = renderFixture(folder, letterInvoice(subject));
+    QVERIFY(!html.isEmpty());
+    const PdfResult result =
+        runJob({html,
+                folder.path(QStringLiteral("out")),
+                {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()}});
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QString info = poppler(QStringLiteral("pdfinfo"), {result.pdfPath});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+    const QString text =
+        poppler(QStringLiteral("pdftotext"), {result.pdfPath, QStringLiteral("-")});
+    // The first page of a letter carries no number.
+    QVERIFY2(text.contains(QStringLiteral("Page 2 of 2")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Page 1 of 2")), qPrintable(text));
+}
+
+void TestPdfEngine::failures_data()
+{
+    QTest::addColumn<QString>("interpreter");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<PdfLimits>("limits");
+    QTest::addColumn<QString>("error");
+    const PdfLimits usual;
+    PdfLimits short_;
+    short_.timeoutMs = 700;
+    PdfLimits lowCpu;
+    lowCpu.cpuSeconds = 1;
+    QTest::newRow("no python") << "/nonexistent/python3" << QByteArray("exit 0\n") << usual
+                               << "PDF export needs WeasyPrint, which is not installed.";
+    QTest::newRow("no engine module")
+        << "/bin/sh" << QByteArray("echo 'ERROR: No module named weasyprint' >&2; exit 3\n")
+        << usual << "PDF export needs WeasyPrint, which is not installed.";
+    QTest::newRow("error line, exit 0")
+        << "/bin/sh"
+        << QByteArray("echo 'WARNING: ignored' >&2\necho 'ERROR: Failed to load image at "
+                      "\"sig.png\"' >&2\necho 'ERROR: second' >&2\n: > \"$4\"\nexit 0\n")
+        << usual << "Failed to load image at \"sig.png\"";
+    QTest::newRow("engine raised")
+        << "/bin/sh" << QByteArray("echo 'ERROR: broken page' >&2; exit 4\n") << usual
+        << "broken page";
+    QTest::newRow("crash") << "/bin/sh" << QByteArray("kill -9 $$\n") << usual
+                           << "The PDF engine stopped unexpectedly.";
+    QTest::newRow("no output") << "/bin/sh" << QByteArray("exit 0\n") << usual
+                               << "The PDF engine stopped unexpectedly.";
+    QTest::newRow("too slow") << "/bin/sh" << QByteArray("exec sleep 30\n") << short_
+                              << "The PDF engine took longer than 700 milliseconds.";
+    QTest::newRow("processor time") << "/bin/sh" << QByteArray("while :; do :; done\n") << lowCpu
+                                    << "The PDF engine stopped unexpectedly.";
+}
+
+void TestPdfEngine::failures()
+{
+    QFETCH(QString, interpreter);
+    QFETCH(QByteArray, script);
+    QFETCH(PdfLimits, limits);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString scriptPath = dir.filePath(QStringLiteral("engine.sh"));
+    {
+        QFile file(scriptPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+    }
+    setPdfInterpreterPath(interpreter);
+    setPdfScriptPath(scriptPath);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    const PdfResult result = runJob(
+        {dir.filePath(QStringLiteral("p.html")), dir.filePath(QStringLiteral("out")), {}}, limits);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.cancelled);
+    QCOMPARE(result.error, error);
+    // Nothing half-written stays in the private folder.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).size(), 0);
+}
+
+void TestPdfEngine::cancelEndsTheEngine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString scriptPath = dir.filePath(QStringLiteral("engine.sh"));
+    {
+        QFile file(scriptPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("exec sleep 30\n");
+    }
+    setPdfInterpreterPath(QStringLiteral("/bin/sh"));
+    setPdfScriptPath(scriptPath);
+    PdfJob job({dir.filePath(QStringLiteral("p.html")), dir.path(), {}});
+    QSignalSpy spy(&job, &PdfJob::finished);
+    QElapsedTimer clock;
+    clock.start();
+    job.start();
+    QTest::qWait(200);
+    QVERIFY(job.isRunning());
+    job.cancel();
+    QVERIFY(spy.wait(5000));
+    QVERIFY(clock.elapsed() < 5000);
+    const PdfResult result = spy.first().first().value<PdfResult>();
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.ok);
+}
+
+QTEST_GUILESS_MAIN(TestPdfEngine)
+#include "tst_pdfengine.moc"
