@@ -9,7 +9,7 @@
 #include "HelpKey.h"
 #include "MainWindowLayout.h"
 #include "MemoText.h"
-#include "PdfPrint.h"
+#include "PrintModule.h"
 #include "TAbout.h"
 #include "TLoadMe.h"
 #include "TSaveMe.h"
@@ -19,16 +19,17 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -367,6 +368,29 @@ QString TForm1::M_DefSaveCaption() const
     return m_defSave->text();
 }
 
+namespace {
+
+QString &printModuleOverride()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+QString TForm1::printModulePath()
+{
+    if (!printModuleOverride().isEmpty())
+        return printModuleOverride();
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QLatin1String(printModuleName));
+}
+
+void TForm1::setPrintModulePath(const QString &path)
+{
+    printModuleOverride() = path;
+}
+
 void TForm1::connectCommands()
 {
     m_commands.setMenuCaptions(M_DateiCaption(), M_DefloadCaption());
@@ -390,18 +414,12 @@ void TForm1::connectCommands()
         return path;
     });
     m_commands.setPdfPrinter([this](const QString &pdfPath) -> QString {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(QFileInfo(m_dateiName).completeBaseName());
-        if (m_printerQuestion) {
-            if (!m_printerQuestion(printer))
-                return QString();
-        } else {
-            QPrintDialog dialog(&printer, this);
-            dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
-            if (dialog.exec() != QDialog::Accepted)
-                return QString();
-        }
-        return printPdfFile(pdfPath, printer);
+        QLibrary module(printModulePath());
+        const auto print = reinterpret_cast<PrintPdfEntry>(module.resolve(printPdfEntryName));
+        if (!print)
+            return QStringLiteral("Printing is not available: %1").arg(module.errorString());
+        return print(pdfPath, QFileInfo(m_dateiName).completeBaseName(), this, MainHelpContext,
+                     &m_printerQuestion);
     });
     m_commands.setLoadNameQuestion([this](const QString &proposed) -> std::optional<QString> {
         TLoadMe *dialog = loadMe();

@@ -85,6 +85,9 @@ public:
     {
         m_pdfNameQuestion = std::move(question);
     }
+    // The print module's file: beside the program's, unless set (for tests).
+    static QString printModulePath();
+    static void setPrintModulePath(const QString &path);
     void setPrinterQuestion(std::function<bool(QPrinter &)> question)
     {
         m_printerQuestion = std::move(question);

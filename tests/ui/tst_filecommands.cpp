@@ -180,6 +180,7 @@ void TestFileCommands::init()
     m_folder = new TempProgramFolder;
     QVERIFY(m_folder->isValid());
     setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
+    TForm1::setPrintModulePath(QStringLiteral(TALLYVANE_PRINT_MODULE));
     // Lists the invoice number; "Blue.xsl" is offered but not in the folder.
     m_folder->putStyle(QStringLiteral("Standard.xsl"));
     // "other.png" is offered but not in the folder.

@@ -1,0 +1,28 @@
+#include "PrintModule.h"
+
+#include "PdfPrint.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+extern "C" Q_DECL_EXPORT QString tallyvanePrintPdf(const QString &pdfPath,
+                                                   const QString &documentName, QWidget *parent,
+                                                   int helpContext,
+                                                   const std::function<bool(QPrinter &)> *question)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    if (question && *question) {
+        if (!(*question)(printer))
+            return QString();
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setProperty("helpContext", helpContext);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+    }
+    return tv::printPdfFile(pdfPath, printer);
+}
+
+// The entry's type is the one the program resolves.
+static_assert(std::is_same_v<decltype(&tallyvanePrintPdf), tv::PrintPdfEntry>);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace tv {
+
+// Printing lives in a module of its own, tallyvane-print, loaded at the first Print: Qt's
+// print support and PDF libraries then cost the program's start nothing.
+//
+// The module's entry: shows the print dialog for the PDF (or asks question instead, when
+// given, as tests do), then prints every page. An empty text when printed or when the user
+// cancelled, else the reason why not.
+using PrintPdfEntry = QString (*)(const QString &pdfPath, const QString &documentName,
+                                  QWidget *parent, int helpContext,
+                                  const std::function<bool(QPrinter &)> *question);
+inline constexpr char printPdfEntryName[] = "tallyvanePrintPdf";
+inline constexpr char printModuleName[] = "tallyvane-print";
+
+} // namespace tv
