@@ -85,7 +85,6 @@
       @page {
         size: A4;
         margin: 0 0 25mm 0;
-        @bottom-center { content: element(footer); vertical-align: top; }
         @bottom-right {
           content: "<xsl:value-of select="$label.page"/> " counter(page) " <xsl:value-of select="$label.of"/> " counter(pages);
           margin-right: 20mm; font-size: 7pt; vertical-align: bottom; padding-bottom: 4mm;
@@ -174,14 +173,17 @@
       .qr img { display: block; width: 28mm; height: 28mm; }
       .closing { break-inside: avoid; page-break-inside: avoid; margin-top: 4mm; }
       .signature img { display: block; max-height: 13mm; max-width: 60mm; margin: 1mm 0 1mm 0; }
+      /* A table, not a flex row: the PDF engine lays tables out as browsers do. */
       .footer {
         position: absolute; bottom: 10mm; left: 25mm; right: 20mm;
-        display: flex; gap: 4mm;
-        border-top: 0.3pt solid #999999; padding-top: 1.5mm;
+        display: table; border-top: 0.3pt solid #999999; padding-top: 1.5mm;
         font-size: 6.5pt; line-height: 1.3; color: #555555;
       }
-      .footer .column { flex: none; white-space: nowrap; }
-      .footer .address { flex: 0 1 auto; white-space: normal; }
+      .footer .column {
+        display: table-cell; vertical-align: top; white-space: nowrap; padding-right: 4mm;
+      }
+      .footer .column:last-child { padding-right: 0; }
+      .footer .address { white-space: normal; }
       @media print {
         html, body { background: none; }
         .mark {
@@ -191,7 +193,8 @@
         .fold1 { top: 105mm; }
         .punch { top: 148.5mm; width: 9mm; }
         .fold2 { top: 210mm; }
-        .footer { position: fixed; bottom: 0; position: running(footer); }
+        /* Fixed: on every printed page, in browsers and in the PDF engine alike. */
+        .footer { position: fixed; bottom: 0; }
         .footer-room { height: 22mm; }
       }
     </style>
