@@ -11,9 +11,9 @@
 #include "Shell.h"
 #include "SystemError.h"
 #include "Texts.h"
+#include "WaitForJob.h"
 #include "Workspace.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -156,14 +156,7 @@ std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
         pdf = m_makePdf(request);
     } else {
         PdfJob job(request);
-        QEventLoop loop;
-        QObject::connect(&job, &PdfJob::finished, &loop, [&](const PdfResult &finished) {
-            pdf = finished;
-            loop.quit();
-        });
-        job.start();
-        if (job.isRunning())
-            loop.exec();
+        pdf = waitForJob(job, &PdfJob::finished);
     }
     if (pdf.cancelled)
         return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include "PdfEngine.h"
 #include "RenderJob.h"
+#include "WaitForJob.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTimer>
@@ -55,22 +55,11 @@ private:
 RenderResult renderWhileBusy(const RenderRequest &request)
 {
     RenderJob job(request);
-    QEventLoop loop;
-    RenderResult result;
-    bool done = false;
-    QObject::connect(&job, &RenderJob::finished, &loop, [&](const RenderResult &finished) {
-        result = finished;
-        done = true;
-        loop.quit();
-    });
-
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    RenderResult result;
     {
         BusyInput input([&job] { job.cancel(); });
-        job.start();
-        // A worker that cannot start reports at once.
-        if (!done)
-            loop.exec();
+        result = waitForJob(job, &RenderJob::finished);
     }
     QApplication::restoreOverrideCursor();
     return result;
@@ -79,14 +68,6 @@ RenderResult renderWhileBusy(const RenderRequest &request)
 PdfResult makePdfWhileBusy(const PdfRequest &request)
 {
     PdfJob job(request);
-    QEventLoop loop;
-    PdfResult result;
-    bool done = false;
-    QObject::connect(&job, &PdfJob::finished, &loop, [&](const PdfResult &finished) {
-        result = finished;
-        done = true;
-        loop.quit();
-    });
 
     // The engine takes a second or more: after a moment the user is told what runs.
     QProgressDialog status(QStringLiteral("Making the PDF... (Esc cancels)"), QString(), 0, 0,
@@ -100,13 +81,10 @@ PdfResult makePdfWhileBusy(const PdfRequest &request)
     QObject::connect(&showStatus, &QTimer::timeout, &status, [&status] { status.show(); });
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    PdfResult result;
     {
         BusyInput input([&job] { job.cancel(); });
-        job.start();
-        if (!done) {
-            showStatus.start(300);
-            loop.exec();
-        }
+        result = waitForJob(job, &PdfJob::finished, [&showStatus] { showStatus.start(300); });
     }
     showStatus.stop();
     status.hide();
