@@ -378,6 +378,19 @@ QString &printModuleOverride()
 
 } // namespace
 
+namespace {
+
+// The save or load dialog as a question: the proposed name in, the chosen one out.
+template <class Dialog> std::optional<QString> askFileName(Dialog *dialog, const QString &proposed)
+{
+    dialog->setFileName(proposed);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->fileName();
+}
+
+} // namespace
+
 QString TForm1::printModulePath()
 {
     if (!printModuleOverride().isEmpty())
@@ -394,13 +407,8 @@ void TForm1::setPrintModulePath(const QString &path)
 void TForm1::connectCommands()
 {
     m_commands.setMenuCaptions(M_DateiCaption(), M_DefloadCaption());
-    m_commands.setSaveNameQuestion([this](const QString &proposed) -> std::optional<QString> {
-        TSaveMe *dialog = saveMe();
-        dialog->setFileName(proposed);
-        if (dialog->exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog->fileName();
-    });
+    m_commands.setSaveNameQuestion(
+        [this](const QString &proposed) { return askFileName(saveMe(), proposed); });
     m_commands.setPageRenderer(renderWhileBusy);
     m_commands.setPdfMaker(makePdfWhileBusy);
     m_commands.setPdfNameQuestion([this](const QString &proposed) -> std::optional<QString> {
@@ -421,13 +429,8 @@ void TForm1::connectCommands()
         return print(pdfPath, QFileInfo(m_dateiName).completeBaseName(), this, MainHelpContext,
                      &m_printerQuestion);
     });
-    m_commands.setLoadNameQuestion([this](const QString &proposed) -> std::optional<QString> {
-        TLoadMe *dialog = loadMe();
-        dialog->setFileName(proposed);
-        if (dialog->exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog->fileName();
-    });
+    m_commands.setLoadNameQuestion(
+        [this](const QString &proposed) { return askFileName(loadMe(), proposed); });
 }
 
 // The dialogs are made at their first use: they read the data folder (and the About box the
