@@ -85,13 +85,13 @@
       @page {
         size: A4;
         margin: 0 0 25mm 0;
+      }
+      /* The PDF engine names the pages "numbered" when there is more than one. */
+      @page numbered {
         @bottom-right {
           content: "<xsl:value-of select="$label.page"/> " counter(page) " <xsl:value-of select="$label.of"/> " counter(pages);
           margin-right: 20mm; font-size: 7pt; vertical-align: bottom; padding-bottom: 4mm;
         }
-      }
-      @page :first {
-        @bottom-right { content: none; }
       }
       html { background: #ffffff; }
       body {

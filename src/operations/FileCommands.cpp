@@ -153,11 +153,14 @@ std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
                            QFileInfo(htmlPath).absolutePath()};
     PdfResult pdf;
     if (m_makePdf) {
-        pdf = m_makePdf(request);
+        pdf = m_makePdf(request, m_pdfEngine);
     } else {
-        PdfJob job(request);
+        PdfJob job(request, m_pdfEngine);
         pdf = waitForJob(job, &PdfJob::finished);
     }
+    // Ready for the next PDF, which often follows: the next invoice, or printing this one.
+    if (pdf.ok && m_pdfEngine)
+        m_pdfEngine->prepare();
     if (pdf.cancelled)
         return std::nullopt;
     if (!pdf.ok) {
@@ -174,6 +177,8 @@ void FileCommands::exportPdf()
 {
     if (!m_askPdfName)
         return;
+    if (m_pdfEngine)
+        m_pdfEngine->prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be exported:\n%1"));
     if (!page)
@@ -203,6 +208,8 @@ void FileCommands::print()
 {
     if (!m_printPdf)
         return;
+    if (m_pdfEngine)
+        m_pdfEngine->prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be printed:\n%1"));
     if (!page)

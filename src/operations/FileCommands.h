@@ -31,10 +31,13 @@ public:
     // Renders the saved invoice for Show Invoice; by default waiting for the render worker.
     using PageRenderer = std::function<RenderResult(const RenderRequest &request)>;
     void setPageRenderer(PageRenderer renderer) { m_renderPage = std::move(renderer); }
-    // Makes the PDF of a rendered page for Export PDF and Print; by default waiting for the
-    // PDF engine.
-    using PdfMaker = std::function<PdfResult(const PdfRequest &request)>;
+    // Makes the PDF of a rendered page for Export PDF and Print, with the engine's waiting
+    // process when there is an engine; by default waiting for the PDF engine.
+    using PdfMaker = std::function<PdfResult(const PdfRequest &request, PdfEngine *engine)>;
     void setPdfMaker(PdfMaker maker) { m_makePdf = std::move(maker); }
+    // The engine that Export PDF and Print prepare as they begin, so that it loads while the
+    // invoice is saved and rendered; none: each PDF starts its own process.
+    void setPdfEngine(PdfEngine *engine) { m_pdfEngine = engine; }
     // Asks where the PDF goes, proposing a full path; a full path, or nothing when cancelled.
     // The question settles any replacing with the user.
     void setPdfNameQuestion(NameQuestion question) { m_askPdfName = std::move(question); }
@@ -75,6 +78,7 @@ private:
     NameQuestion m_askLoadName;
     PageRenderer m_renderPage;
     PdfMaker m_makePdf;
+    PdfEngine *m_pdfEngine = nullptr;
     NameQuestion m_askPdfName;
     PdfPrinter m_printPdf;
     QString m_fileMenuCaption;

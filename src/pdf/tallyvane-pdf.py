@@ -1,14 +1,18 @@
 #!/usr/bin/python3
 """Makes the PDF of a rendered invoice page.
 
-Usage: tallyvane-pdf.py --allow DIR [--allow DIR ...] PAGE.html OUT.pdf
+Usage: tallyvane-pdf.py < REQUEST
 
+The script loads the engine first, then reads one request from standard input, a JSON object
+on one line: {"page": "PAGE.html", "output": "OUT.pdf", "allow": ["DIR", ...]}. End of input
+instead of a request ends it quietly, so the program can start it before it knows the page.
 The page may use data: URLs and file: URLs inside the allowed folders and
 nothing else; a refused resource is left out and reported as a warning. Any
 other problem is reported on standard error as a line starting "ERROR:".
 Exit codes: 0 written, 2 bad arguments, 3 no WeasyPrint, 4 the engine failed.
 """
 
+import json
 import logging
 import os
 import sys
@@ -76,26 +80,50 @@ class Report(logging.Handler):
         sys.stderr.flush()
 
 
+def read_request(stream):
+    """The job's one line: {"page": PATH, "output": PATH, "allow": [DIR, ...]}."""
+    line = stream.readline()
+    if not line.strip():
+        return None
+    request = json.loads(line)
+    if not isinstance(request, dict):
+        raise ValueError('the request is not an object')
+    page, out, allowed = request.get('page'), request.get('output'), request.get('allow', [])
+    if not isinstance(page, str) or not isinstance(out, str) or not isinstance(allowed, list) \
+            or not all(isinstance(folder, str) for folder in allowed):
+        raise ValueError('the request lacks its page, output or folders')
+    return page, out, [os.path.realpath(folder) for folder in allowed]
+
+
+def make_pdf(weasyprint, page, out, fetcher):
+    document = weasyprint.HTML(filename=page, url_fetcher=fetcher)
+    rendered = document.render()
+    # A sheet numbers its pages on the page named "numbered"; one page needs no number. The
+    # margin boxes take no room from the pages, so the second layout breaks where the first did.
+    if len(rendered.pages) > 1:
+        rendered = document.render(
+            stylesheets=[weasyprint.CSS(string=':root { page: numbered }')])
+    rendered.write_pdf(out)
+
+
 def main(argv):
-    allowed = []
-    rest = []
-    i = 0
-    while i < len(argv):
-        if argv[i] == '--allow' and i + 1 < len(argv):
-            allowed.append(os.path.realpath(argv[i + 1]))
-            i += 2
-        else:
-            rest.append(argv[i])
-            i += 1
-    if len(rest) != 2:
-        sys.stderr.write('ERROR: usage: tallyvane-pdf.py --allow DIR PAGE OUT\n')
+    if argv:
+        sys.stderr.write('ERROR: usage: tallyvane-pdf.py < REQUEST\n')
         return EXIT_BAD_ARGUMENTS
-    page, out = rest
+    # Loading the engine takes longer than most pages, so it happens before the request comes.
     try:
         import weasyprint
     except ImportError as exception:
         sys.stderr.write('ERROR: %s\n' % exception)
         return EXIT_NO_ENGINE
+    try:
+        request = read_request(sys.stdin)
+    except ValueError as exception:
+        sys.stderr.write('ERROR: bad request: %s\n' % str(exception).replace('\n', ' '))
+        return EXIT_BAD_ARGUMENTS
+    if request is None:  # the program ended without a job
+        return 0
+    page, out, allowed = request
 
     logger = logging.getLogger('weasyprint')
     refused = set()
@@ -105,8 +133,7 @@ def main(argv):
 
     fetcher = make_fetcher(allowed, weasyprint.default_url_fetcher, refused)
     try:
-        document = weasyprint.HTML(filename=page, url_fetcher=fetcher)
-        document.write_pdf(out)
+        make_pdf(weasyprint, page, out, fetcher)
     except MemoryError:
         sys.stderr.write('ERROR: The PDF engine ran out of memory.\n')
         return EXIT_FAILED

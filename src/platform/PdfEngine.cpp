@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <sys/resource.h>
@@ -71,7 +74,84 @@ void setPdfInterpreterPath(const QString &path)
     interpreterOverride() = path;
 }
 
-PdfJob::PdfJob(PdfRequest request, QObject *parent) : QObject(parent), m_request(std::move(request))
+QProcess *startPdfEngineProcess(const PdfLimits &limits, QObject *parent)
+{
+    auto *process = new QProcess(parent);
+    const rlim_t memory = rlim_t(limits.memoryBytes);
+    const rlim_t cpu = rlim_t(limits.cpuSeconds);
+    // Runs in the child between fork and exec: only system calls.
+    process->setChildProcessModifier([memory, cpu] {
+        const struct rlimit memoryLimit
+        {
+            memory, memory
+        };
+        const struct rlimit cpuLimit
+        {
+            cpu, cpu
+        };
+        ::setrlimit(RLIMIT_AS, &memoryLimit);
+        ::setrlimit(RLIMIT_CPU, &cpuLimit);
+    });
+    process->start(pdfInterpreterPath(), {pdfScriptPath()});
+    return process;
+}
+
+PdfEngine::PdfEngine(QObject *parent) : QObject(parent)
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(10 * 60 * 1000);
+    connect(&m_idle, &QTimer::timeout, this, &PdfEngine::end);
+}
+
+PdfEngine::~PdfEngine()
+{
+    end();
+}
+
+void PdfEngine::prepare()
+{
+    if (!isWaiting()) {
+        end();
+        m_limits = PdfLimits();
+        m_waiting = startPdfEngineProcess(m_limits, this);
+    }
+    m_idle.start();
+}
+
+bool PdfEngine::isWaiting() const
+{
+    return m_waiting != nullptr && m_waiting->state() != QProcess::NotRunning;
+}
+
+QProcess *PdfEngine::take(const PdfLimits &limits)
+{
+    const bool usable = isWaiting() && limits.memoryBytes == m_limits.memoryBytes &&
+                        limits.cpuSeconds == m_limits.cpuSeconds;
+    if (!usable) {
+        end();
+        return nullptr;
+    }
+    m_idle.stop();
+    QProcess *process = m_waiting;
+    m_waiting = nullptr;
+    process->setParent(nullptr);
+    return process;
+}
+
+void PdfEngine::end()
+{
+    m_idle.stop();
+    if (m_waiting == nullptr)
+        return;
+    // Nothing is lost: the process has no request yet.
+    m_waiting->kill();
+    m_waiting->waitForFinished(-1);
+    delete m_waiting;
+    m_waiting = nullptr;
+}
+
+PdfJob::PdfJob(PdfRequest request, PdfEngine *engine, QObject *parent)
+    : QObject(parent), m_request(std::move(request)), m_engine(engine)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PdfJob::onTimeout);
@@ -99,32 +179,25 @@ void PdfJob::start()
         return finish(failure(QStringLiteral("There is no folder for the PDF.")));
     m_outputPath = uniquePdfName(m_request.outputDir);
 
-    QStringList arguments{pdfScriptPath()};
-    for (const QString &folder : m_request.allowedDirs)
-        arguments << QStringLiteral("--allow") << folder;
-    arguments << m_request.htmlPath << m_outputPath;
-
-    m_process = new QProcess(this);
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    const rlim_t memory = rlim_t(m_limits.memoryBytes);
-    const rlim_t cpu = rlim_t(m_limits.cpuSeconds);
-    // Runs in the child between fork and exec: only system calls.
-    m_process->setChildProcessModifier([memory, cpu] {
-        const struct rlimit memoryLimit
-        {
-            memory, memory
-        };
-        const struct rlimit cpuLimit
-        {
-            cpu, cpu
-        };
-        ::setrlimit(RLIMIT_AS, &memoryLimit);
-        ::setrlimit(RLIMIT_CPU, &cpuLimit);
-    });
+    m_process = m_engine != nullptr ? m_engine->take(m_limits) : nullptr;
+    if (m_process != nullptr)
+        m_process->setParent(this);
+    else
+        m_process = startPdfEngineProcess(m_limits, this);
     connect(m_process, &QProcess::finished, this, &PdfJob::onFinished);
     connect(m_process, &QProcess::errorOccurred, this, &PdfJob::onError);
+    if (m_process->state() == QProcess::NotRunning)
+        return onError(QProcess::FailedToStart);
+
+    QJsonArray allowed;
+    for (const QString &folder : m_request.allowedDirs)
+        allowed.append(folder);
+    const QJsonObject job{{QStringLiteral("page"), m_request.htmlPath},
+                          {QStringLiteral("output"), m_outputPath},
+                          {QStringLiteral("allow"), allowed}};
     m_timer.start(m_limits.timeoutMs);
-    m_process->start(pdfInterpreterPath(), arguments);
+    m_process->write(QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
+    m_process->closeWriteChannel();
 }
 
 void PdfJob::cancel()

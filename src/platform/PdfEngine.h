@@ -34,6 +34,34 @@ struct PdfResult
     bool cancelled = false; // the user stopped it; nothing to report
 };
 
+// Keeps one engine process ready for the next PDF. Loading Python and WeasyPrint takes longer
+// than laying out an invoice, so the process is started before its page is known: when a PDF
+// command begins, and again after each PDF for the one that may follow. The process waits for
+// its one request on standard input and is ended after ten idle minutes, or with the engine.
+class PdfEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PdfEngine(QObject *parent = nullptr);
+    ~PdfEngine() override;
+
+    // Starts a process unless one waits already.
+    void prepare();
+    // The waiting process, when it still runs and has these limits; the caller owns it.
+    QProcess *take(const PdfLimits &limits);
+    bool isWaiting() const;
+
+    void setIdleTimeout(int ms) { m_idle.setInterval(ms); }
+
+private:
+    void end();
+
+    QProcess *m_waiting = nullptr;
+    PdfLimits m_limits;
+    QTimer m_idle;
+};
+
 // Makes one PDF in the PDF engine's process without blocking the caller: start(), then
 // finished() once. The engine only writes into the private folder, so a failure touches no
 // file of the user's; the caller places the PDF.
@@ -42,7 +70,8 @@ class PdfJob : public QObject
     Q_OBJECT
 
 public:
-    explicit PdfJob(PdfRequest request, QObject *parent = nullptr);
+    // With an engine, its waiting process does the work when it can.
+    explicit PdfJob(PdfRequest request, PdfEngine *engine = nullptr, QObject *parent = nullptr);
     ~PdfJob() override;
 
     void setLimits(const PdfLimits &limits) { m_limits = limits; }
@@ -65,6 +94,7 @@ private:
     void finish(const PdfResult &result);
 
     PdfRequest m_request;
+    PdfEngine *m_engine = nullptr;
     PdfLimits m_limits;
     QProcess *m_process = nullptr;
     QTimer m_timer;
@@ -73,6 +103,9 @@ private:
     bool m_timedOut = false;
     bool m_done = false;
 };
+
+// A new engine process, started, with the limits set; it waits for its request.
+QProcess *startPdfEngineProcess(const PdfLimits &limits, QObject *parent);
 
 // The engine's script: beside the program file, unless set; and the Python that runs it
 // (Debian's, which has WeasyPrint). Setters are for tests.

@@ -65,9 +65,9 @@ RenderResult renderWhileBusy(const RenderRequest &request)
     return result;
 }
 
-PdfResult makePdfWhileBusy(const PdfRequest &request)
+PdfResult makePdfWhileBusy(const PdfRequest &request, PdfEngine *engine)
 {
-    PdfJob job(request);
+    PdfJob job(request, engine);
 
     // The engine takes a second or more: after a moment the user is told what runs.
     QProgressDialog status(QStringLiteral("Making the PDF... (Esc cancels)"), QString(), 0, 0,

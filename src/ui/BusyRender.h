@@ -10,7 +10,8 @@ namespace tv {
 // worker is done, with its page or the reason why not.
 RenderResult renderWhileBusy(const RenderRequest &request);
 
-// The same for the PDF engine; a status shows after 300 ms.
-PdfResult makePdfWhileBusy(const PdfRequest &request);
+// The same for the PDF engine, with its waiting process when it has one; a status shows
+// after 300 ms.
+PdfResult makePdfWhileBusy(const PdfRequest &request, PdfEngine *engine);
 
 } // namespace tv

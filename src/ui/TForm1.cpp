@@ -411,6 +411,7 @@ void TForm1::connectCommands()
         [this](const QString &proposed) { return askFileName(saveMe(), proposed); });
     m_commands.setPageRenderer(renderWhileBusy);
     m_commands.setPdfMaker(makePdfWhileBusy);
+    m_commands.setPdfEngine(&m_pdfEngine);
     m_commands.setPdfNameQuestion([this](const QString &proposed) -> std::optional<QString> {
         if (m_pdfNameQuestion)
             return m_pdfNameQuestion(proposed);

@@ -151,6 +151,8 @@ private:
     std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
     Workspace m_workspace;
+    // Before the commands, which point to it.
+    PdfEngine m_pdfEngine;
     FileCommands m_commands;
 };
 

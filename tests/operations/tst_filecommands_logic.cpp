@@ -1,8 +1,11 @@
+#include "ChildProcess.h"
 #include "FakeEditors.h"
 #include "FieldTable.h"
 #include "FileCommands.h"
+#include "FixtureFiles.h"
 #include "InvoiceRenderer.h"
 #include "OpenRecorder.h"
+#include "PdfStandIn.h"
 #include "ScriptedMessages.h"
 #include "TempProgramFolder.h"
 #include "Workspace.h"
@@ -97,11 +100,7 @@ class TestFileCommandsLogic : public QObject
 
 private slots:
     void initTestCase() { setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER)); }
-    void cleanup()
-    {
-        setPdfScriptPath(QString());
-        setPdfInterpreterPath(QString());
-    }
+    void cleanup() { useRealPdfEngine(); }
     void open_data();
     void open();
     void saving_data();
@@ -110,6 +109,10 @@ private slots:
     void showInvoice();
     void exportPdf_data();
     void exportPdf();
+    void exportPdfTargetFaults_data();
+    void exportPdfTargetFaults();
+    void pdfCommandsKeepTheEngineReady_data();
+    void pdfCommandsKeepTheEngineReady();
     void print_data();
     void print();
     void loadDefault_data();
@@ -412,20 +415,6 @@ void TestFileCommandsLogic::showInvoice()
         QVERIFY(bench.folder.readData(written).contains("<InvoiceNumber>R-2</InvoiceNumber>"));
 }
 
-// A stand-in engine: a shell script given the engine's arguments, the PDF's path last.
-static QString standInEngine(const QTemporaryDir &dir, const QByteArray &body)
-{
-    const QString path = dir.filePath(QStringLiteral("engine.sh"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write("for a; do out=$a; done\n" + body);
-    file.close();
-    setPdfInterpreterPath(QStringLiteral("/bin/sh"));
-    setPdfScriptPath(path);
-    return path;
-}
-
 void TestFileCommandsLogic::exportPdf_data()
 {
     QTest::addColumn<QString>("before"); // the document's name
@@ -483,7 +472,7 @@ void TestFileCommandsLogic::exportPdf()
     QFETCH(QByteArray, pdfAfter);
 
     QTemporaryDir scripts;
-    QVERIFY(!standInEngine(scripts, engine).isEmpty());
+    QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine));
     Bench bench;
     QVERIFY(bench.folder.isValid());
     bench.folder.putStyle(QStringLiteral("Standard.xsl"));
@@ -518,6 +507,124 @@ void TestFileCommandsLogic::exportPdf()
              expected);
 }
 
+void TestFileCommandsLogic::exportPdfTargetFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("systemText");
+    QTest::newRow("data folder read-only") << "read-only folder"
+                                           << "Permission denied";
+    QTest::newRow("disk full: the write stops part-way") << "size limit"
+                                                         << "File too large";
+}
+
+// The PDF is made but cannot be placed: the system's text as for saving, the earlier PDF
+// whole, no stray file. The command runs in a child that cannot write to the folder.
+void TestFileCommandsLogic::exportPdfTargetFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, systemText);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    QVERIFY(setMode(bench.folder.programDir(), 0755));
+    bench.folder.putData(QStringLiteral("shown.pdf"), "earlier");
+    bench.editors.dateiName = QStringLiteral("shown.xml");
+    QTemporaryDir made;
+    QVERIFY(made.isValid());
+    QVERIFY(setMode(made.path(), 0777));
+    bench.commands.setPageRenderer([&](const RenderRequest &) {
+        RenderResult page;
+        page.ok = true;
+        page.htmlPath = made.filePath(QStringLiteral("shown.html"));
+        return page;
+    });
+    // The engine's PDF, made before the fault: larger than the size limit below.
+    const QString madePdf = made.filePath(QStringLiteral("made.pdf"));
+    QVERIFY(writeFile(madePdf, "%PDF-1.7\n" + QByteArray(4000, 'x')));
+    bench.commands.setPdfMaker([&](const PdfRequest &, PdfEngine *) {
+        return PdfResult{true, madePdf, QString(), false};
+    });
+    bench.commands.setPdfNameQuestion([&](const QString &proposed) { return proposed; });
+
+    ChildProcess::Options options;
+    if (fault == "read-only folder") {
+        QVERIFY(setMode(bench.folder.dataDir(), 0555));
+        options.dropRoot = true;
+    } else {
+        options.fileSizeLimit = 100;
+    }
+    const ChildProcess::Result result = ChildProcess::run(options, [&] {
+        ScriptedMessages boxes;
+        bench.commands.exportPdf();
+        return boxes.texts();
+    });
+    setMode(bench.folder.dataDir(), 0755);
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+
+    QCOMPARE(result.lines,
+             QStringList{"The following error occured while saving the PDF:\r\n" + systemText});
+    QCOMPARE(bench.folder.readData(QStringLiteral("shown.pdf")), QByteArray("earlier"));
+    QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList{"shown.pdf"});
+}
+
+void TestFileCommandsLogic::pdfCommandsKeepTheEngineReady_data()
+{
+    QTest::addColumn<QByteArray>("engine");
+    QTest::addColumn<QString>("secondTarget"); // the second export's answer
+    QTest::addColumn<int>("starts");           // engine processes started
+    QTest::addColumn<bool>("waiting");         // one waits afterwards
+
+    const QByteArray writes = "printf '%%PDF-new' > \"$out\"\n";
+    // Started as the first command began, taken by it; the next started after its PDF, taken
+    // by the second; and one more after that.
+    QTest::newRow("two exports") << writes << "b.pdf" << 3 << true;
+    // The second command's process waits for the one after it.
+    QTest::newRow("the second cancelled at its PDF question") << writes << cancelled << 2 << true;
+    // After a failure nothing is started for later.
+    QTest::newRow("the engine failed")
+        << QByteArray("echo 'ERROR: bad' >&2; exit 4\n") << "b.pdf" << 2 << false;
+}
+
+// With an engine, Export PDF starts its process as the command begins and, after a PDF,
+// keeps one waiting for the next.
+void TestFileCommandsLogic::pdfCommandsKeepTheEngineReady()
+{
+    QFETCH(QByteArray, engine);
+    QFETCH(QString, secondTarget);
+    QFETCH(int, starts);
+    QFETCH(bool, waiting);
+
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    const QByteArray log = scripts.filePath(QStringLiteral("starts.log")).toUtf8();
+    QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine,
+                                "echo started >> '" + log + "'\n"));
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
+    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    bench.editors.dateiName = QStringLiteral("shown.xml");
+    PdfEngine pdfEngine;
+    bench.commands.setPdfEngine(&pdfEngine);
+    QStringList answers{QStringLiteral("a.pdf"), secondTarget};
+    bench.commands.setPdfNameQuestion([&](const QString &) -> std::optional<QString> {
+        const QString answer = answers.takeFirst();
+        if (answer == cancelled)
+            return std::nullopt;
+        return bench.folder.dataDir() + answer;
+    });
+
+    ScriptedMessages messages;
+    bench.commands.exportPdf();
+    bench.commands.exportPdf();
+
+    QTRY_COMPARE(QFile(QString::fromUtf8(log)).size(), qint64(starts) * 8);
+    QCOMPARE(readFile(QString::fromUtf8(log)).count("started"), starts);
+    QCOMPARE(pdfEngine.isWaiting(), waiting);
+    QCOMPARE(answers, QStringList());
+}
+
 void TestFileCommandsLogic::print_data()
 {
     QTest::addColumn<QByteArray>("engine");
@@ -545,7 +652,7 @@ void TestFileCommandsLogic::print()
     QFETCH(QStringList, boxes);
 
     QTemporaryDir scripts;
-    QVERIFY(!standInEngine(scripts, engine).isEmpty());
+    QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine));
     Bench bench;
     QVERIFY(bench.folder.isValid());
     bench.folder.putStyle(QStringLiteral("Standard.xsl"));

@@ -1,5 +1,6 @@
 #include "InvoiceRenderer.h"
 #include "PdfEngine.h"
+#include "PdfStandIn.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tv;
@@ -29,9 +31,10 @@ QString sourceFile(const char *relative)
     return QStringLiteral(TALLYVANE_SOURCE_DIR "/") + QLatin1String(relative);
 }
 
-PdfResult runJob(const PdfRequest &request, const PdfLimits &limits = PdfLimits())
+PdfResult runJob(const PdfRequest &request, const PdfLimits &limits = PdfLimits(),
+                 PdfEngine *engine = nullptr)
 {
-    PdfJob job(request);
+    PdfJob job(request, engine);
     job.setLimits(limits);
     QSignalSpy spy(&job, &PdfJob::finished);
     job.start();
@@ -96,6 +99,11 @@ private slots:
     void failures_data();
     void failures();
     void cancelEndsTheEngine();
+    void waitingProcessTakesTheNextJob_data();
+    void waitingProcessTakesTheNextJob();
+    void waitingProcessEndsWhenIdle();
+    void scriptRefusesABadRequest_data();
+    void scriptRefusesABadRequest();
 
 private:
     QString renderFixture(TempProgramFolder &folder, const QByteArray &invoice);
@@ -245,6 +253,8 @@ void TestPdfEngine::invoiceOnA4()
         poppler(QStringLiteral("pdftotext"), {result.pdfPath, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("100.00")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Example Trading")), qPrintable(text));
+    // One page needs no number.
+    QVERIFY2(!text.contains(QStringLiteral("Page 1")), qPrintable(text));
 
     const QList<Word> words = wordsOf(result.pdfPath);
     double addressBottom = -1;
@@ -278,25 +288,29 @@ void TestPdfEngine::longInvoiceRunsOverToASecondPage()
     QByteArray subject;
     for (int i = 1; i <= 70; ++i)
         subject += "Line " + QByteArray::number(i) + " of the work done this month\n";
+    // The engine loads while the page is rendered, as in the program.
+    PdfEngine engine;
+    engine.prepare();
     const QString html = renderFixture(folder, letterInvoice(subject));
     QVERIFY(!html.isEmpty());
+    QVERIFY(engine.isWaiting());
     const PdfResult result =
         runJob({html,
                 folder.path(QStringLiteral("out")),
-                {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()}});
+                {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()}},
+               PdfLimits(), &engine);
     QVERIFY2(result.ok, qPrintable(result.error));
     const QString info = poppler(QStringLiteral("pdfinfo"), {result.pdfPath});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
     const QString text =
         poppler(QStringLiteral("pdftotext"), {result.pdfPath, QStringLiteral("-")});
-    // The first page of a letter carries no number.
+    QVERIFY2(text.contains(QStringLiteral("Page 1 of 2")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page 2 of 2")), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("Page 1 of 2")), qPrintable(text));
 }
 
 void TestPdfEngine::failures_data()
 {
-    QTest::addColumn<QString>("interpreter");
+    QTest::addColumn<QString>("interpreter"); // empty: the stand-in's shell
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<PdfLimits>("limits");
     QTest::addColumn<QString>("error");
@@ -308,23 +322,22 @@ void TestPdfEngine::failures_data()
     QTest::newRow("no python") << "/nonexistent/python3" << QByteArray("exit 0\n") << usual
                                << "PDF export needs WeasyPrint, which is not installed.";
     QTest::newRow("no engine module")
-        << "/bin/sh" << QByteArray("echo 'ERROR: No module named weasyprint' >&2; exit 3\n")
-        << usual << "PDF export needs WeasyPrint, which is not installed.";
+        << "" << QByteArray("echo 'ERROR: No module named weasyprint' >&2; exit 3\n") << usual
+        << "PDF export needs WeasyPrint, which is not installed.";
     QTest::newRow("error line, exit 0")
-        << "/bin/sh"
+        << ""
         << QByteArray("echo 'WARNING: ignored' >&2\necho 'ERROR: Failed to load image at "
-                      "\"sig.png\"' >&2\necho 'ERROR: second' >&2\n: > \"$4\"\nexit 0\n")
+                      "\"sig.png\"' >&2\necho 'ERROR: second' >&2\n: > \"$out\"\nexit 0\n")
         << usual << "Failed to load image at \"sig.png\"";
     QTest::newRow("engine raised")
-        << "/bin/sh" << QByteArray("echo 'ERROR: broken page' >&2; exit 4\n") << usual
-        << "broken page";
-    QTest::newRow("crash") << "/bin/sh" << QByteArray("kill -9 $$\n") << usual
+        << "" << QByteArray("echo 'ERROR: broken page' >&2; exit 4\n") << usual << "broken page";
+    QTest::newRow("crash") << "" << QByteArray("kill -9 $$\n") << usual
                            << "The PDF engine stopped unexpectedly.";
-    QTest::newRow("no output") << "/bin/sh" << QByteArray("exit 0\n") << usual
+    QTest::newRow("no output") << "" << QByteArray("exit 0\n") << usual
                                << "The PDF engine stopped unexpectedly.";
-    QTest::newRow("too slow") << "/bin/sh" << QByteArray("exec sleep 30\n") << short_
+    QTest::newRow("too slow") << "" << QByteArray("exec sleep 30\n") << short_
                               << "The PDF engine took longer than 700 milliseconds.";
-    QTest::newRow("processor time") << "/bin/sh" << QByteArray("while :; do :; done\n") << lowCpu
+    QTest::newRow("processor time") << "" << QByteArray("while :; do :; done\n") << lowCpu
                                     << "The PDF engine stopped unexpectedly.";
 }
 
@@ -336,14 +349,9 @@ void TestPdfEngine::failures()
     QFETCH(QString, error);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString scriptPath = dir.filePath(QStringLiteral("engine.sh"));
-    {
-        QFile file(scriptPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(script);
-    }
-    setPdfInterpreterPath(interpreter);
-    setPdfScriptPath(scriptPath);
+    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")), script));
+    if (!interpreter.isEmpty())
+        setPdfInterpreterPath(interpreter);
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
     const PdfResult result = runJob(
         {dir.filePath(QStringLiteral("p.html")), dir.filePath(QStringLiteral("out")), {}}, limits);
@@ -358,14 +366,7 @@ void TestPdfEngine::cancelEndsTheEngine()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString scriptPath = dir.filePath(QStringLiteral("engine.sh"));
-    {
-        QFile file(scriptPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("exec sleep 30\n");
-    }
-    setPdfInterpreterPath(QStringLiteral("/bin/sh"));
-    setPdfScriptPath(scriptPath);
+    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")), "exec sleep 30\n"));
     PdfJob job({dir.filePath(QStringLiteral("p.html")), dir.path(), {}});
     QSignalSpy spy(&job, &PdfJob::finished);
     QElapsedTimer clock;
@@ -379,6 +380,114 @@ void TestPdfEngine::cancelEndsTheEngine()
     const PdfResult result = spy.first().first().value<PdfResult>();
     QVERIFY(result.cancelled);
     QVERIFY(!result.ok);
+}
+
+void TestPdfEngine::waitingProcessTakesTheNextJob_data()
+{
+    QTest::addColumn<bool>("prepare");
+    QTest::addColumn<QByteArray>("beforeRequest");
+    QTest::addColumn<PdfLimits>("limits");
+    QTest::addColumn<int>("starts");
+    PdfLimits lowCpu;
+    lowCpu.cpuSeconds = 7;
+    QTest::newRow("prepared: the waiting process") << true << QByteArray() << PdfLimits() << 1;
+    QTest::newRow("not prepared: a process of its own")
+        << false << QByteArray() << PdfLimits() << 1;
+    QTest::newRow("other limits: a process with them") << true << QByteArray() << lowCpu << 2;
+    // The first process ends before its request, as when WeasyPrint went missing since.
+    QTest::newRow("the waiting process ended: a new one")
+        << true << QByteArray("[ \"$(wc -l < \"$log\")\" -gt 1 ] || exit 0\n") << PdfLimits() << 2;
+}
+
+// Each engine process counts its start in a log beside the script; the job's PDF says which
+// limits it ran under.
+void TestPdfEngine::waitingProcessTakesTheNextJob()
+{
+    QFETCH(bool, prepare);
+    QFETCH(QByteArray, beforeRequest);
+    QFETCH(PdfLimits, limits);
+    QFETCH(int, starts);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray log = dir.filePath(QStringLiteral("starts.log")).toUtf8();
+    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-1 cpu %s' \"$(ulimit -t)\" > \"$out\"\n",
+                                "log='" + log + "'\necho started >> \"$log\"\n" + beforeRequest));
+    PdfEngine engine;
+    if (prepare) {
+        engine.prepare();
+        QTRY_VERIFY(QFile::exists(QString::fromUtf8(log)));
+        QTest::qWait(100);
+        if (beforeRequest.isEmpty())
+            QVERIFY(engine.isWaiting());
+    }
+    const PdfResult result =
+        runJob({dir.filePath(QStringLiteral("p.html")), dir.path(), {}}, limits, &engine);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readFile(result.pdfPath),
+             QByteArray("%PDF-1 cpu ") + QByteArray::number(limits.cpuSeconds));
+    QCOMPARE(readFile(QString::fromUtf8(log)).count("started"), starts);
+    QVERIFY(!engine.isWaiting());
+}
+
+void TestPdfEngine::waitingProcessEndsWhenIdle()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-1' > \"$out\"\n"));
+    PdfEngine engine;
+    engine.setIdleTimeout(200);
+    engine.prepare();
+    QVERIFY(engine.isWaiting());
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isWaiting(), 5000);
+    // A job after that starts its own process.
+    const PdfResult result =
+        runJob({dir.filePath(QStringLiteral("p.html")), dir.path(), {}}, PdfLimits(), &engine);
+    QVERIFY2(result.ok, qPrintable(result.error));
+}
+
+void TestPdfEngine::scriptRefusesABadRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("not JSON") << QStringList() << QByteArray("page.html out.pdf\n") << 2
+                              << QByteArray("ERROR: bad request: ");
+    QTest::newRow("no output")
+        << QStringList() << QByteArray("{\"page\": \"p.html\", \"allow\": []}\n") << 2
+        << QByteArray("ERROR: bad request: the request lacks its page, output or folders");
+    QTest::newRow("a folder that is no text")
+        << QStringList() << QByteArray("{\"page\": \"p\", \"output\": \"o\", \"allow\": [1]}\n")
+        << 2 << QByteArray("ERROR: bad request: the request lacks its page, output or folders");
+    QTest::newRow("arguments") << QStringList{QStringLiteral("page.html")} << QByteArray() << 2
+                               << QByteArray("ERROR: usage: tallyvane-pdf.py < REQUEST");
+    // The program ended without a job.
+    QTest::newRow("end of input") << QStringList() << QByteArray() << 0 << QByteArray();
+}
+
+void TestPdfEngine::scriptRefusesABadRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, request);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess script;
+    script.setWorkingDirectory(dir.path());
+    script.start(pdfInterpreterPath(), QStringList{pdfScriptPath()} + arguments);
+    script.write(request);
+    script.closeWriteChannel();
+    QVERIFY(script.waitForFinished(60'000));
+    QCOMPARE(script.exitCode(), exitCode);
+    const QByteArray stderrText = script.readAllStandardError();
+    if (error.isEmpty())
+        QCOMPARE(stderrText, QByteArray());
+    else
+        QVERIFY2(stderrText.startsWith(error), stderrText.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPdfEngine)

@@ -5,6 +5,7 @@
 #include "ModalDialogs.h"
 #include "OpenRecorder.h"
 #include "PdfEngine.h"
+#include "PdfStandIn.h"
 #include "ScriptedMessages.h"
 #include "TAbout.h"
 #include "TForm1.h"
@@ -196,8 +197,7 @@ void TestFileCommands::init()
 
 void TestFileCommands::cleanup()
 {
-    setPdfScriptPath(QString());
-    setPdfInterpreterPath(QString());
+    useRealPdfEngine();
     delete m_form;
     m_form = nullptr;
     delete m_folder;
@@ -930,15 +930,6 @@ void TestFileCommands::renderWaitsBusyAndEscCancels()
     QVERIFY(escape ? clock.elapsed() < 4000 : clock.elapsed() >= 5000);
 }
 
-// A stand-in PDF engine for the window's tests: a shell script, the PDF's path last.
-static void useStandInEngine(TempProgramFolder &folder, const QByteArray &body)
-{
-    const QString path =
-        folder.putFile(QStringLiteral("engine.sh"), "for a; do out=$a; done\n" + body);
-    setPdfInterpreterPath(QStringLiteral("/bin/sh"));
-    setPdfScriptPath(path);
-}
-
 void TestFileCommands::exportPdfThroughTheWindow_data()
 {
     QTest::addColumn<QByteArray>("engine");
@@ -963,7 +954,7 @@ void TestFileCommands::exportPdfThroughTheWindow()
     QFETCH(QStringList, boxes);
     QFETCH(QByteArray, pdf);
 
-    useStandInEngine(*m_folder, engine);
+    QVERIFY(useStandInPdfEngine(m_folder->path(QStringLiteral("engine.sh")), engine));
     QVERIFY(m_form->SaveXML(m_folder->dataDir() + "brenner.xml", false));
     m_form->SetDateiName(QStringLiteral("brenner.xml"));
     m_folder->putData(QStringLiteral("brenner.pdf"), "earlier");
@@ -996,7 +987,8 @@ void TestFileCommands::pdfEngineWaitsBusyShowsStatusAndEscCancels()
 {
     QFETCH(bool, escape);
 
-    useStandInEngine(*m_folder, "sleep 3\nprintf '%%PDF-1' > \"$out\"\n");
+    QVERIFY(useStandInPdfEngine(m_folder->path(QStringLiteral("engine.sh")),
+                                "sleep 3\nprintf '%%PDF-1' > \"$out\"\n"));
     QVERIFY(m_form->SaveXML(m_folder->dataDir() + "shown.xml", false));
     m_form->SetDateiName(QStringLiteral("shown.xml"));
     int printed = 0;
