@@ -17,6 +17,8 @@ extern "C" Q_DECL_EXPORT QString tallyvanePrintPdf(const QString &pdfPath,
             return QString();
     } else {
         QPrintDialog dialog(&printer, parent);
+        dialog.setObjectName(QStringLiteral("Print"));
+        // What F1 asks the program's help for (HelpKey's property).
         dialog.setProperty("helpContext", helpContext);
         if (dialog.exec() != QDialog::Accepted)
             return QString();

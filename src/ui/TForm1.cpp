@@ -415,12 +415,18 @@ void TForm1::connectCommands()
     m_commands.setPdfNameQuestion([this](const QString &proposed) -> std::optional<QString> {
         if (m_pdfNameQuestion)
             return m_pdfNameQuestion(proposed);
-        // Qt's own dialog asks before replacing a file.
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Export PDF"), proposed, QStringLiteral("PDF files (*.pdf)"));
-        if (path.isEmpty())
+        // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
+        // before replacing a file.
+        QFileDialog dialog(this, QStringLiteral("Export PDF"), proposed,
+                           QStringLiteral("PDF files (*.pdf)"));
+        dialog.setObjectName(QStringLiteral("ExportPdf"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return path;
+        return dialog.selectedFiles().constFirst();
     });
     m_commands.setPdfPrinter([this](const QString &pdfPath) -> QString {
         QLibrary module(printModulePath());

@@ -1,5 +1,7 @@
 #include "FieldTable.h"
 #include "Help.h"
+#include "HelpKey.h"
+#include "HelpRecorder.h"
 #include "InvoiceRenderer.h"
 #include "MockClock.h"
 #include "ModalDialogs.h"
@@ -164,6 +166,8 @@ private slots:
     void renderWaitsBusyAndEscCancels();
     void exportPdfThroughTheWindow_data();
     void exportPdfThroughTheWindow();
+    void f1InThePdfDialogs_data();
+    void f1InThePdfDialogs();
     void pdfEngineWaitsBusyShowsStatusAndEscCancels_data();
     void pdfEngineWaitsBusyShowsStatusAndEscCancels();
 
@@ -971,6 +975,52 @@ void TestFileCommands::exportPdfThroughTheWindow()
     QCOMPARE(messages.texts(), boxes);
     QCOMPARE(m_folder->readData(QStringLiteral("brenner.pdf")), pdf);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestFileCommands::f1InThePdfDialogs_data()
+{
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::addColumn<QString>("dialogName");
+    QTest::newRow("Export PDF") << (Qt::CTRL | Qt::Key_E) << "ExportPdf";
+    QTest::newRow("Print") << (Qt::CTRL | Qt::SHIFT | Qt::Key_P) << "Print";
+}
+
+// F1 in the PDF's file dialog and in the print dialog opens the help as in the program's own
+// dialogs; Esc then cancels, and nothing is written or printed.
+void TestFileCommands::f1InThePdfDialogs()
+{
+    QFETCH(QKeyCombination, keys);
+    QFETCH(QString, dialogName);
+
+    installHelpKeyHandler(qApp);
+    QVERIFY(useStandInPdfEngine(m_folder->path(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-1' > \"$out\"\n"));
+    QVERIFY(m_form->SaveXML(m_folder->dataDir() + "shown.xml", false));
+    m_form->SetDateiName(QStringLiteral("shown.xml"));
+
+    HelpRecorder help;
+    ModalDialogs dialogs;
+    QString focused;
+    dialogs.queue([&](QDialog *dialog) {
+        QVERIFY(waitForDialog(dialog));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == dialog);
+        focused = focus->metaObject()->className();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        if (dialog->isVisible())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ScriptedMessages messages;
+    QTest::keyClick(m_form, keys.key(), keys.keyboardModifiers());
+
+    QCOMPARE(dialogs.shown(), QStringList{dialogName});
+    QVERIFY2(!dialogs.faulty(), qPrintable(focused));
+    QCOMPARE(help.calls().size(), 1);
+    QCOMPARE(help.calls().first().helpFile, QStringLiteral("Tallyvane.chm"));
+    QCOMPARE(help.calls().first().context, 100);
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY(!QFileInfo::exists(m_folder->dataDir() + "shown.pdf"));
 }
 
 void TestFileCommands::pdfEngineWaitsBusyShowsStatusAndEscCancels_data()
