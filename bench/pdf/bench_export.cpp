@@ -1,0 +1,171 @@
+// Export PDF in the main window, from the command to the PDF written, against headless
+// Chromium printing the same rendered page.
+//
+//   tallyvane_bench_export [--runs 5]
+//
+// The window runs offscreen on a throw-away program folder with the example invoice, its
+// signature and Styles/Standard.xsl; the PDF question answers at once. The exports come as a user's
+// would: after each one the program idles two seconds, then Chromium prints the page once (timed on
+// its own), then the next export starts. The first export of a program run starts the PDF
+// engine as the command begins; the later ones find it waiting. Chromium gets a fresh profile
+// each time and no network use. Run a Release build; chromium must be installed.
+
+#include "InvoiceRenderer.h"
+#include "PdfEngine.h"
+#include "TForm1.h"
+#include "Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+bool isPdf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool copy(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+QString seconds(const QList<double> &values)
+{
+    QStringList texts;
+    for (double value : values)
+        texts << QString::number(value, 'f', 3);
+    return texts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int runs = 5;
+    const QStringList arguments = app.arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--runs")); at > 0)
+        runs = qMax(1, arguments.value(at + 1).toInt());
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty()) {
+        std::fprintf(stderr, "chromium is needed for this benchmark\n");
+        return 1;
+    }
+
+    QTemporaryDir program;
+    if (!program.isValid())
+        return 1;
+    const QString root = program.path() + QLatin1Char('/');
+    for (const char *folder : {"Styles", "Data", "Signatures", "chromium"})
+        QDir(root).mkpath(QString::fromLatin1(folder));
+    if (!copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/styles/Standard.xsl"),
+              root + "Styles/Standard.xsl") ||
+        !copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/template/Example.xml"),
+              root + "Data/Example.xml") ||
+        !copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/signatures/example-signature.png"),
+              root + "Signatures/example-signature.png")) {
+        std::fprintf(stderr, "the example files are missing\n");
+        return 1;
+    }
+    tv::setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
+    tv::setPdfScriptPath(QStringLiteral(TALLYVANE_SOURCE_DIR "/src/pdf/tallyvane-pdf.py"));
+
+    const QString signature = QStringLiteral("example-signature.png");
+    // Chromium prints the page the program renders.
+    const tv::RenderResult page = tv::renderInvoice(root + "Data/Example.xml", root + "Styles/",
+                                                    root + "chromium", {signature});
+    if (!page.ok) {
+        std::fprintf(stderr, "render: %s\n", qPrintable(page.error));
+        return 1;
+    }
+
+    tv::TForm1 form;
+    form.setWorkspace(tv::Workspace::fromProgramFile(root + "Tallyvane"));
+    form.O_Style()->addItems({QStringLiteral("Standard.xsl")});
+    form.I_Signature()->addItems({QStringLiteral("<no signature>"), signature});
+    // The saved file is what gets exported; the editors need only its name.
+    form.SetDateiName(QStringLiteral("Example.xml"));
+    form.setPdfNameQuestion([](const QString &proposed) { return std::optional(proposed); });
+    form.show();
+    auto *exportPdf = form.findChild<QAction *>(QStringLiteral("M_ExportPdf"));
+    if (!exportPdf)
+        return 1;
+    const QString target = root + "Data/Example.pdf";
+    const QString chromiumPdf = root + "chromium/Example.pdf";
+
+    QList<double> tallyvane;
+    QList<double> chrome;
+    for (int run = 0; run < runs; ++run) {
+        QFile::remove(target);
+        QElapsedTimer clock;
+        clock.start();
+        exportPdf->trigger();
+        tallyvane << clock.nsecsElapsed() / 1e9;
+        if (!isPdf(target)) {
+            std::fprintf(stderr, "Export PDF wrote no PDF in run %d\n", run + 1);
+            return 1;
+        }
+        idle(2000);
+
+        QDir(root + "chromium/profile").removeRecursively();
+        QFile::remove(chromiumPdf);
+        QProcess browser;
+        browser.setStandardOutputFile(QProcess::nullDevice());
+        browser.setStandardErrorFile(QProcess::nullDevice());
+        clock.restart();
+        browser.start(chromium,
+                      {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                       QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--disable-gpu"),
+                       QStringLiteral("--user-data-dir=") + root + "chromium/profile",
+                       QStringLiteral("--print-to-pdf=") + chromiumPdf,
+                       QStringLiteral("file://") + page.htmlPath});
+        browser.waitForFinished(120'000);
+        chrome << clock.nsecsElapsed() / 1e9;
+        if (!isPdf(chromiumPdf)) {
+            std::fprintf(stderr, "chromium wrote no PDF in run %d\n", run + 1);
+            return 1;
+        }
+        idle(1000);
+    }
+
+    std::printf("%-40s median %.3f s  (%s)\n", "Tallyvane Export PDF, all runs", median(tallyvane),
+                qPrintable(seconds(tallyvane)));
+    std::printf("%-40s %.3f s\n", "  first of the program run", tallyvane.first());
+    if (tallyvane.size() > 1)
+        std::printf("%-40s median %.3f s\n", "  later ones (engine waiting)",
+                    median(tallyvane.mid(1)));
+    std::printf("%-40s median %.3f s  (%s)\n", "chromium --print-to-pdf", median(chrome),
+                qPrintable(seconds(chrome)));
+    std::printf("%-40s %.2f\n", "ratio of the medians", median(tallyvane) / median(chrome));
+    return 0;
+}
