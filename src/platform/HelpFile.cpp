@@ -1,6 +1,7 @@
 #include "HelpFile.h"
 
 #include <QFile>
+#include <QLibrary>
 
 #include <algorithm>
 
@@ -45,6 +46,35 @@ std::optional<QByteArray> chmPath(const QString &objectPath)
     return path;
 }
 
+// chmlib, loaded at the first help file instead of with the program.
+struct ChmLib
+{
+    decltype(&chm_open) open = nullptr;
+    decltype(&chm_close) close = nullptr;
+    decltype(&chm_resolve_object) resolve = nullptr;
+    decltype(&chm_retrieve_object) retrieve = nullptr;
+};
+
+const ChmLib *chmLib()
+{
+    static const std::optional<ChmLib> lib = []() -> std::optional<ChmLib> {
+        QLibrary library(QStringLiteral("chm"), 1);
+        if (!library.load())
+            return std::nullopt;
+        ChmLib functions;
+        functions.open = reinterpret_cast<decltype(&chm_open)>(library.resolve("chm_open"));
+        functions.close = reinterpret_cast<decltype(&chm_close)>(library.resolve("chm_close"));
+        functions.resolve =
+            reinterpret_cast<decltype(&chm_resolve_object)>(library.resolve("chm_resolve_object"));
+        functions.retrieve = reinterpret_cast<decltype(&chm_retrieve_object)>(
+            library.resolve("chm_retrieve_object"));
+        if (!functions.open || !functions.close || !functions.resolve || !functions.retrieve)
+            return std::nullopt;
+        return functions;
+    }();
+    return lib ? &*lib : nullptr;
+}
+
 } // namespace
 
 HelpFile::~HelpFile()
@@ -56,16 +86,17 @@ bool HelpFile::open(const QString &path)
 {
     close();
     const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty())
+    const ChmLib *chm = chmLib();
+    if (name.isEmpty() || chm == nullptr)
         return false;
-    m_file = chm_open(name.constData());
+    m_file = chm->open(name.constData());
     return m_file != nullptr;
 }
 
 void HelpFile::close()
 {
     if (m_file) {
-        chm_close(m_file);
+        chmLib()->close(m_file);
         m_file = nullptr;
     }
 }
@@ -78,14 +109,14 @@ std::optional<QByteArray> HelpFile::read(const QString &objectPath) const
     if (!path)
         return std::nullopt;
     chmUnitInfo info{};
-    if (chm_resolve_object(m_file, path->constData(), &info) != CHM_RESOLVE_SUCCESS)
+    if (chmLib()->resolve(m_file, path->constData(), &info) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     if (info.length > MaxObjectSize)
         return std::nullopt;
     QByteArray bytes(qsizetype(info.length), Qt::Uninitialized);
     if (bytes.isEmpty())
         return bytes;
-    const LONGINT64 got = chm_retrieve_object(
+    const LONGINT64 got = chmLib()->retrieve(
         m_file, &info, reinterpret_cast<unsigned char *>(bytes.data()), 0, LONGINT64(info.length));
     if (got != LONGINT64(info.length))
         return std::nullopt;
@@ -98,7 +129,7 @@ bool HelpFile::contains(const QString &objectPath) const
         return false;
     const std::optional<QByteArray> path = chmPath(objectPath);
     chmUnitInfo info{};
-    return path && chm_resolve_object(m_file, path->constData(), &info) == CHM_RESOLVE_SUCCESS;
+    return path && chmLib()->resolve(m_file, path->constData(), &info) == CHM_RESOLVE_SUCCESS;
 }
 
 QString HelpFile::resolveTopic(const QString &topicPath) const
