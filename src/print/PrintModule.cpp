@@ -5,10 +5,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-extern "C" Q_DECL_EXPORT QString tallyvanePrintPdf(const QString &pdfPath,
-                                                   const QString &documentName, QWidget *parent,
-                                                   int helpContext,
-                                                   const std::function<bool(QPrinter &)> *question)
+namespace {
+
+QString printPdf(const QString &pdfPath, const QString &documentName, QWidget *parent,
+                 int helpContext, const std::function<bool(QPrinter &)> *question)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
@@ -24,6 +24,18 @@ extern "C" Q_DECL_EXPORT QString tallyvanePrintPdf(const QString &pdfPath,
             return QString();
     }
     return tv::printPdfFile(pdfPath, printer);
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void tallyvanePrintPdf(const QString &pdfPath, const QString &documentName,
+                                                QWidget *parent, int helpContext,
+                                                const std::function<bool(QPrinter &)> *question,
+                                                QString *error)
+{
+    const QString reason = printPdf(pdfPath, documentName, parent, helpContext, question);
+    if (error)
+        *error = reason;
 }
 
 // The entry's type is the one the program resolves.

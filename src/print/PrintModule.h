@@ -13,11 +13,11 @@ namespace tv {
 // print support and PDF libraries then cost the program's start nothing.
 //
 // The module's entry: shows the print dialog for the PDF (or asks question instead, when
-// given, as tests do), then prints every page. An empty text when printed or when the user
-// cancelled, else the reason why not.
-using PrintPdfEntry = QString (*)(const QString &pdfPath, const QString &documentName,
-                                  QWidget *parent, int helpContext,
-                                  const std::function<bool(QPrinter &)> *question);
+// given, as tests do), then prints every page. error gets an empty text when printed or when
+// the user cancelled, else the reason why not. (A C entry returns no C++ type.)
+using PrintPdfEntry = void (*)(const QString &pdfPath, const QString &documentName, QWidget *parent,
+                               int helpContext, const std::function<bool(QPrinter &)> *question,
+                               QString *error);
 inline constexpr char printPdfEntryName[] = "tallyvanePrintPdf";
 inline constexpr char printModuleName[] = "tallyvane-print";
 

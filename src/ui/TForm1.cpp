@@ -433,8 +433,10 @@ void TForm1::connectCommands()
         const auto print = reinterpret_cast<PrintPdfEntry>(module.resolve(printPdfEntryName));
         if (!print)
             return QStringLiteral("Printing is not available: %1").arg(module.errorString());
-        return print(pdfPath, QFileInfo(m_dateiName).completeBaseName(), this, MainHelpContext,
-                     &m_printerQuestion);
+        QString error;
+        print(pdfPath, QFileInfo(m_dateiName).completeBaseName(), this, MainHelpContext,
+              &m_printerQuestion, &error);
+        return error;
     });
     m_commands.setLoadNameQuestion(
         [this](const QString &proposed) { return askFileName(loadMe(), proposed); });

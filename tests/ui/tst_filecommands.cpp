@@ -166,6 +166,8 @@ private slots:
     void renderWaitsBusyAndEscCancels();
     void exportPdfThroughTheWindow_data();
     void exportPdfThroughTheWindow();
+    void printFailuresThroughTheWindow_data();
+    void printFailuresThroughTheWindow();
     void f1InThePdfDialogs_data();
     void f1InThePdfDialogs();
     void pdfEngineWaitsBusyShowsStatusAndEscCancels_data();
@@ -975,6 +977,46 @@ void TestFileCommands::exportPdfThroughTheWindow()
     QCOMPARE(messages.texts(), boxes);
     QCOMPARE(m_folder->readData(QStringLiteral("brenner.pdf")), pdf);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestFileCommands::printFailuresThroughTheWindow_data()
+{
+    QTest::addColumn<bool>("moduleThere");
+    QTest::addColumn<QByteArray>("engine");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("the engine's PDF is unreadable")
+        << true << QByteArray("printf 'not a PDF' > \"$out\"\n")
+        << "The invoice could not be printed:\nThe PDF could not be read.";
+    QTest::newRow("no print module")
+        << false << QByteArray("printf '%%PDF-1' > \"$out\"\n")
+        << "The invoice could not be printed:\nPrinting is not available: ";
+}
+
+// The module's reason reaches the window's warning; nothing is printed.
+void TestFileCommands::printFailuresThroughTheWindow()
+{
+    QFETCH(bool, moduleThere);
+    QFETCH(QByteArray, engine);
+    QFETCH(QString, box);
+
+    QVERIFY(useStandInPdfEngine(m_folder->path(QStringLiteral("engine.sh")), engine));
+    if (!moduleThere)
+        TForm1::setPrintModulePath(m_folder->path(QStringLiteral("no-such-module.so")));
+    QVERIFY(m_form->SaveXML(m_folder->dataDir() + "shown.xml", false));
+    m_form->SetDateiName(QStringLiteral("shown.xml"));
+    int asked = 0;
+    // The PDF is read before the printer starts: nothing reaches a printer.
+    m_form->setPrinterQuestion([&](QPrinter &) {
+        ++asked;
+        return true;
+    });
+
+    ScriptedMessages messages;
+    QTest::keyClick(m_form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().startsWith(box), qPrintable(messages.texts().first()));
+    QCOMPARE(asked, moduleThere ? 1 : 0);
 }
 
 void TestFileCommands::f1InThePdfDialogs_data()
