@@ -70,6 +70,13 @@ struct Bench
         commands.setLoadNameQuestion(loadName.function());
     }
 
+    // A saved invoice "shown.xml" and its style sheet, for the commands that render it.
+    bool saveShown()
+    {
+        folder.putStyle(QStringLiteral("Standard.xsl"));
+        return commands.save(folder.dataDir() + "shown.xml", false);
+    }
+
     QStringList dataFiles() const
     {
         return QDir(folder.dataDir()).entryList(QDir::Files, QDir::Name);
@@ -475,8 +482,7 @@ void TestFileCommandsLogic::exportPdf()
     QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine));
     Bench bench;
     QVERIFY(bench.folder.isValid());
-    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    QVERIFY(bench.saveShown());
     bench.folder.putData(QStringLiteral("shown.pdf"), "earlier");
     bench.editors.dateiName = before;
     QStringList asked;
@@ -602,8 +608,7 @@ void TestFileCommandsLogic::pdfCommandsKeepTheEngineReady()
                                 "echo started >> '" + log + "'\n"));
     Bench bench;
     QVERIFY(bench.folder.isValid());
-    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    QVERIFY(bench.saveShown());
     bench.editors.dateiName = QStringLiteral("shown.xml");
     PdfEngine pdfEngine;
     bench.commands.setPdfEngine(&pdfEngine);
@@ -655,8 +660,7 @@ void TestFileCommandsLogic::print()
     QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine));
     Bench bench;
     QVERIFY(bench.folder.isValid());
-    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    QVERIFY(bench.saveShown());
     bench.editors.dateiName = QStringLiteral("shown.xml");
     QStringList paths;
     QByteArrayList contents;
