@@ -151,20 +151,11 @@ void PdfEngine::end()
 }
 
 PdfJob::PdfJob(PdfRequest request, PdfEngine *engine, QObject *parent)
-    : QObject(parent), m_request(std::move(request)), m_engine(engine)
+    : ProcessJob(parent), m_request(std::move(request)), m_engine(engine)
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &PdfJob::onTimeout);
 }
 
-PdfJob::~PdfJob()
-{
-    if (m_process != nullptr) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(-1);
-    }
-}
+PdfJob::~PdfJob() = default;
 
 QString PdfJob::notInstalledText()
 {
@@ -173,21 +164,19 @@ QString PdfJob::notInstalledText()
 
 void PdfJob::start()
 {
-    if (m_process != nullptr || m_done)
+    if (process() != nullptr || isDone())
         return;
     if (m_request.outputDir.isEmpty() || !QFileInfo(m_request.outputDir).isDir())
         return finish(failure(QStringLiteral("There is no folder for the PDF.")));
     m_outputPath = uniquePdfName(m_request.outputDir);
 
-    m_process = m_engine != nullptr ? m_engine->take(m_limits) : nullptr;
-    if (m_process != nullptr)
-        m_process->setParent(this);
-    else
-        m_process = startPdfEngineProcess(m_limits, this);
-    connect(m_process, &QProcess::finished, this, &PdfJob::onFinished);
-    connect(m_process, &QProcess::errorOccurred, this, &PdfJob::onError);
-    if (m_process->state() == QProcess::NotRunning)
-        return onError(QProcess::FailedToStart);
+    QProcess *engine = m_engine != nullptr ? m_engine->take(m_limits) : nullptr;
+    if (engine == nullptr)
+        engine = startPdfEngineProcess(m_limits, this);
+    watch(engine, m_limits.timeoutMs);
+    // A new process that could not start has said so before it was watched.
+    if (engine->state() == QProcess::NotRunning)
+        return processFailedToStart();
 
     QJsonArray allowed;
     for (const QString &folder : m_request.allowedDirs)
@@ -195,63 +184,33 @@ void PdfJob::start()
     const QJsonObject job{{QStringLiteral("page"), m_request.htmlPath},
                           {QStringLiteral("output"), m_outputPath},
                           {QStringLiteral("allow"), allowed}};
-    m_timer.start(m_limits.timeoutMs);
-    m_process->write(QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
-    m_process->closeWriteChannel();
+    engine->write(QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
+    engine->closeWriteChannel();
 }
 
-void PdfJob::cancel()
+void PdfJob::processFailedToStart()
 {
-    if (!isRunning())
-        return;
-    m_cancelled = true;
-    m_process->kill();
-}
-
-bool PdfJob::isRunning() const
-{
-    return m_process != nullptr && !m_done;
-}
-
-void PdfJob::onTimeout()
-{
-    if (!isRunning())
-        return;
-    m_timedOut = true;
-    m_process->kill();
-}
-
-void PdfJob::onError(QProcess::ProcessError error)
-{
-    if (error != QProcess::FailedToStart || m_done)
-        return;
     // Without the Python that carries it there is no engine either.
     finish(failure(notInstalledText()));
 }
 
-void PdfJob::onFinished(int exitCode, QProcess::ExitStatus status)
+void PdfJob::processFinished(int exitCode, QProcess::ExitStatus status)
 {
-    if (m_done)
-        return;
-    if (m_cancelled) {
+    if (wasCancelled()) {
         PdfResult result = failure(QStringLiteral("Making the PDF was cancelled."));
         result.cancelled = true;
         return finish(result);
     }
-    if (m_timedOut)
-        return finish(
-            failure(m_limits.timeoutMs % 1000 == 0
-                        ? QStringLiteral("The PDF engine took longer than %1 seconds.")
-                              .arg(m_limits.timeoutMs / 1000)
-                        : QStringLiteral("The PDF engine took longer than %1 milliseconds.")
-                              .arg(m_limits.timeoutMs)));
+    if (timedOut())
+        return finish(failure(QStringLiteral("The PDF engine took longer than %1.")
+                                  .arg(durationText(m_limits.timeoutMs))));
     if (status != QProcess::NormalExit)
         return finish(failure(QStringLiteral("The PDF engine stopped unexpectedly.")));
     if (exitCode == ExitNoEngine)
         return finish(failure(notInstalledText()));
 
     // WeasyPrint ends well even when an image is missing; its error lines say otherwise.
-    const QList<QByteArray> lines = m_process->readAllStandardError().split('\n');
+    const QList<QByteArray> lines = process()->readAllStandardError().split('\n');
     for (const QByteArray &line : lines) {
         if (line.startsWith("ERROR:"))
             return finish(failure(QString::fromUtf8(line.mid(6).trimmed())));
@@ -266,10 +225,8 @@ void PdfJob::onFinished(int exitCode, QProcess::ExitStatus status)
 
 void PdfJob::finish(const PdfResult &result)
 {
-    if (m_done)
+    if (!markDone())
         return;
-    m_done = true;
-    m_timer.stop();
     // No half-written PDF stays behind in the private folder.
     if (!result.ok && !m_outputPath.isEmpty())
         QFile::remove(m_outputPath);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessJob.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -65,7 +67,7 @@ private:
 // Makes one PDF in the PDF engine's process without blocking the caller: start(), then
 // finished() once. The engine only writes into the private folder, so a failure touches no
 // file of the user's; the caller places the PDF.
-class PdfJob : public QObject
+class PdfJob : public ProcessJob
 {
     Q_OBJECT
 
@@ -77,10 +79,8 @@ public:
     void setLimits(const PdfLimits &limits) { m_limits = limits; }
     const PdfLimits &limits() const { return m_limits; }
 
+    // cancel() ends the engine; finished() reports the cancel.
     void start();
-    // Ends the engine; finished() reports the cancel.
-    void cancel();
-    bool isRunning() const;
 
     static QString notInstalledText();
 
@@ -88,20 +88,14 @@ signals:
     void finished(const tv::PdfResult &result);
 
 private:
-    void onFinished(int exitCode, QProcess::ExitStatus status);
-    void onError(QProcess::ProcessError error);
-    void onTimeout();
+    void processFinished(int exitCode, QProcess::ExitStatus status) override;
+    void processFailedToStart() override;
     void finish(const PdfResult &result);
 
     PdfRequest m_request;
     PdfEngine *m_engine = nullptr;
     PdfLimits m_limits;
-    QProcess *m_process = nullptr;
-    QTimer m_timer;
     QString m_outputPath;
-    bool m_cancelled = false;
-    bool m_timedOut = false;
-    bool m_done = false;
 };
 
 // A new engine process, started, with the limits set; it waits for its request.

@@ -30,13 +30,6 @@ QString pageText(long long bytes)
     return amountOf(bytes, "byte", "bytes");
 }
 
-QString durationText(int ms)
-{
-    if (ms % 1000 == 0)
-        return amountOf(ms / 1000, "second", "seconds");
-    return amountOf(ms, "millisecond", "milliseconds");
-}
-
 RenderResult failure(const QString &error)
 {
     RenderResult result;
@@ -47,20 +40,11 @@ RenderResult failure(const QString &error)
 } // namespace
 
 RenderJob::RenderJob(RenderRequest request, QObject *parent)
-    : QObject(parent), m_request(std::move(request)), m_workerPath(renderWorkerPath())
+    : ProcessJob(parent), m_request(std::move(request)), m_workerPath(renderWorkerPath())
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &RenderJob::onTimeout);
 }
 
-RenderJob::~RenderJob()
-{
-    if (m_process != nullptr) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(-1);
-    }
-}
+RenderJob::~RenderJob() = default;
 
 QString RenderJob::cancelledText()
 {
@@ -88,87 +72,59 @@ QStringList RenderJob::arguments() const
 
 void RenderJob::start()
 {
-    if (m_process != nullptr || m_done)
+    if (process() != nullptr || isDone())
         return;
-    m_process = new QProcess(this);
+    auto *worker = new QProcess(this);
     // The worker's own complaints (a sanitizer's report, say) go where the program's go.
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    connect(m_process, &QProcess::finished, this, &RenderJob::onFinished);
-    connect(m_process, &QProcess::errorOccurred, this, &RenderJob::onError);
+    worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker->setStandardInputFile(QProcess::nullDevice());
     m_clock.start();
-    m_timer.start(m_limits.timeoutMs);
-    m_process->start(m_workerPath, arguments());
-}
-
-void RenderJob::cancel()
-{
-    if (!isRunning())
-        return;
-    m_cancelled = true;
-    m_process->kill();
-}
-
-bool RenderJob::isRunning() const
-{
-    return m_process != nullptr && !m_done;
+    watch(worker, m_limits.timeoutMs);
+    worker->start(m_workerPath, arguments());
 }
 
 RenderResult RenderJob::waitForFinished()
 {
-    if (m_process == nullptr && !m_done)
+    if (process() == nullptr && !isDone())
         start();
-    while (!m_done) {
+    while (!isDone()) {
         const qint64 left = qMax<qint64>(0, m_limits.timeoutMs - m_clock.elapsed());
-        if (!m_process->waitForFinished(int(left)) && !m_done) {
-            if (m_process->state() == QProcess::NotRunning) {
+        if (!process()->waitForFinished(int(left)) && !isDone()) {
+            if (process()->state() == QProcess::NotRunning) {
                 // Never started; errorOccurred has been handled, or comes with this.
-                if (!m_done)
+                if (!isDone())
                     finish(failure(QStringLiteral("The renderer could not be started: %1.")
-                                       .arg(m_process->errorString())));
+                                       .arg(process()->errorString())));
             } else if (m_clock.elapsed() >= m_limits.timeoutMs) {
-                onTimeout();
-                m_process->waitForFinished(-1);
+                timeOut();
+                process()->waitForFinished(-1);
             }
         }
     }
     return m_result;
 }
 
-void RenderJob::onTimeout()
+void RenderJob::processFailedToStart()
 {
-    if (!isRunning())
-        return;
-    m_timedOut = true;
-    // The answer comes with finished(), once the worker is gone.
-    m_process->kill();
-}
-
-void RenderJob::onError(QProcess::ProcessError error)
-{
-    if (error != QProcess::FailedToStart || m_done)
-        return;
     finish(failure(QStringLiteral("The renderer \"%1\" could not be started: %2.")
-                       .arg(QFileInfo(m_workerPath).fileName(), m_process->errorString())));
+                       .arg(QFileInfo(m_workerPath).fileName(), process()->errorString())));
 }
 
-void RenderJob::onFinished(int exitCode, QProcess::ExitStatus status)
+void RenderJob::processFinished(int exitCode, QProcess::ExitStatus status)
 {
-    if (m_done)
-        return;
-    if (m_cancelled) {
+    if (wasCancelled()) {
         RenderResult result = failure(cancelledText());
         result.cancelled = true;
         return finish(result);
     }
-    if (m_timedOut)
+    if (timedOut())
         return finish(failure(QStringLiteral("The style sheet took longer than %1.")
                                   .arg(durationText(m_limits.timeoutMs))));
     if (status != QProcess::NormalExit)
         return finish(failure(QStringLiteral("The renderer stopped unexpectedly.")));
 
     // One line; anything after it is not the worker's answer.
-    QByteArray answer = m_process->read(64 * 1024);
+    QByteArray answer = process()->read(64 * 1024);
     const qsizetype end = answer.indexOf('\n');
     if (end >= 0)
         answer.truncate(end);
@@ -204,10 +160,8 @@ void RenderJob::onFinished(int exitCode, QProcess::ExitStatus status)
 
 void RenderJob::finish(const RenderResult &result)
 {
-    if (m_done)
+    if (!markDone())
         return;
-    m_done = true;
-    m_timer.stop();
     m_result = result;
     emit finished(m_result);
 }

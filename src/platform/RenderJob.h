@@ -2,10 +2,9 @@
 
 #include "InvoiceRenderer.h"
 
+#include "ProcessJob.h"
+
 #include <QElapsedTimer>
-#include <QObject>
-#include <QProcess>
-#include <QTimer>
 
 namespace tv {
 
@@ -13,7 +12,7 @@ namespace tv {
 // finished() once, with the page or the reason why not. The worker's limits (memory,
 // processor time, page size) are its own; the job ends it when it takes longer than the
 // timeout, and on cancel().
-class RenderJob : public QObject
+class RenderJob : public ProcessJob
 {
     Q_OBJECT
 
@@ -26,10 +25,8 @@ public:
     // Default: renderWorkerPath().
     void setWorkerPath(const QString &path) { m_workerPath = path; }
 
+    // cancel() ends the worker; finished() reports the cancel.
     void start();
-    // Ends the worker; finished() reports the cancel.
-    void cancel();
-    bool isRunning() const;
     // For callers that wait: returns once finished() has been emitted, with its result.
     RenderResult waitForFinished();
 
@@ -39,21 +36,15 @@ signals:
     void finished(const tv::RenderResult &result);
 
 private:
-    void onFinished(int exitCode, QProcess::ExitStatus status);
-    void onError(QProcess::ProcessError error);
-    void onTimeout();
+    void processFinished(int exitCode, QProcess::ExitStatus status) override;
+    void processFailedToStart() override;
     void finish(const RenderResult &result);
     QStringList arguments() const;
 
     RenderRequest m_request;
     RenderLimits m_limits;
     QString m_workerPath;
-    QProcess *m_process = nullptr;
-    QTimer m_timer;
     QElapsedTimer m_clock;
-    bool m_cancelled = false;
-    bool m_timedOut = false;
-    bool m_done = false;
     RenderResult m_result;
 };
 
