@@ -90,7 +90,10 @@
       @page numbered {
         @bottom-right {
           content: "<xsl:value-of select="$label.page"/> " counter(page) " <xsl:value-of select="$label.of"/> " counter(pages);
-          margin-right: 20mm; font-size: 7pt; vertical-align: bottom; padding-bottom: 4mm;
+          /* Under the footer, well clear of the edge that printers cannot reach. */
+          margin-right: 20mm; padding-top: 3mm; vertical-align: top;
+          font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif;
+          font-size: 7pt; color: #1d1d1f;
         }
       }
       html { background: #ffffff; }
@@ -176,7 +179,8 @@
       /* A table, not a flex row: the PDF engine lays tables out as browsers do. */
       .footer {
         position: absolute; bottom: 10mm; left: 25mm; right: 20mm;
-        display: table; border-top: 0.3pt solid #999999; padding-top: 1.5mm;
+        /* As wide as the text above it: a positioned table would only be as wide as its cells. */
+        display: table; width: 165mm; border-top: 0.3pt solid #999999; padding-top: 1.5mm;
         font-size: 6.5pt; line-height: 1.3; color: #555555;
       }
       .footer .column {

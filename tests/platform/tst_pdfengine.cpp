@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tv;
 
 Q_DECLARE_METATYPE(tv::PdfLimits)
@@ -306,6 +308,24 @@ void TestPdfEngine::longInvoiceRunsOverToASecondPage()
         poppler(QStringLiteral("pdftotext"), {result.pdfPath, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("Page 1 of 2")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page 2 of 2")), qPrintable(text));
+
+    // The number stands below the footer, the lowest line of the page, clear of the paper's
+    // edge, and in the page's own font.
+    const QList<Word> words = wordsOf(result.pdfPath);
+    const auto number = std::find_if(words.cbegin(), words.cend(), [](const Word &w) {
+        return w.text == QStringLiteral("Page");
+    });
+    QVERIFY(number != words.cend());
+    for (const Word &w : words) {
+        if (qAbs(w.yMin - number->yMin) > 1)
+            QVERIFY2(w.yMax < number->yMin, qPrintable(w.text));
+    }
+    QVERIFY(number->yMax < (297 - 10) * pointsPerMm);
+    const QString fonts = poppler(QStringLiteral("pdffonts"), {result.pdfPath});
+    const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(!fontLines.isEmpty(), qPrintable(fonts));
+    for (const QString &line : fontLines)
+        QVERIFY2(line.contains(QStringLiteral("DejaVu-Sans")), qPrintable(fonts));
 }
 
 void TestPdfEngine::failures_data()
