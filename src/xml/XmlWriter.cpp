@@ -7,6 +7,13 @@
 namespace tv {
 namespace {
 
+// Copies a literal without its terminating NUL; returns the end of the copy.
+template <size_t N> char *copyLiteral(char *out, const char (&text)[N])
+{
+    std::memcpy(out, text, N - 1);
+    return out + (N - 1);
+}
+
 // Appends to a QByteArray through a raw pointer; callers reserve room before each piece, so
 // the bytes of a value are written without a check per character.
 class ByteSink
@@ -58,24 +65,19 @@ public:
                 if (escape) {
                     switch (c) {
                     case u'&':
-                        std::memcpy(out, "&amp;", 5);
-                        out += 5;
+                        out = copyLiteral(out, "&amp;");
                         continue;
                     case u'<':
-                        std::memcpy(out, "&lt;", 4);
-                        out += 4;
+                        out = copyLiteral(out, "&lt;");
                         continue;
                     case u'>':
-                        std::memcpy(out, "&gt;", 4);
-                        out += 4;
+                        out = copyLiteral(out, "&gt;");
                         continue;
                     case u'\'':
-                        std::memcpy(out, "&apos;", 6);
-                        out += 6;
+                        out = copyLiteral(out, "&apos;");
                         continue;
                     case u'"':
-                        std::memcpy(out, "&quot;", 6);
-                        out += 6;
+                        out = copyLiteral(out, "&quot;");
                         continue;
                     default:
                         break;
