@@ -2,6 +2,7 @@
 
 #include "PdfEngine.h"
 #include "RenderJob.h"
+#include "Texts.h"
 #include "WaitForJob.h"
 
 #include <QApplication>
@@ -50,19 +51,27 @@ private:
     std::function<void()> m_cancel;
 };
 
+// Waits for the job with the busy cursor, taking no input but Esc, which cancels it.
+template <class Job, class Result>
+Result waitWhileBusy(Job &job, void (Job::*finished)(const Result &),
+                     const std::function<void()> &whileWaiting = {})
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    Result result;
+    {
+        BusyInput input([&job] { job.cancel(); });
+        result = waitForJob(job, finished, whileWaiting);
+    }
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
 } // namespace
 
 RenderResult renderWhileBusy(const RenderRequest &request)
 {
     RenderJob job(request);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    RenderResult result;
-    {
-        BusyInput input([&job] { job.cancel(); });
-        result = waitForJob(job, &RenderJob::finished);
-    }
-    QApplication::restoreOverrideCursor();
-    return result;
+    return waitWhileBusy(job, &RenderJob::finished);
 }
 
 PdfResult makePdfWhileBusy(const PdfRequest &request, PdfEngine *engine)
@@ -72,7 +81,7 @@ PdfResult makePdfWhileBusy(const PdfRequest &request, PdfEngine *engine)
     // The engine takes a second or more: after a moment the user is told what runs.
     QProgressDialog status(QStringLiteral("Making the PDF... (Esc cancels)"), QString(), 0, 0,
                            QApplication::activeWindow());
-    status.setWindowTitle(QStringLiteral("Tallyvane"));
+    status.setWindowTitle(Texts::applicationTitle());
     status.setMinimumDuration(0);
     status.reset();
     status.hide();
@@ -80,15 +89,10 @@ PdfResult makePdfWhileBusy(const PdfRequest &request, PdfEngine *engine)
     showStatus.setSingleShot(true);
     QObject::connect(&showStatus, &QTimer::timeout, &status, [&status] { status.show(); });
 
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    PdfResult result;
-    {
-        BusyInput input([&job] { job.cancel(); });
-        result = waitForJob(job, &PdfJob::finished, [&showStatus] { showStatus.start(300); });
-    }
+    const PdfResult result =
+        waitWhileBusy(job, &PdfJob::finished, [&showStatus] { showStatus.start(300); });
     showStatus.stop();
     status.hide();
-    QApplication::restoreOverrideCursor();
     return result;
 }
 
