@@ -1,19 +1,19 @@
 #include "InvoiceRenderer.h"
 
+#include "ProgramFile.h"
 #include "RenderJob.h"
 #include "RenderProtocol.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 namespace tv {
 namespace {
 
-QString &workerPathOverride()
+ProgramFile &workerFile()
 {
-    static QString path;
-    return path;
+    static ProgramFile file{QLatin1String(renderprotocol::workerName)};
+    return file;
 }
 
 } // namespace
@@ -33,15 +33,12 @@ RenderResult renderInvoice(const RenderRequest &request)
 
 QString renderWorkerPath()
 {
-    if (!workerPathOverride().isEmpty())
-        return workerPathOverride();
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QLatin1String(renderprotocol::workerName));
+    return workerFile().path();
 }
 
 void setRenderWorkerPath(const QString &path)
 {
-    workerPathOverride() = path;
+    workerFile().setPath(path);
 }
 
 QString renderedInvoiceDir()

@@ -1,7 +1,7 @@
 #include "PdfEngine.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "ProgramFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,10 +17,10 @@ namespace {
 // The script's own exit codes.
 constexpr int ExitNoEngine = 3;
 
-QString &scriptOverride()
+ProgramFile &scriptFile()
 {
-    static QString path;
-    return path;
+    static ProgramFile file{QStringLiteral("tallyvane-pdf.py")};
+    return file;
 }
 
 QString &interpreterOverride()
@@ -51,15 +51,12 @@ QString uniquePdfName(const QString &folder)
 
 QString pdfScriptPath()
 {
-    if (!scriptOverride().isEmpty())
-        return scriptOverride();
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("tallyvane-pdf.py"));
+    return scriptFile().path();
 }
 
 void setPdfScriptPath(const QString &path)
 {
-    scriptOverride() = path;
+    scriptFile().setPath(path);
 }
 
 QString pdfInterpreterPath()

@@ -10,6 +10,7 @@
 #include "MainWindowLayout.h"
 #include "MemoText.h"
 #include "PrintModule.h"
+#include "ProgramFile.h"
 #include "TAbout.h"
 #include "TLoadMe.h"
 #include "TSaveMe.h"
@@ -370,10 +371,10 @@ QString TForm1::M_DefSaveCaption() const
 
 namespace {
 
-QString &printModuleOverride()
+ProgramFile &printModuleFile()
 {
-    static QString path;
-    return path;
+    static ProgramFile file{QLatin1String(printModuleName)};
+    return file;
 }
 
 } // namespace
@@ -393,15 +394,12 @@ template <class Dialog> std::optional<QString> askFileName(Dialog *dialog, const
 
 QString TForm1::printModulePath()
 {
-    if (!printModuleOverride().isEmpty())
-        return printModuleOverride();
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QLatin1String(printModuleName));
+    return printModuleFile().path();
 }
 
 void TForm1::setPrintModulePath(const QString &path)
 {
-    printModuleOverride() = path;
+    printModuleFile().setPath(path);
 }
 
 void TForm1::connectCommands()
