@@ -21,9 +21,9 @@
 #include <libxml/xmlerror.h>
 #include <libxslt/documents.h>
 #include <libxslt/imports.h>
-#include <libxslt/variables.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/variables.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
@@ -764,6 +764,10 @@ PageOutcome renderPage(const PageRequest &request)
     const QString invoiceName = invoiceInfo.fileName();
     if (invoiceInfo.isDir())
         return refused(QStringLiteral("The invoice file \"%1\" is a folder.").arg(invoiceName));
+    // As on Open: a pipe would block the read and a device would never end.
+    if (invoiceInfo.exists() && !invoiceInfo.isFile())
+        return refused(
+            QStringLiteral("The invoice file \"%1\" is not a regular file.").arg(invoiceName));
     QFile invoiceFile(request.invoicePath);
     if (!invoiceFile.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("The invoice file \"%1\" cannot be read: %2.")

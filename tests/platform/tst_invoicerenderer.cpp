@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QUrl>
+#include <sys/stat.h>
 
 using namespace tv;
 
@@ -436,6 +438,14 @@ void TestInvoiceRenderer::missingInvoiceFile()
                            folder.path("out"), {});
     QVERIFY(!result.ok);
     QCOMPARE(result.error, QStringLiteral("The invoice file \"Folder.xml\" is a folder."));
+
+    // A pipe that nobody writes to is refused at once, not read until the time runs out.
+    const QByteArray pipe = QFile::encodeName(folder.dataDir() + QStringLiteral("Pipe.xml"));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    result = renderInvoice(folder.dataDir() + QStringLiteral("Pipe.xml"), folder.styleDir(),
+                           folder.path("out"), {});
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("The invoice file \"Pipe.xml\" is not a regular file."));
 }
 
 void TestInvoiceRenderer::externalEntitiesNotLoaded_data()
