@@ -5,6 +5,7 @@
 #include "InvoiceFields.h"
 #include "InvoiceSource.h"
 #include "InvoiceXml.h"
+#include "SameText.h"
 #include "WorkerExit.h"
 #include "XmlReader.h"
 
@@ -333,7 +334,7 @@ QString allowedSignature(QStringView value, const QStringList &signatureNames)
         return QString();
     QString allowed;
     for (const QString &entry : signatureNames) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && !entry.contains(u'/') &&
+        if (sameText(entry, name.toString()) && !entry.contains(u'/') &&
             !entry.contains(u'\\') && entry != QLatin1String("..") && entry != QLatin1String("."))
             allowed = folder + entry;
     }

@@ -123,6 +123,8 @@ private slots:
     void hostileInputsEndWithinLimits();
     void signatureOnlyFromTheList_data();
     void signatureOnlyFromTheList();
+    void signatureMatchFollowsTheLocale_data();
+    void signatureMatchFollowsTheLocale();
     void policyWhateverTheSheetWrites_data();
     void policyWhateverTheSheetWrites();
     void importsFromTheStyleFolderOnly_data();
@@ -278,6 +280,46 @@ void TestRenderJob::signatureOnlyFromTheList()
     QVERIFY(!html.contains("127.0.0.1"));
     QVERIFY(!html.contains("passwd"));
     QVERIFY(!listener.waitForNewConnection(0));
+}
+
+void TestRenderJob::signatureMatchFollowsTheLocale_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("image"); // empty: none
+    QTest::newRow("English: I and i are one letter")
+        << QByteArray("en_GB.UTF-8") << QByteArray("<img src=\"../Signatures/invoice.png\">");
+    // Open does not select this entry either.
+    QTest::newRow("Turkish: I is not i") << QByteArray("tr_TR.UTF-8") << QByteArray();
+}
+
+// The worker matches the signature as Open matches it: by the user's locale.
+void TestRenderJob::signatureMatchFollowsTheLocale()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, image);
+
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("S.xsl"),
+                    sheet("<xsl:template match=\"/\"><html><head><title>t</title></head><body>"
+                          "<xsl:if test=\"Invoice/Signature != ''\"><img "
+                          "src=\"{Invoice/Signature}\"/></xsl:if></body></html></xsl:template>"));
+    const QString path = folder.putData(
+        QStringLiteral("a.xml"), invoiceWith("<Signature>../Signatures/INVOICE.PNG</Signature>"));
+
+    const QByteArray before = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    const RenderResult result =
+        renderInvoice(path, folder.styleDir(), folder.path("out"), {QStringLiteral("invoice.png")});
+    if (before.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", before);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QByteArray html = readFile(result.htmlPath);
+    if (image.isEmpty())
+        QVERIFY2(!html.contains("<img"), html.constData());
+    else
+        QVERIFY2(html.contains(image), html.constData());
 }
 
 void TestRenderJob::policyWhateverTheSheetWrites_data()
