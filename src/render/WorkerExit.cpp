@@ -46,7 +46,8 @@ void *guardedMalloc(std::size_t size) noexcept
 void *guardedRealloc(void *old, std::size_t size) noexcept
 {
     const long long oldSize = old != nullptr ? static_cast<long long>(malloc_usable_size(old)) : 0;
-    if (overBudget(size))
+    // The old block is counted already: only the growth must fit.
+    if (size > std::size_t(oldSize) && overBudget(size - std::size_t(oldSize)))
         exitWorker(renderprotocol::Exit::OutOfMemory);
     void *memory = std::realloc(old, size);
     if (memory == nullptr && size > 0)
