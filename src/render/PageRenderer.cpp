@@ -190,34 +190,17 @@ int checkRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
     });
 }
 
-int refuseWrite(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
-{
-    return guarded(0, [&] {
-        noteRefusal(QStringLiteral("write the file %1").arg(QString::fromUtf8(value)));
-        return 0;
-    });
-}
+// What the style sheet tried, for the refusal's text; %1 is the file or address.
+constexpr char writeFileAction[] = "write the file %1";
+constexpr char createFolderAction[] = "create the folder %1";
+constexpr char networkReadAction[] = "read %1 from the network";
+constexpr char networkWriteAction[] = "write %1 to the network";
 
-int refuseFolder(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
+template <const char *Action>
+int refuse(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
 {
     return guarded(0, [&] {
-        noteRefusal(QStringLiteral("create the folder %1").arg(QString::fromUtf8(value)));
-        return 0;
-    });
-}
-
-int refuseNetworkRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
-{
-    return guarded(0, [&] {
-        noteRefusal(QStringLiteral("read %1 from the network").arg(QString::fromUtf8(value)));
-        return 0;
-    });
-}
-
-int refuseNetworkWrite(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
-{
-    return guarded(0, [&] {
-        noteRefusal(QStringLiteral("write %1 to the network").arg(QString::fromUtf8(value)));
+        noteRefusal(QString::fromLatin1(Action).arg(QString::fromUtf8(value)));
         return 0;
     });
 }
@@ -255,10 +238,11 @@ PrefsPtr newSecurityPrefs()
     PrefsPtr prefs(xsltNewSecurityPrefs());
     if (prefs) {
         xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_FILE, checkRead);
-        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, refuseWrite);
-        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY, refuseFolder);
-        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, refuseNetworkRead);
-        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_NETWORK, refuseNetworkWrite);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, refuse<writeFileAction>);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY,
+                             refuse<createFolderAction>);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, refuse<networkReadAction>);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_NETWORK, refuse<networkWriteAction>);
     }
     return prefs;
 }
@@ -334,8 +318,8 @@ QString allowedSignature(QStringView value, const QStringList &signatureNames)
         return QString();
     QString allowed;
     for (const QString &entry : signatureNames) {
-        if (sameText(entry, name.toString()) && !entry.contains(u'/') &&
-            !entry.contains(u'\\') && entry != QLatin1String("..") && entry != QLatin1String("."))
+        if (sameText(entry, name.toString()) && !entry.contains(u'/') && !entry.contains(u'\\') &&
+            entry != QLatin1String("..") && entry != QLatin1String("."))
             allowed = folder + entry;
     }
     return allowed;
@@ -738,8 +722,8 @@ std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QStri
         }
     }
     const QString stylePath = QDir::cleanPath(QDir(styleDir).absoluteFilePath(styleName));
-    if (styleName.isEmpty() || styleName == QLatin1String(".") ||
-        styleName == QLatin1String("..") || !QFileInfo(stylePath).isFile()) {
+    // An empty name, "." and ".." name folders, which this refuses too.
+    if (!QFileInfo(stylePath).isFile()) {
         *error = QStringLiteral("The style sheet \"%1\" was not found in the style sheet folder.")
                      .arg(styleName);
         return std::nullopt;

@@ -764,6 +764,12 @@ void TestInvoiceRenderer::chosenStyleSheet_data()
     QTest::newRow("the style folder itself")
         << "../Styles/"
         << QStringLiteral("The style sheet \"\" was not found in the style sheet folder.");
+    QTest::newRow("dot") << "."
+                         << QStringLiteral(
+                                "The style sheet \".\" was not found in the style sheet folder.");
+    QTest::newRow("dot dot")
+        << ".."
+        << QStringLiteral("The style sheet \"..\" was not found in the style sheet folder.");
 }
 
 void TestInvoiceRenderer::chosenStyleSheet()
