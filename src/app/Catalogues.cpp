@@ -1,7 +1,7 @@
-#include "Catalogues.h"
+#include "app/Catalogues.h"
 
-#include "FileSearch.h"
-#include "Texts.h"
+#include "platform/FileSearch.h"
+#include "document/Texts.h"
 
 namespace tv {
 

@@ -1,12 +1,10 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "Catalogues.h"
-#include "ErrorReport.h"
-#include "HelpKey.h"
-#include "MessageDialog.h"
-#include "TForm1.h"
-#include "Texts.h"
-#include "Workspace.h"
+#include "app/Catalogues.h"
+#include "document/Texts.h"
+#include "platform/ErrorReport.h"
+#include "platform/MessageDialog.h"
+#include "ui/TForm1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,10 +15,11 @@
 namespace tv {
 namespace {
 
-void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &result)
+void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &result)
 {
+    // The help file's name comes with the installation, which the window keeps.
     try {
-        HelpKey::setHelpFile(Texts::helpFileName());
+        form.setInstallation(workspace);
     } catch (const std::bad_alloc &) {
         showMessage(MessageKind::Warning,
                     QStringLiteral("Can't load the help-file. Help will not be available."));
@@ -28,9 +27,6 @@ void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &res
 
     form.SetDateiName(QString());
     form.setWindowTitle(Texts::applicationTitle());
-
-    const Workspace workspace = Workspace::fromProgramFile(programFilePath);
-    form.setWorkspace(workspace);
 
     form.I_Signature()->clear();
     form.I_Signature()->addItems(signatureEntries(workspace.signatureDir));
@@ -58,10 +54,10 @@ void FormCreate(TForm1 &form, const QString &programFilePath, StartupResult &res
 
 } // namespace
 
-StartupResult startMainWindow(TForm1 &form, const QString &programFilePath)
+StartupResult startMainWindow(TForm1 &form, const Installation &installation)
 {
     StartupResult result;
-    runCommand([&] { FormCreate(form, programFilePath, result); });
+    runCommand([&] { FormCreate(form, installation, result); });
     return result;
 }
 

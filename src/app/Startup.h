@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/Installation.h"
 
 namespace tv {
 
@@ -12,11 +12,11 @@ struct StartupResult
     bool terminationRequested = false;
 };
 
-// The main window's creation handler (FormCreate): help file name, no document name, the
-// caption, the folders beside programFilePath, the signature and style-sheet lists, the label
-// decoration, then "Default.xml" loaded or the fields reset. An error escaping it is shown in
-// the error box and start-up goes on.
-StartupResult startMainWindow(TForm1 &form, const QString &programFilePath);
+// The main window's creation handler (FormCreate): the installation with its help file name,
+// no document name, the caption, the signature and style-sheet lists, the label decoration,
+// then "Default.xml" loaded or the fields reset. An error escaping it is shown in the error
+// box and start-up goes on.
+StartupResult startMainWindow(TForm1 &form, const Installation &installation);
 
 // Shows the main window and runs the message loop until the window is closed, or ends at
 // once when start-up requested termination. Returns the loop's exit code.

@@ -1,7 +1,8 @@
-#include "HelpKey.h"
-#include "Startup.h"
-#include "TForm1.h"
-#include "Texts.h"
+#include "app/Startup.h"
+#include "document/Texts.h"
+#include "help/HelpKey.h"
+#include "platform/Installation.h"
+#include "ui/TForm1.h"
 
 #include <QApplication>
 
@@ -10,12 +11,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title.
     QApplication::setApplicationName(tv::Texts::applicationTitle());
-    tv::installHelpKeyHandler(&app);
+    // Everything installed beside the program, worked out once.
+    const tv::Installation installation =
+        tv::Installation::fromProgramFile(QCoreApplication::applicationFilePath());
+    tv::installHelpKeyHandler(&app, installation);
 
     // The dialogs read the window's data folder when they are first used.
     tv::TForm1 form;
-    const tv::StartupResult startup =
-        tv::startMainWindow(form, QCoreApplication::applicationFilePath());
+    const tv::StartupResult startup = tv::startMainWindow(form, installation);
 
     return tv::runMessageLoop(form, startup);
 }

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "document/Clock.h"
 
 namespace tv {
 

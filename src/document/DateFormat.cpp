@@ -1,4 +1,4 @@
-#include "DateFormat.h"
+#include "document/DateFormat.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "FieldTable.h"
+#include "document/FieldTable.h"
 
 #include <array>
 

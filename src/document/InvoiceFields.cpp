@@ -1,7 +1,7 @@
-#include "InvoiceFields.h"
+#include "document/InvoiceFields.h"
 
-#include "Clock.h"
-#include "DateFormat.h"
+#include "document/Clock.h"
+#include "document/DateFormat.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldTable.h"
+#include "document/FieldTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "InvoiceSource.h"
+#include "document/InvoiceSource.h"
 
-#include "InvoiceXml.h"
-#include "XmlReader.h"
+#include "document/InvoiceXml.h"
+#include "xml/XmlReader.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
-#include "InvoiceXml.h"
+#include "document/InvoiceXml.h"
 
-#include "Texts.h"
-#include "XmlWriter.h"
+#include "document/Texts.h"
+#include "xml/XmlWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,6 @@
 namespace tv {
 namespace {
 
-const QString signaturePrefix = QStringLiteral("../Signatures/");
 const QString stylePrefix = QStringLiteral("../Styles/");
 
 constexpr int LineItemCount = 5;
@@ -71,7 +70,7 @@ void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields,
         case FieldKind::Choice: {
             const QString name = fields.text(i);
             parent->writeUnicodeString(
-                element, name == Texts::noSignature() ? QString() : signaturePrefix + name);
+                element, name == Texts::noSignature() ? QString() : Texts::signatureFolderReference() + name);
             break;
         }
         }

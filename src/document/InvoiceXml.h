@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InvoiceFields.h"
-#include "XmlDocument.h"
+#include "document/InvoiceFields.h"
+#include "xml/XmlDocument.h"
 
 #include <QByteArray>
 #include <QString>

@@ -29,6 +29,12 @@ inline QString noSignature()
     return QStringLiteral("<no signature>");
 }
 
+// What an invoice file puts before the name of its signature file, relative to the file.
+inline QString signatureFolderReference()
+{
+    return QStringLiteral("../Signatures/");
+}
+
 // The one entry of the style-sheet list when the style folder holds no style sheet.
 inline QString noStyleSheet()
 {

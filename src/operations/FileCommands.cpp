@@ -1,19 +1,20 @@
-#include "FileCommands.h"
+#include "operations/FileCommands.h"
 
-#include "AmountRules.h"
-#include "FieldTable.h"
-#include "InvoiceEditors.h"
-#include "InvoiceLoader.h"
-#include "InvoiceRenderer.h"
-#include "InvoiceSaver.h"
-#include "MessageDialog.h"
-#include "ReplaceFile.h"
-#include "Shell.h"
-#include "SystemError.h"
-#include "Texts.h"
-#include "WaitForJob.h"
-#include "Workspace.h"
+#include "document/AmountRules.h"
+#include "document/FieldTable.h"
+#include "document/Texts.h"
+#include "operations/CommandWindow.h"
+#include "operations/InvoiceEditors.h"
+#include "operations/InvoiceLoader.h"
+#include "operations/InvoiceSaver.h"
+#include "operations/ReplaceFile.h"
+#include "pdf/PdfJob.h"
+#include "platform/Installation.h"
+#include "platform/MessageDialog.h"
+#include "platform/Shell.h"
+#include "platform/SystemError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,6 +22,11 @@
 
 namespace tv {
 namespace {
+
+void show(const Notice &notice)
+{
+    showMessage(notice.kind, notice.text);
+}
 
 bool confirmed(const QString &question)
 {
@@ -31,37 +37,67 @@ bool confirmed(const QString &question)
 
 } // namespace
 
-FileCommands::FileCommands(InvoiceEditors &editors, const Workspace &workspace)
-    : m_editors(editors), m_workspace(workspace)
+FileCommands::FileCommands(InvoiceEditors &editors, CommandWindow &window,
+                           const Installation &installation)
+    : m_editors(editors), m_window(window), m_installation(installation),
+      m_renderEngine(installation), m_pdfEngine(installation)
 {
 }
 
-void FileCommands::setMenuCaptions(const QString &fileMenu, const QString &loadDefault)
-{
-    m_fileMenuCaption = fileMenu;
-    m_loadDefaultCaption = loadDefault;
-}
+FileCommands::~FileCommands() = default;
 
 QString FileCommands::pathOf(const QString &name) const
 {
-    return m_workspace.dataDir + name;
+    return m_installation.dataDir + name;
 }
 
-void FileCommands::load(const QString &path)
+QString FileCommands::privateDir()
 {
-    loadInvoice(m_editors, path);
+    if (!m_privateDir)
+        m_privateDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                       QStringLiteral("/Tallyvane-XXXXXX"));
+    return m_privateDir->isValid() ? m_privateDir->path() : QString();
+}
+
+bool FileCommands::load(const QString &path)
+{
+    const int nameField = indexOf(Field::C_Name);
+    const int styleField = indexOf(Field::O_Style);
+    const int signatureField = indexOf(Field::I_Signature);
+    m_editors.ClearAll();
+    const LoadedInvoice loaded =
+        readInvoiceFile(path, fieldsFromEditors(m_editors), m_editors.choiceEntries(styleField),
+                        m_editors.choiceEntries(signatureField));
+    if (loaded.failure) {
+        show(*loaded.failure);
+        m_editors.ClearAll();
+        m_editors.moveCaretToStart(nameField);
+        return false;
+    }
+    // The style-sheet notice comes while every other field is still reset.
+    m_editors.selectChoice(styleField, loaded.styleIndex);
+    if (loaded.styleNotice)
+        show(*loaded.styleNotice);
+    textFieldsToEditors(m_editors, loaded.fields);
+    if (loaded.signatureIndex >= 0)
+        m_editors.selectChoice(signatureField, loaded.signatureIndex);
+    if (loaded.signatureNotice)
+        show(*loaded.signatureNotice);
+    m_editors.moveCaretToStart(nameField);
+    return true;
 }
 
 bool FileCommands::save(const QString &path, bool isTemplate)
 {
-    return saveInvoice(fieldsFromEditors(m_editors), path, isTemplate);
+    const int error = saveInvoice(fieldsFromEditors(m_editors), path, isTemplate);
+    if (error != 0)
+        showMessage(MessageKind::Warning, saveFailedText(error));
+    return error == 0;
 }
 
 void FileCommands::open()
 {
-    if (!m_askLoadName)
-        return;
-    const std::optional<QString> name = m_askLoadName(m_editors.DateiName());
+    const std::optional<QString> name = m_window.askLoadName(m_editors.DateiName());
     if (!name)
         return;
     load(pathOf(*name));
@@ -87,9 +123,7 @@ void FileCommands::save()
 
 void FileCommands::saveAs()
 {
-    if (!m_askSaveName)
-        return;
-    const std::optional<QString> name = m_askSaveName(m_editors.DateiName());
+    const std::optional<QString> name = m_window.askSaveName(m_editors.DateiName());
     if (!name)
         return;
     // The title names the chosen file whatever the save's outcome.
@@ -100,12 +134,10 @@ void FileCommands::saveAs()
 std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 {
     if (m_editors.DateiName().isEmpty()) {
-        if (!m_askSaveName)
-            return std::nullopt;
         if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
                                       "you want to save the file?")))
             return std::nullopt;
-        const std::optional<QString> name = m_askSaveName(QString());
+        const std::optional<QString> name = m_window.askSaveName(QString());
         if (!name)
             return std::nullopt;
         m_editors.SetDateiName(*name);
@@ -119,20 +151,23 @@ std::optional<QString> FileCommands::renderSaved(const QString &failureText)
     // read.
     RenderRequest request;
     request.invoicePath = pathOf(m_editors.DateiName());
-    request.styleDir = m_workspace.styleDir;
-    request.outputDir = renderedInvoiceDir();
+    request.styleDir = m_installation.styleDir;
+    request.outputDir = privateDir();
     // The signature list without its first entry, "<no signature>".
     request.signatureNames = m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1);
     request.decimalSeparator = localeDecimalSeparator();
-    const RenderResult page = m_renderPage ? m_renderPage(request) : renderInvoice(request);
+    RenderJob job(request, m_installation, &m_renderEngine);
+    const JobResult page = m_window.waitFor(job, CommandWindow::Wait::Page);
+    // Ready for the next page: the worker starts and loads while the user reads this one.
+    m_renderEngine.prepare();
     // The user pressed Esc; they know.
-    if (page.cancelled)
+    if (page.status == JobStatus::Cancelled)
         return std::nullopt;
-    if (!page.ok) {
+    if (!page.ok()) {
         showMessage(MessageKind::Warning, failureText.arg(page.error));
         return std::nullopt;
     }
-    return page.htmlPath;
+    return page.value;
 }
 
 void FileCommands::showInvoice()
@@ -147,46 +182,38 @@ std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
 {
     PdfRequest request;
     request.htmlPath = htmlPath;
-    request.outputDir = renderedInvoiceDir();
+    request.outputDir = privateDir();
     // The page's own folder for the payment code; nothing else of the user's disk.
-    request.allowedDirs = {m_workspace.styleDir, m_workspace.signatureDir,
+    request.allowedDirs = {m_installation.styleDir, m_installation.signatureDir,
                            QFileInfo(htmlPath).absolutePath()};
-    PdfResult pdf;
-    if (m_makePdf) {
-        pdf = m_makePdf(request, m_pdfEngine);
-    } else {
-        PdfJob job(request, m_pdfEngine);
-        pdf = waitForJob(job, &PdfJob::finished);
-    }
+    PdfJob job(request, m_installation, &m_pdfEngine);
+    const JobResult pdf = m_window.waitFor(job, CommandWindow::Wait::Pdf);
     // Ready for the next PDF, which often follows: the next invoice, or printing this one.
-    if (pdf.ok && m_pdfEngine)
-        m_pdfEngine->prepare();
-    if (pdf.cancelled)
+    if (pdf.ok())
+        m_pdfEngine.prepare();
+    if (pdf.status == JobStatus::Cancelled)
         return std::nullopt;
-    if (!pdf.ok) {
+    if (!pdf.ok()) {
         showMessage(MessageKind::Warning,
-                    pdf.error == PdfJob::notInstalledText()
+                    pdf.status == JobStatus::NotInstalled
                         ? pdf.error
                         : QStringLiteral("The PDF could not be made:\n%1").arg(pdf.error));
         return std::nullopt;
     }
-    return pdf.pdfPath;
+    return pdf.value;
 }
 
 void FileCommands::exportPdf()
 {
-    if (!m_askPdfName)
-        return;
-    if (m_pdfEngine)
-        m_pdfEngine->prepare();
+    m_pdfEngine.prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be exported:\n%1"));
     if (!page)
         return;
-    const QString proposed = m_workspace.dataDir +
+    const QString proposed = m_installation.dataDir +
                              QFileInfo(m_editors.DateiName()).completeBaseName() +
                              QStringLiteral(".pdf");
-    const std::optional<QString> target = m_askPdfName(proposed);
+    const std::optional<QString> target = m_window.askPdfName(proposed);
     if (!target)
         return;
     const std::optional<QString> pdf = pdfOf(*page);
@@ -200,16 +227,13 @@ void FileCommands::exportPdf()
     const int error = bytes.isEmpty() ? EIO : replaceFile(*target, bytes);
     if (error != 0)
         showMessage(MessageKind::Warning,
-                    QStringLiteral("The following error occured while saving the PDF:\r\n%1")
+                    QStringLiteral("The following error occurred while saving the PDF:\r\n%1")
                         .arg(SystemErrorText(error)));
 }
 
 void FileCommands::print()
 {
-    if (!m_printPdf)
-        return;
-    if (m_pdfEngine)
-        m_pdfEngine->prepare();
+    m_pdfEngine.prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be printed:\n%1"));
     if (!page)
@@ -217,7 +241,8 @@ void FileCommands::print()
     const std::optional<QString> pdf = pdfOf(*page);
     if (!pdf)
         return;
-    const QString error = m_printPdf(*pdf);
+    const QString error =
+        m_window.printPdf(*pdf, QFileInfo(m_editors.DateiName()).completeBaseName());
     QFile::remove(*pdf);
     if (!error.isEmpty())
         showMessage(MessageKind::Warning,
@@ -244,7 +269,7 @@ void FileCommands::resetAll()
         QStringLiteral("Do you really want to start with a blank document?\n\nNote:\nThe initial "
                        "values can be retrieved by loading the default values in the menu "
                        "\"%1/%2\".")
-            .arg(m_fileMenuCaption, m_loadDefaultCaption);
+            .arg(m_window.fileMenuCaption(), m_window.loadDefaultCaption());
     if (confirmed(question))
         m_editors.ClearAll();
 }

@@ -1,53 +1,28 @@
 #pragma once
 
-#include "InvoiceRenderer.h"
-#include "PdfEngine.h"
+#include "pdf/PdfEngine.h"
+#include "render/RenderJob.h"
 
 #include <QString>
-#include <QStringList>
+#include <QTemporaryDir>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace tv {
 
+class CommandWindow;
 class InvoiceEditors;
-struct Workspace;
+struct Installation;
 
-// The commands of the File menu. They reach the window only through its editors and two
-// questions for a file name, so they run alike behind the real window and in tests.
+// The commands of the File menu. They reach the window only through its editors and the
+// CommandWindow, so they run alike behind the real window and in tests.
 class FileCommands
 {
 public:
-    // Asks for a bare file name in the data folder, proposing one; nothing when the user
-    // cancelled. The save question has settled the name's form and any replacing with the user.
-    using NameQuestion = std::function<std::optional<QString>(const QString &proposed)>;
-
-    // The workspace is read at each command; both must outlive the commands.
-    FileCommands(InvoiceEditors &editors, const Workspace &workspace);
-
-    void setSaveNameQuestion(NameQuestion question) { m_askSaveName = std::move(question); }
-    void setLoadNameQuestion(NameQuestion question) { m_askLoadName = std::move(question); }
-    // Renders the saved invoice for Show Invoice; by default waiting for the render worker.
-    using PageRenderer = std::function<RenderResult(const RenderRequest &request)>;
-    void setPageRenderer(PageRenderer renderer) { m_renderPage = std::move(renderer); }
-    // Makes the PDF of a rendered page for Export PDF and Print, with the engine's waiting
-    // process when there is an engine; by default waiting for the PDF engine.
-    using PdfMaker = std::function<PdfResult(const PdfRequest &request, PdfEngine *engine)>;
-    void setPdfMaker(PdfMaker maker) { m_makePdf = std::move(maker); }
-    // The engine that Export PDF and Print prepare as they begin, so that it loads while the
-    // invoice is saved and rendered; none: each PDF starts its own process.
-    void setPdfEngine(PdfEngine *engine) { m_pdfEngine = engine; }
-    // Asks where the PDF goes, proposing a full path; a full path, or nothing when cancelled.
-    // The question settles any replacing with the user.
-    void setPdfNameQuestion(NameQuestion question) { m_askPdfName = std::move(question); }
-    // Prints a PDF file after asking for the printer; an empty text when printed or cancelled,
-    // else the reason why not.
-    using PdfPrinter = std::function<QString(const QString &pdfPath)>;
-    void setPdfPrinter(PdfPrinter printer) { m_printPdf = std::move(printer); }
-    // The captions of the "&File" menu and its "&Load Default" item, as stored, for the reset
-    // question.
-    void setMenuCaptions(const QString &fileMenu, const QString &loadDefault);
+    // The installation is read at each command; all three must outlive the commands.
+    FileCommands(InvoiceEditors &editors, CommandWindow &window, const Installation &installation);
+    ~FileCommands();
 
     void open();
     void save();
@@ -59,13 +34,21 @@ public:
     void saveDefault();
     void resetAll();
 
-    // Load and save by full path; the document's name is the caller's. save() is true when the
-    // file was written; a failure has been reported.
-    void load(const QString &path);
+    // Load and save by full path; the document's name is the caller's. Each shows what
+    // happened; load() is true when the fields hold the file, save() when the file was
+    // written. A reader error leaves load() with every field reset.
+    bool load(const QString &path);
     bool save(const QString &path, bool isTemplate);
+
+    // The engines the commands keep ready, for tests that watch them.
+    PdfEngine &pdfEngine() { return m_pdfEngine; }
+    RenderEngine &renderEngine() { return m_renderEngine; }
 
 private:
     QString pathOf(const QString &name) const;
+    // A private folder for rendered pages and PDFs, made on first use and removed with the
+    // commands; empty when it cannot be made.
+    QString privateDir();
     // Finds a name for the invoice (saving an unnamed one) and renders the saved file; the
     // page, or nothing when the user stopped or a failure has been reported.
     std::optional<QString> renderSaved(const QString &failureText);
@@ -73,16 +56,11 @@ private:
     std::optional<QString> pdfOf(const QString &htmlPath);
 
     InvoiceEditors &m_editors;
-    const Workspace &m_workspace;
-    NameQuestion m_askSaveName;
-    NameQuestion m_askLoadName;
-    PageRenderer m_renderPage;
-    PdfMaker m_makePdf;
-    PdfEngine *m_pdfEngine = nullptr;
-    NameQuestion m_askPdfName;
-    PdfPrinter m_printPdf;
-    QString m_fileMenuCaption;
-    QString m_loadDefaultCaption;
+    CommandWindow &m_window;
+    const Installation &m_installation;
+    RenderEngine m_renderEngine;
+    PdfEngine m_pdfEngine;
+    std::unique_ptr<QTemporaryDir> m_privateDir;
 };
 
 } // namespace tv

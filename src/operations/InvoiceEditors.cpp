@@ -1,4 +1,4 @@
-#include "InvoiceEditors.h"
+#include "operations/InvoiceEditors.h"
 
 namespace tv {
 

@@ -1,17 +1,45 @@
 #pragma once
 
+#include "document/InvoiceFields.h"
+#include "platform/MessageDialog.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace tv {
 
-class InvoiceEditors;
+// A message for the user that a step produced; the command shows it.
+struct Notice
+{
+    MessageKind kind = MessageKind::Warning;
+    QString text;
+};
 
-// Replaces every field by the content of the invoice file at path. Resets the fields first,
-// checks the root element and the style-sheet instruction, matches the style sheet and the
-// signature against the lists, normalises the amounts and reports what it meets in boxes.
-// A file that cannot be opened or has the wrong form is reported and leaves every field
-// reset. An XmlError of the reader is not handled: it leaves the function with the fields
-// reset.
-void loadInvoice(InvoiceEditors &editors, const QString &path);
+// An invoice file read for the editors, and what there is to tell about it, without showing
+// anything or touching the editors.
+struct LoadedInvoice
+{
+    // Set when the file cannot be opened or has the wrong form: every field stays reset.
+    std::optional<Notice> failure;
+    // The entry of the style-sheet list the file's style sheet selects (0 when none matches),
+    // and the notice for the user, to show while every other field is still reset.
+    int styleIndex = 0;
+    std::optional<Notice> styleNotice;
+    // Every field as the file gives it, amounts normalised; choice fields are the caller's.
+    InvoiceFields fields;
+    // The entry of the signature list, -1 to keep the first ("<no signature>"), and the notice
+    // to show once the fields are filled.
+    int signatureIndex = -1;
+    std::optional<Notice> signatureNotice;
+};
+
+// Reads the invoice file at path into resetFields: checks the root element and the
+// style-sheet instruction, matches the style sheet and the signature against the lists and
+// normalises the amounts with the program's decimal separator. An XmlError of the reader is
+// not handled: the caller's command ends with it.
+LoadedInvoice readInvoiceFile(const QString &path, const InvoiceFields &resetFields,
+                              const QStringList &styleEntries, const QStringList &signatureEntries);
 
 } // namespace tv

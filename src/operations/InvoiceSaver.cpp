@@ -1,21 +1,20 @@
-#include "InvoiceSaver.h"
+#include "operations/InvoiceSaver.h"
 
-#include "InvoiceXml.h"
-#include "MessageDialog.h"
-#include "ReplaceFile.h"
-#include "SystemError.h"
+#include "document/InvoiceXml.h"
+#include "operations/ReplaceFile.h"
+#include "platform/SystemError.h"
 
 namespace tv {
 
-bool saveInvoice(const InvoiceFields &fields, const QString &path, bool isTemplate)
+int saveInvoice(const InvoiceFields &fields, const QString &path, bool isTemplate)
 {
-    const int error = replaceFile(path, writeInvoice(fields, isTemplate));
-    if (error == 0)
-        return true;
-    showMessage(MessageKind::Warning,
-                QStringLiteral("The following error occured during the save process:\r\n%1")
-                    .arg(SystemErrorText(error)));
-    return false;
+    return replaceFile(path, writeInvoice(fields, isTemplate));
+}
+
+QString saveFailedText(int errorNumber)
+{
+    return QStringLiteral("The following error occured during the save process:\r\n%1")
+        .arg(SystemErrorText(errorNumber));
 }
 
 } // namespace tv

@@ -1,4 +1,4 @@
-#include "ReplaceFile.h"
+#include "operations/ReplaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "ErrorReport.h"
+#include "platform/ErrorReport.h"
 
-#include "MessageDialog.h"
-#include "TallyvaneError.h"
-#include "Texts.h"
+#include "platform/MessageDialog.h"
+#include "base/TallyvaneError.h"
+#include "document/Texts.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "ProcessJob.h"
+#include "platform/ProcessJob.h"
 
 namespace tv {
 
@@ -21,16 +21,27 @@ void ProcessJob::watch(QProcess *process, int timeoutMs)
 {
     m_process = process;
     m_process->setParent(this);
-    connect(m_process, &QProcess::finished, this,
-            [this](int exitCode, QProcess::ExitStatus status) {
-                if (!m_done)
-                    processFinished(exitCode, status);
-            });
+    connect(m_process, &QProcess::finished, this, &ProcessJob::processFinished);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && !m_done)
-            processFailedToStart();
+        if (error == QProcess::FailedToStart)
+            finish(notStarted());
     });
+    if (m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart)
+        return finish(notStarted());
     m_timer.start(timeoutMs);
+}
+
+void ProcessJob::processFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (m_done)
+        return;
+    if (m_cancelled)
+        return finish(JobResult::failed(cancelledText(), JobStatus::Cancelled));
+    if (m_timedOut)
+        return finish(JobResult::failed(timedOutText(), JobStatus::TimedOut));
+    if (status != QProcess::NormalExit)
+        return finish(JobResult::failed(crashedText(), JobStatus::Crashed));
+    finish(readResult(exitCode));
 }
 
 void ProcessJob::cancel()
@@ -55,13 +66,14 @@ void ProcessJob::timeOut()
     m_process->kill();
 }
 
-bool ProcessJob::markDone()
+void ProcessJob::finish(const JobResult &result)
 {
     if (m_done)
-        return false;
+        return;
     m_done = true;
     m_timer.stop();
-    return true;
+    finishing(result);
+    emit finished(result);
 }
 
 QString durationText(int ms)

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/JobResult.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
 
 namespace tv {
 
-// What the program's jobs in a child process share (RenderJob, PdfJob): the process, a wall
-// clock that ends it, cancelling, and finishing once. A job hands its started process to
-// watch(); it hears of the process's end through processFinished() and of a failed start
-// through processFailedToStart(), and calls markDone() once when it has its result.
+// A job in a child process (the render worker, the PDF engine): the process, a wall clock
+// that ends it, cancelling, and finishing once. The base tells a cancel, a timeout, a crash
+// and a failed start apart; a job reads only what a normal exit means (readResult).
 class ProcessJob : public QObject
 {
     Q_OBJECT
@@ -18,28 +19,40 @@ public:
     // A process still running is killed, and waited for.
     ~ProcessJob() override;
 
-    // Ends the process; the job's result tells of the cancel.
+    // Starts the work; finished() follows once, also when the start fails (then at once).
+    virtual void start() = 0;
+    // Ends the process; finished() reports the cancel.
     void cancel();
     bool isRunning() const;
+
+signals:
+    void finished(const tv::JobResult &result);
 
 protected:
     explicit ProcessJob(QObject *parent);
 
-    // Takes process over (this job becomes its parent) and starts the wall clock.
+    // Takes process over (this job becomes its parent) and starts the wall clock. A process
+    // that already failed to start is reported at once.
     void watch(QProcess *process, int timeoutMs);
     QProcess *process() const { return m_process; }
-    bool wasCancelled() const { return m_cancelled; }
-    bool timedOut() const { return m_timedOut; }
     bool isDone() const { return m_done; }
-    // True the first time only; stops the wall clock.
-    bool markDone();
-    // Kills the process as if the wall clock had run out.
-    void timeOut();
+    // Reports result unless the job has finished already.
+    void finish(const JobResult &result);
 
-    virtual void processFinished(int exitCode, QProcess::ExitStatus status) = 0;
-    virtual void processFailedToStart() = 0;
+    // The sentences for the ends the base tells apart.
+    virtual QString cancelledText() const = 0;
+    virtual QString timedOutText() const = 0;
+    virtual QString crashedText() const = 0;
+    virtual JobResult notStarted() const = 0;
+    // What a normal exit with this code means.
+    virtual JobResult readResult(int exitCode) = 0;
+    // Runs once, just before finished() is emitted.
+    virtual void finishing(const JobResult &) {}
 
 private:
+    void processFinished(int exitCode, QProcess::ExitStatus status);
+    void timeOut();
+
     QProcess *m_process = nullptr;
     QTimer m_timer;
     bool m_cancelled = false;

@@ -1,6 +1,6 @@
-#include "PrintModule.h"
+#include "print/PrintModule.h"
 
-#include "PdfPrint.h"
+#include "print/PdfPrint.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -19,6 +19,5 @@ using PrintPdfEntry = void (*)(const QString &pdfPath, const QString &documentNa
                                int helpContext, const std::function<bool(QPrinter &)> *question,
                                QString *error);
 inline constexpr char printPdfEntryName[] = "tallyvanePrintPdf";
-inline constexpr char printModuleName[] = "tallyvane-print";
 
 } // namespace tv

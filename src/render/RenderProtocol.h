@@ -1,31 +1,35 @@
 #pragma once
 
-// How the program and its render worker talk: the worker takes its inputs as arguments and
-// answers with its exit code and one line on standard output (the page's path, or why not).
+// How the program and its render worker talk. The worker is started with its limits as
+// arguments and sets them at once; then it reads one request, a JSON object on one line on
+// standard input, renders one page and ends. End of input instead of a request ends it
+// quietly, so the program can start it before it knows the page. It answers with its exit
+// code and, when it refuses, one line on standard output: the reason for the user.
 
 namespace tv::renderprotocol {
 
-inline constexpr char workerName[] = "tallyvane-render";
-
-// Arguments, each followed by its value; --signature may repeat.
-inline constexpr char invoiceOption[] = "--invoice";
-inline constexpr char styleDirOption[] = "--styles";
-inline constexpr char styleSheetOption[] = "--style-sheet"; // a name in the style folder
-inline constexpr char outputDirOption[] = "--output";
-inline constexpr char signatureOption[] = "--signature";
-inline constexpr char decimalSeparatorOption[] = "--decimal-separator"; // for the total
+// Arguments, each followed by its value.
 inline constexpr char memoryOption[] = "--memory-bytes";
 inline constexpr char cpuOption[] = "--cpu-seconds";
 inline constexpr char pageOption[] = "--page-bytes";
 
+// The request's keys.
+inline constexpr char invoiceKey[] = "invoice";       // the saved invoice file
+inline constexpr char styleDirKey[] = "styles";       // the style folder
+inline constexpr char styleSheetKey[] = "styleSheet"; // a name in it; absent: the invoice's
+inline constexpr char pageKey[] = "page";             // where the page goes, chosen by the program
+inline constexpr char signaturesKey[] = "signatures"; // the files of the signature list
+inline constexpr char decimalSeparatorKey[] = "decimalSeparator"; // for the total
+
 enum class Exit : int
 {
-    Rendered = 0,     // the line is the page's path
+    Rendered = 0,     // the page is written where the request said
     Refused = 1,      // the line is the reason, for the user
     OutOfMemory = 2,  // the memory limit was reached
     PageTooLarge = 3, // the page would exceed its limit
     CpuTime = 4,      // the processor time limit was reached
     BadArguments = 5,
+    NoRequest = 6, // the input ended before a request came
 };
 
 } // namespace tv::renderprotocol

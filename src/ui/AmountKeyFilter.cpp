@@ -1,7 +1,7 @@
-#include "AmountKeyFilter.h"
+#include "ui/AmountKeyFilter.h"
 
-#include "AmountRules.h"
-#include "Beep.h"
+#include "document/AmountRules.h"
+#include "platform/Beep.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

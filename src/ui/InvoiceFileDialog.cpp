@@ -1,8 +1,8 @@
-#include "InvoiceFileDialog.h"
+#include "ui/InvoiceFileDialog.h"
 
-#include "HelpKey.h"
-#include "InvoiceFileList.h"
-#include "WindowFont.h"
+#include "help/HelpKey.h"
+#include "ui/InvoiceFileList.h"
+#include "ui/WindowFont.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "InvoiceFileList.h"
+#include "ui/InvoiceFileList.h"
 
-#include "DateFormat.h"
+#include "document/DateFormat.h"
 
 #include <QCollator>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "MemoText.h"
+#include "ui/MemoText.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "ModulVer.h"
+#include "ui/ModulVer.h"
 
-#include "VersionBlock.h"
+#include "platform/VersionBlock.h"
 
 #include <QCoreApplication>
 

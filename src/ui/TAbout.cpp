@@ -1,8 +1,8 @@
-#include "TAbout.h"
+#include "ui/TAbout.h"
 
-#include "ModulVer.h"
-#include "Texts.h"
-#include "WindowFont.h"
+#include "ui/ModulVer.h"
+#include "document/Texts.h"
+#include "ui/WindowFont.h"
 
 #include <QBitmap>
 #include <QFont>

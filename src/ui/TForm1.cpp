@@ -1,21 +1,20 @@
-#include "TForm1.h"
+#include "ui/TForm1.h"
 
-#include "AmountKeyFilter.h"
-#include "AmountRules.h"
-#include "Beep.h"
-#include "BusyRender.h"
-#include "ErrorReport.h"
-#include "Help.h"
-#include "HelpKey.h"
-#include "MainWindowLayout.h"
-#include "MemoText.h"
-#include "PrintModule.h"
-#include "ProgramFile.h"
-#include "TAbout.h"
-#include "TLoadMe.h"
-#include "TSaveMe.h"
-#include "Texts.h"
-#include "WindowFont.h"
+#include "document/AmountRules.h"
+#include "document/Texts.h"
+#include "help/Help.h"
+#include "help/HelpKey.h"
+#include "platform/Beep.h"
+#include "platform/ErrorReport.h"
+#include "print/PrintClient.h"
+#include "ui/AmountKeyFilter.h"
+#include "ui/BusyWait.h"
+#include "ui/MainWindowLayout.h"
+#include "ui/MemoText.h"
+#include "ui/TAbout.h"
+#include "ui/TLoadMe.h"
+#include "ui/TSaveMe.h"
+#include "ui/WindowFont.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,7 +25,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,7 +50,8 @@ QString multilineMark()
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_commands(*this, m_workspace)
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), m_commands(*this, *this, m_installation)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -64,7 +63,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_commands(*this, m_works
     createMenu();
     createPages();
     createEditors();
-    connectCommands();
 
     setFixedSize(ClientWidth, ClientHeight + m_mainMenu->sizeHint().height());
 }
@@ -252,11 +250,6 @@ bool TForm1::SaveXML(const QString &datei, bool isTemplate)
     return m_commands.save(datei, isTemplate);
 }
 
-QString TForm1::CorrectFloatString(const QString &inString) const
-{
-    return tv::CorrectFloatString(inString, localeDecimalSeparator());
-}
-
 void TForm1::setFields(const InvoiceFields &fields)
 {
     textFieldsToEditors(*this, fields);
@@ -371,16 +364,6 @@ QString TForm1::M_DefSaveCaption() const
 
 namespace {
 
-ProgramFile &printModuleFile()
-{
-    static ProgramFile file{QLatin1String(printModuleName)};
-    return file;
-}
-
-} // namespace
-
-namespace {
-
 // The save or load dialog as a question: the proposed name in, the chosen one out.
 template <class Dialog> std::optional<QString> askFileName(Dialog *dialog, const QString &proposed)
 {
@@ -392,52 +375,43 @@ template <class Dialog> std::optional<QString> askFileName(Dialog *dialog, const
 
 } // namespace
 
-QString TForm1::printModulePath()
+std::optional<QString> TForm1::askSaveName(const QString &proposed)
 {
-    return printModuleFile().path();
+    return askFileName(saveMe(), proposed);
 }
 
-void TForm1::setPrintModulePath(const QString &path)
+std::optional<QString> TForm1::askLoadName(const QString &proposed)
 {
-    printModuleFile().setPath(path);
+    return askFileName(loadMe(), proposed);
 }
 
-void TForm1::connectCommands()
+std::optional<QString> TForm1::askPdfName(const QString &proposed)
 {
-    m_commands.setMenuCaptions(M_DateiCaption(), M_DefloadCaption());
-    m_commands.setSaveNameQuestion(
-        [this](const QString &proposed) { return askFileName(saveMe(), proposed); });
-    m_commands.setPageRenderer(renderWhileBusy);
-    m_commands.setPdfMaker(makePdfWhileBusy);
-    m_commands.setPdfEngine(&m_pdfEngine);
-    m_commands.setPdfNameQuestion([this](const QString &proposed) -> std::optional<QString> {
-        if (m_pdfNameQuestion)
-            return m_pdfNameQuestion(proposed);
-        // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
-        // before replacing a file.
-        QFileDialog dialog(this, QStringLiteral("Export PDF"), proposed,
-                           QStringLiteral("PDF files (*.pdf)"));
-        dialog.setObjectName(QStringLiteral("ExportPdf"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
-    });
-    m_commands.setPdfPrinter([this](const QString &pdfPath) -> QString {
-        QLibrary module(printModulePath());
-        const auto print = reinterpret_cast<PrintPdfEntry>(module.resolve(printPdfEntryName));
-        if (!print)
-            return QStringLiteral("Printing is not available: %1").arg(module.errorString());
-        QString error;
-        print(pdfPath, QFileInfo(m_dateiName).completeBaseName(), this, MainHelpContext,
-              &m_printerQuestion, &error);
-        return error;
-    });
-    m_commands.setLoadNameQuestion(
-        [this](const QString &proposed) { return askFileName(loadMe(), proposed); });
+    if (m_pdfNameQuestion)
+        return m_pdfNameQuestion(proposed);
+    // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
+    // before replacing a file.
+    QFileDialog dialog(this, QStringLiteral("Export PDF"), proposed,
+                       QStringLiteral("PDF files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("ExportPdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+JobResult TForm1::waitFor(ProcessJob &job, Wait wait)
+{
+    return waitWhileBusy(job, wait);
+}
+
+QString TForm1::printPdf(const QString &pdfPath, const QString &documentName)
+{
+    return printPdfWithModule(m_installation.printModule, pdfPath, documentName, this,
+                              MainHelpContext, m_printerQuestion);
 }
 
 // The dialogs are made at their first use: they read the data folder (and the About box the
@@ -445,7 +419,7 @@ void TForm1::connectCommands()
 TSaveMe *TForm1::saveMe()
 {
     if (!m_saveMe) {
-        m_saveMe = new TSaveMe(m_workspace.dataDir, this);
+        m_saveMe = new TSaveMe(m_installation.dataDir, this);
         m_saveMe->setMenuCaptionSource([this] {
             return QStringList{M_DateiCaption(), M_DefSaveCaption()};
         });
@@ -456,7 +430,7 @@ TSaveMe *TForm1::saveMe()
 TLoadMe *TForm1::loadMe()
 {
     if (!m_loadMe)
-        m_loadMe = new TLoadMe(m_workspace.dataDir, this);
+        m_loadMe = new TLoadMe(m_installation.dataDir, this);
     return m_loadMe;
 }
 
@@ -514,7 +488,7 @@ void TForm1::M_ResetClick()
 
 void TForm1::M_HelpClick()
 {
-    showHelp(HelpKey::helpFile(), MainHelpContext, nullptr);
+    showHelp(m_installation, MainHelpContext, nullptr);
 }
 
 void TForm1::M_AboutClick()

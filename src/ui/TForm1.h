@@ -1,9 +1,10 @@
 #pragma once
 
-#include "FileCommands.h"
-#include "InvoiceEditors.h"
-#include "InvoiceFields.h"
-#include "Workspace.h"
+#include "document/InvoiceFields.h"
+#include "operations/CommandWindow.h"
+#include "operations/FileCommands.h"
+#include "operations/InvoiceEditors.h"
+#include "platform/Installation.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -30,7 +31,7 @@ class TSaveMe;
 
 // The main window: the invoice's editors on three tab pages and the main menu. The editors
 // are the invoice; there is no document object beside them.
-class TForm1 : public QMainWindow, public InvoiceEditors
+class TForm1 : public QMainWindow, public InvoiceEditors, public CommandWindow
 {
     Q_OBJECT
 
@@ -48,9 +49,6 @@ public:
     void LoadXML(const QString &datei);
     // True when the file was written; a failure has been reported.
     bool SaveXML(const QString &datei, bool isTemplate);
-    // Normalises an amount text read from a file with the locale decimal separator.
-    QString CorrectFloatString(const QString &inString) const;
-
     // All fields at once.
     InvoiceFields fields() const { return fieldsFromEditors(*this); }
     // Writes every field; a choice field selects the first entry equal to its text.
@@ -69,8 +67,9 @@ public:
     QComboBox *I_Signature() const;
     QComboBox *O_Style() const;
 
-    const Workspace &workspace() const { return m_workspace; }
-    void setWorkspace(const Workspace &workspace) { m_workspace = workspace; }
+    const Installation &installation() const { return m_installation; }
+    void setInstallation(const Installation &installation) { m_installation = installation; }
+    FileCommands &commands() { return m_commands; }
 
     // The save dialog, the load dialog and the About box, owned by this window, on which they
     // centre; each is created hidden at its first use.
@@ -85,9 +84,6 @@ public:
     {
         m_pdfNameQuestion = std::move(question);
     }
-    // The print module's file: beside the program's, unless set (for tests).
-    static QString printModulePath();
-    static void setPrintModulePath(const QString &path);
     void setPrinterQuestion(std::function<bool(QPrinter &)> question)
     {
         m_printerQuestion = std::move(question);
@@ -100,6 +96,15 @@ public:
     QString M_DateiCaption() const;
     QString M_DefloadCaption() const;
     QString M_DefSaveCaption() const;
+
+    // What the File commands ask of the window.
+    std::optional<QString> askSaveName(const QString &proposed) override;
+    std::optional<QString> askLoadName(const QString &proposed) override;
+    std::optional<QString> askPdfName(const QString &proposed) override;
+    JobResult waitFor(ProcessJob &job, Wait wait) override;
+    QString printPdf(const QString &pdfPath, const QString &documentName) override;
+    QString fileMenuCaption() const override { return M_DateiCaption(); }
+    QString loadDefaultCaption() const override { return M_DefloadCaption(); }
 
 public slots:
     void M_OpenClick();
@@ -127,7 +132,6 @@ private:
     void createPages();
     void createEditors();
     void createMenu();
-    void connectCommands();
     QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
                          void (TForm1::*handler)());
 
@@ -150,9 +154,8 @@ private:
     std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
     std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
-    Workspace m_workspace;
     // Before the commands, which point to it.
-    PdfEngine m_pdfEngine;
+    Installation m_installation;
     FileCommands m_commands;
 };
 

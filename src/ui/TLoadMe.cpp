@@ -1,6 +1,6 @@
-#include "TLoadMe.h"
+#include "ui/TLoadMe.h"
 
-#include "InvoiceFileList.h"
+#include "ui/InvoiceFileList.h"
 
 #include <QLabel>
 #include <QPushButton>

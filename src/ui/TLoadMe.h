@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InvoiceFileDialog.h"
+#include "ui/InvoiceFileDialog.h"
 
 #include <QString>
 

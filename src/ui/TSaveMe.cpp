@@ -1,10 +1,10 @@
-#include "TSaveMe.h"
+#include "ui/TSaveMe.h"
 
-#include "Beep.h"
-#include "InvoiceFileList.h"
-#include "MessageDialog.h"
-#include "SaveName.h"
-#include "Texts.h"
+#include "platform/Beep.h"
+#include "ui/InvoiceFileList.h"
+#include "platform/MessageDialog.h"
+#include "document/SaveName.h"
+#include "document/Texts.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

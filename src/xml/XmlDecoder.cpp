@@ -1,6 +1,6 @@
-#include "XmlDecoder.h"
+#include "xml/XmlDecoder.h"
 
-#include "XmlMarkup.h"
+#include "xml/XmlMarkup.h"
 
 #include <QStringView>
 

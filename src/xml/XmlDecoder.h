@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XmlError.h"
+#include "xml/XmlError.h"
 
 #include <QByteArray>
 #include <QString>

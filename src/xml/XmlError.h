@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TallyvaneError.h"
+#include "base/TallyvaneError.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "XmlMarkup.h"
+#include "xml/XmlMarkup.h"
 
 #include <algorithm>
 #include <cstring>

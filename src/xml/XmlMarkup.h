@@ -2,7 +2,7 @@
 
 // Small pieces of XML syntax shared by the reader and the decoder.
 
-#include "XmlNode.h"
+#include "xml/XmlNode.h"
 
 #include <QString>
 

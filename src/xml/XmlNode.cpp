@@ -1,6 +1,6 @@
-#include "XmlNode.h"
+#include "xml/XmlNode.h"
 
-#include "XmlNodeArena.h"
+#include "xml/XmlNodeArena.h"
 
 namespace tv {
 namespace {

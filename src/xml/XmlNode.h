@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XmlNodeArena.h"
+#include "xml/XmlNodeArena.h"
 
 #include <QString>
 #include <QStringView>

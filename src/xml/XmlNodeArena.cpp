@@ -1,4 +1,4 @@
-#include "XmlNodeArena.h"
+#include "xml/XmlNodeArena.h"
 
 #include <algorithm>
 #include <new>

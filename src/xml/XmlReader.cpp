@@ -1,8 +1,8 @@
-#include "XmlReader.h"
+#include "xml/XmlReader.h"
 
-#include "XmlDecoder.h"
-#include "XmlMarkup.h"
-#include "XmlNodeArena.h"
+#include "xml/XmlDecoder.h"
+#include "xml/XmlMarkup.h"
+#include "xml/XmlNodeArena.h"
 
 #include <algorithm>
 #include <array>

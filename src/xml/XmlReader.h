@@ -1,7 +1,7 @@
 #pragma once
 
-#include "XmlDocument.h"
-#include "XmlError.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlError.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "XmlWriter.h"
+#include "xml/XmlWriter.h"
 
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <cstring>
 

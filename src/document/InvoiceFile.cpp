@@ -1,0 +1,68 @@
+#include "document/InvoiceFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tv {
+namespace {
+
+InvoiceFile failed(InvoiceFile::Status status, int error)
+{
+    InvoiceFile file;
+    file.status = status;
+    file.error = error;
+    return file;
+}
+
+InvoiceFile refusedKind(mode_t mode)
+{
+    return S_ISDIR(mode) ? failed(InvoiceFile::Status::Folder, EISDIR)
+                         : failed(InvoiceFile::Status::NotRegular, EINVAL);
+}
+
+} // namespace
+
+InvoiceFile InvoiceFile::read(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info
+    {
+    };
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return refusedKind(info.st_mode);
+
+    // Non-blocking, so that a pipe put in the file's place cannot hold the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return failed(Status::Failed, errno);
+    InvoiceFile file;
+    if (::fstat(fd, &info) != 0) {
+        file = failed(Status::Failed, errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        file = refusedKind(info.st_mode);
+    } else {
+        file.status = Status::Read;
+        file.bytes.reserve(qsizetype(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                file = failed(Status::Failed, errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            file.bytes.append(buffer, qsizetype(n));
+        }
+    }
+    ::close(fd);
+    return file;
+}
+
+} // namespace tv

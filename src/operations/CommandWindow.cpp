@@ -1,0 +1,7 @@
+#include "operations/CommandWindow.h"
+
+namespace tv {
+
+CommandWindow::~CommandWindow() = default;
+
+} // namespace tv

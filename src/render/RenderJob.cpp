@@ -1,0 +1,175 @@
+#include "render/RenderJob.h"
+
+#include "render/RenderProtocol.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tv {
+namespace {
+
+using renderprotocol::Exit;
+
+QString amountOf(long long count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+QString memoryText(long long bytes)
+{
+    if (bytes % (1LL << 30) == 0)
+        return QStringLiteral("%1 GiB").arg(bytes >> 30);
+    if (bytes % (1LL << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return amountOf(bytes, "byte", "bytes");
+}
+
+QString pageText(long long bytes)
+{
+    if (bytes % 1'000'000 == 0)
+        return QStringLiteral("%1 MB").arg(bytes / 1'000'000);
+    return amountOf(bytes, "byte", "bytes");
+}
+
+QString keyOf(const RenderLimits &limits)
+{
+    return QStringLiteral("%1/%2/%3").arg(limits.memoryBytes).arg(limits.cpuSeconds).arg(
+        limits.pageBytes);
+}
+
+} // namespace
+
+QProcess *startRenderWorker(const Installation &installation, const RenderLimits &limits,
+                            QObject *parent)
+{
+    namespace protocol = renderprotocol;
+    auto *worker = new QProcess(parent);
+    // The worker's own complaints (a sanitizer's report, say) go where the program's go.
+    worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker->start(installation.renderWorker,
+                  {QLatin1String(protocol::memoryOption), QString::number(limits.memoryBytes),
+                   QLatin1String(protocol::cpuOption), QString::number(limits.cpuSeconds),
+                   QLatin1String(protocol::pageOption), QString::number(limits.pageBytes)});
+    return worker;
+}
+
+RenderEngine::RenderEngine(const Installation &installation, QObject *parent)
+    : WarmProcess(parent), m_installation(installation)
+{
+}
+
+void RenderEngine::prepare()
+{
+    const RenderLimits limits;
+    prepareProcess(keyOf(limits), [this, limits](QObject *parent) {
+        return startRenderWorker(m_installation, limits, parent);
+    });
+}
+
+QProcess *RenderEngine::take(const RenderLimits &limits)
+{
+    return takeProcess(keyOf(limits));
+}
+
+RenderJob::RenderJob(RenderRequest request, const Installation &installation,
+                     RenderEngine *engine, QObject *parent)
+    : ProcessJob(parent), m_request(std::move(request)), m_installation(installation),
+      m_engine(engine)
+{
+}
+
+RenderJob::~RenderJob() = default;
+
+QString RenderJob::pagePath() const
+{
+    return QDir(m_request.outputDir)
+        .absoluteFilePath(QFileInfo(m_request.invoicePath).completeBaseName() +
+                          QStringLiteral(".html"));
+}
+
+void RenderJob::start()
+{
+    if (process() != nullptr || isDone())
+        return;
+    if (m_request.outputDir.isEmpty())
+        return finish(JobResult::failed(QStringLiteral("There is no folder for the rendered invoice.")));
+    QProcess *worker = m_engine != nullptr ? m_engine->take(m_limits) : nullptr;
+    if (worker == nullptr)
+        worker = startRenderWorker(m_installation, m_limits, this);
+    watch(worker, m_limits.timeoutMs);
+    if (isDone())
+        return;
+
+    namespace protocol = renderprotocol;
+    QJsonObject request{
+        {QLatin1String(protocol::invoiceKey), m_request.invoicePath},
+        {QLatin1String(protocol::styleDirKey), m_request.styleDir},
+        {QLatin1String(protocol::pageKey), pagePath()},
+        {QLatin1String(protocol::signaturesKey), QJsonArray::fromStringList(m_request.signatureNames)},
+        {QLatin1String(protocol::decimalSeparatorKey), QString(m_request.decimalSeparator)}};
+    if (!m_request.styleSheetName.isEmpty())
+        request.insert(QLatin1String(protocol::styleSheetKey), m_request.styleSheetName);
+    worker->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    worker->closeWriteChannel();
+}
+
+QString RenderJob::cancelledText() const
+{
+    return QStringLiteral("Rendering was cancelled.");
+}
+
+QString RenderJob::timedOutText() const
+{
+    return QStringLiteral("The style sheet took longer than %1.").arg(durationText(m_limits.timeoutMs));
+}
+
+QString RenderJob::crashedText() const
+{
+    return QStringLiteral("The renderer stopped unexpectedly.");
+}
+
+JobResult RenderJob::notStarted() const
+{
+    return JobResult::failed(QStringLiteral("The renderer \"%1\" could not be started: %2.")
+                                 .arg(QFileInfo(m_installation.renderWorker).fileName(),
+                                      process() != nullptr ? process()->errorString() : QString()),
+                             JobStatus::NotInstalled);
+}
+
+JobResult RenderJob::readResult(int exitCode)
+{
+    // One line; anything after it is not the worker's answer.
+    QByteArray answer = process()->read(64 * 1024);
+    const qsizetype end = answer.indexOf('\n');
+    if (end >= 0)
+        answer.truncate(end);
+    const QString line = QString::fromUtf8(answer);
+
+    switch (Exit(exitCode)) {
+    case Exit::Rendered:
+        return JobResult::done(pagePath());
+    case Exit::Refused:
+        if (!line.isEmpty())
+            return JobResult::failed(line);
+        break;
+    case Exit::OutOfMemory:
+        return JobResult::failed(QStringLiteral("The style sheet used more than %1 of memory.")
+                                     .arg(memoryText(m_limits.memoryBytes)));
+    case Exit::CpuTime:
+        return JobResult::failed(
+            QStringLiteral("The style sheet used more than %1 of processor time.")
+                .arg(amountOf(m_limits.cpuSeconds, "second", "seconds")));
+    case Exit::PageTooLarge:
+        return JobResult::failed(
+            QStringLiteral("The page would be larger than %1.").arg(pageText(m_limits.pageBytes)));
+    case Exit::BadArguments:
+    case Exit::NoRequest:
+        break;
+    }
+    return JobResult::failed(crashedText(), JobStatus::Crashed);
+}
+
+} // namespace tv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tv {
+
+// What the render worker is asked to do.
+struct PageRequest
+{
+    QString invoicePath;
+    QString styleDir;
+    QString styleSheetName; // a name in styleDir; empty: the one the invoice names
+    QString pagePath;
+    QStringList signatureNames;    // the files of the signature list
+    QChar decimalSeparator = u'.'; // the program's, for reading the total
+    long long pageLimit = 50'000'000;
+};
+
+struct PageOutcome
+{
+    enum class Status
+    {
+        Written,
+        Refused,
+        PageTooLarge
+    };
+    Status status = Status::Refused;
+    QString text; // the page's path when written, else the reason for the user
+};
+
+// Renders an invoice file into the page at pagePath.
+//
+// The invoice is read by the document layer, as Open reads it; the style sheet sees a tree
+// built from what that reader kept, so nothing of a document type declaration in the file
+// reaches it. Its Signature is kept only when it names a file of the signature list. The
+// style sheet comes from styleDir only and may read, import and include only files in
+// styleDir; it may not write, create folders or reach the network. The page gets a content
+// security policy that allows no script and no network, and a <base> of the invoice's folder.
+//
+// Meant for the render worker alone: running out of memory ends the process (WorkerExit.h).
+PageOutcome renderPage(const PageRequest &request);
+
+} // namespace tv

@@ -1,0 +1,186 @@
+#include "render/worker/XsltSandbox.h"
+
+#include "render/worker/WorkerExit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxslt/documents.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltutils.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+namespace tv {
+namespace {
+
+using namespace libxml;
+
+RenderState *g_state = nullptr;
+
+// Every callback the libraries call runs through here: no C++ exception may unwind through
+// their C frames. Running out of memory ends the worker with its own exit code; anything
+// else fails the rendering.
+template <typename Result, typename Function> Result guarded(Result fallback, Function function)
+{
+    try {
+        return function();
+    } catch (const std::bad_alloc &) {
+        exitWorker(renderprotocol::Exit::OutOfMemory);
+    } catch (...) {
+        if (g_state != nullptr)
+            g_state->callbackFailed = true;
+    }
+    return fallback;
+}
+
+} // namespace
+
+void collectMessage(void *, const char *format, ...)
+{
+    if (g_state == nullptr)
+        return;
+    char line[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    if (length > 0)
+        g_state->messages.append(line, std::min(std::size_t(length), sizeof line - 1));
+}
+
+namespace {
+
+void noteRefusal(const QString &what)
+{
+    if (g_state != nullptr && g_state->refusal.isEmpty())
+        g_state->refusal = what;
+}
+
+// The local path a URL or path that the libraries want to load names; empty for anything
+// else (the network).
+QString localPath(const char *urlOrPath)
+{
+    if (urlOrPath == nullptr)
+        return QString();
+    const QString text = QString::fromUtf8(urlOrPath);
+    if (text.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(text);
+    const QUrl url(text);
+    return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+}
+
+// Style sheets may read, import and include files of the style folder, and nothing else.
+bool inStyleFolder(const char *urlOrPath)
+{
+    if (g_state == nullptr)
+        return false;
+    const QString path = localPath(urlOrPath);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return info.isFile() && canonical.startsWith(g_state->styleDir);
+}
+
+xmlParserInputPtr guardedEntityLoader(const char *url, const char *id, xmlParserCtxtPtr context)
+{
+    return guarded<xmlParserInputPtr>(nullptr, [&]() -> xmlParserInputPtr {
+        if (inStyleFolder(url))
+            return xmlNoNetExternalEntityLoader(url, id, context);
+        const QByteArray text =
+            QByteArrayLiteral("Refused to load ") + (url != nullptr ? url : id) + '\n';
+        g_state->messages.append(text.constData(), std::size_t(text.size()));
+        return nullptr;
+    });
+}
+
+xsltDocLoaderFunc g_libraryLoader = nullptr;
+
+// Documents and imported style sheets are parsed without entity substitution and without
+// loading a DTD, whatever libxslt asks for.
+xmlDocPtr guardedDocumentLoader(const xmlChar *uri, xmlDictPtr dict, int options, void *context,
+                                xsltLoadType type)
+{
+    return guarded<xmlDocPtr>(nullptr, [&]() -> xmlDocPtr {
+        const char *path = reinterpret_cast<const char *>(uri);
+        if (!inStyleFolder(path)) {
+            noteRefusal(QStringLiteral("read the file %1").arg(localPath(path)));
+            return nullptr;
+        }
+        options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+        return g_libraryLoader(uri, dict, options | XML_PARSE_NONET, context, type);
+    });
+}
+
+int checkRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
+{
+    return guarded(0, [&] {
+        if (inStyleFolder(value))
+            return 1;
+        noteRefusal(QStringLiteral("read the file %1").arg(QString::fromUtf8(value)));
+        return 0;
+    });
+}
+
+// What the style sheet tried, for the refusal's text; %1 is the file or address.
+constexpr char writeFileAction[] = "write the file %1";
+constexpr char createFolderAction[] = "create the folder %1";
+constexpr char networkReadAction[] = "read %1 from the network";
+constexpr char networkWriteAction[] = "write %1 to the network";
+
+template <const char *Action>
+int refuse(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *value)
+{
+    return guarded(0, [&] {
+        noteRefusal(QString::fromLatin1(Action).arg(QString::fromUtf8(value)));
+        return 0;
+    });
+}
+
+PrefsPtr newSecurityPrefs()
+{
+    PrefsPtr prefs(xsltNewSecurityPrefs());
+    if (prefs) {
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_FILE, checkRead);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, refuse<writeFileAction>);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY,
+                             refuse<createFolderAction>);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, refuse<networkReadAction>);
+        xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_NETWORK, refuse<networkWriteAction>);
+    }
+    return prefs;
+}
+
+} // namespace
+
+LibraryGuard::LibraryGuard(RenderState *state) : m_prefs(newSecurityPrefs())
+{
+    xmlInitParser();
+    xsltInit();
+    g_state = state;
+    xmlSetExternalEntityLoader(guardedEntityLoader);
+    xmlSetGenericErrorFunc(nullptr, collectMessage);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xsltSetGenericErrorFunc(nullptr, collectMessage);
+    if (g_libraryLoader == nullptr)
+        g_libraryLoader = xsltDocDefaultLoader;
+    xsltSetLoaderFunc(guardedDocumentLoader);
+    xsltSetDefaultSecurityPrefs(m_prefs.get());
+}
+
+LibraryGuard::~LibraryGuard()
+{
+    xsltSetDefaultSecurityPrefs(nullptr);
+    xsltSetLoaderFunc(nullptr);
+    g_state = nullptr;
+}
+
+} // namespace tv
