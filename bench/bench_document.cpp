@@ -1,9 +1,9 @@
 // Writing and reading invoice files; the reader against pugixml on the same bytes.
 
-#include "InvoiceXml.h"
-#include "Texts.h"
-#include "XmlReader.h"
-#include "XmlWriter.h"
+#include "document/InvoiceXml.h"
+#include "document/Texts.h"
+#include "xml/XmlReader.h"
+#include "xml/XmlWriter.h"
 
 #include <QFile>
 

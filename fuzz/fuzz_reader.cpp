@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the reader. A file it accepts goes on through the invoice mapping
 // and the writer, and what the writer makes must read back to the same fields.
 
-#include "InvoiceXml.h"
-#include "Texts.h"
-#include "XmlReader.h"
+#include "document/InvoiceXml.h"
+#include "document/Texts.h"
+#include "xml/XmlReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 //
 //   QT_QPA_PLATFORM is set to offscreen here; run a Release build.
 
-#include "FileSearch.h"
-#include "InvoiceFileList.h"
-#include "TLoadMe.h"
+#include "platform/FileSearch.h"
+#include "ui/InvoiceFileList.h"
+#include "ui/TLoadMe.h"
 
 #include <QApplication>
 #include <QDateTime>

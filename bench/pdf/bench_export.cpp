@@ -11,8 +11,8 @@
 // each time and no network use. Run a Release build; chromium must be installed.
 
 #include "InvoiceRenderer.h"
-#include "PdfEngine.h"
-#include "TForm1.h"
+#include "pdf/PdfEngine.h"
+#include "ui/TForm1.h"
 #include "Workspace.h"
 
 #include <QAction>

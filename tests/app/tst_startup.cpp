@@ -1,10 +1,10 @@
-#include "HelpKey.h"
-#include "MockClock.h"
-#include "ScriptedMessages.h"
-#include "Startup.h"
-#include "TForm1.h"
-#include "TempProgramFolder.h"
-#include "Workspace.h"
+#include "app/Startup.h"
+#include "help/HelpKey.h"
+#include "platform/Installation.h"
+#include "support/MockClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
+#include "ui/TForm1.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -61,12 +61,17 @@ private slots:
 
 void TestStartup::foldersBesideTheProgram()
 {
-    const Workspace workspace =
-        Workspace::fromProgramFile(QStringLiteral("/opt/tally vane/Tallyvane"));
+    const Installation workspace =
+        Installation::fromProgramFile(QStringLiteral("/opt/tally vane/Tallyvane"));
     QCOMPARE(workspace.programDir, QStringLiteral("/opt/tally vane/"));
     QCOMPARE(workspace.dataDir, QStringLiteral("/opt/tally vane/Data/"));
     QCOMPARE(workspace.signatureDir, QStringLiteral("/opt/tally vane/Signatures/"));
     QCOMPARE(workspace.styleDir, QStringLiteral("/opt/tally vane/Styles/"));
+    QCOMPARE(workspace.renderWorker, QStringLiteral("/opt/tally vane/tallyvane-render"));
+    QCOMPARE(workspace.pdfScript, QStringLiteral("/opt/tally vane/tallyvane-pdf.py"));
+    QCOMPARE(workspace.printModule, QStringLiteral("/opt/tally vane/tallyvane-print"));
+    QCOMPARE(workspace.python, QStringLiteral("/usr/bin/python3"));
+    QCOMPARE(workspace.helpFileName, QStringLiteral("Tallyvane.chm"));
 }
 
 void TestStartup::variants_data()
@@ -137,10 +142,9 @@ void TestStartup::variants()
         folder.copyToData(QStringLiteral(TALLYVANE_TEST_DATA "/load/") + defaultXml,
                           QStringLiteral("Default.xml"));
 
-    HelpKey::setHelpFile(QString());
     ScriptedMessages boxes;
     TForm1 form;
-    const StartupResult result = startMainWindow(form, folder.programDir() + "Tallyvane");
+    const StartupResult result = startMainWindow(form, folder.installation());
 
     QCOMPARE(boxes.texts(), messages);
     QCOMPARE(result.terminationRequested, terminate);
@@ -149,10 +153,10 @@ void TestStartup::variants()
         QCOMPARE(boxes.requests().first().buttons, MessageButtons::Ok);
     }
 
-    QCOMPARE(form.workspace().dataDir, folder.dataDir());
-    QCOMPARE(form.workspace().styleDir, folder.styleDir());
-    QCOMPARE(form.workspace().signatureDir, folder.signatureDir());
-    QCOMPARE(HelpKey::helpFile(), QStringLiteral("Tallyvane.chm"));
+    QCOMPARE(form.installation().dataDir, folder.dataDir());
+    QCOMPARE(form.installation().styleDir, folder.styleDir());
+    QCOMPARE(form.installation().signatureDir, folder.signatureDir());
+    QCOMPARE(form.installation().helpFileName, QStringLiteral("Tallyvane.chm"));
 
     const QStringList offered = entriesOf(form.I_Signature());
     QCOMPARE(offered.value(0), QStringLiteral("<no signature>"));
@@ -216,10 +220,9 @@ void TestStartup::shippedInvoicesLoad()
 
     QLocale::setDefault(QLocale::c());
     MockClock clock(QDate(2027, 1, 5));
-    HelpKey::setHelpFile(QString());
     ScriptedMessages boxes;
     TForm1 form;
-    const StartupResult result = startMainWindow(form, folder.programDir() + "Tallyvane");
+    const StartupResult result = startMainWindow(form, folder.installation());
 
     QCOMPARE(boxes.texts(), QStringList());
     QVERIFY(!result.terminationRequested);

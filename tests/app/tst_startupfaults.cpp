@@ -1,14 +1,14 @@
-#include "ChildProcess.h"
-#include "FieldLines.h"
-#include "FixtureFiles.h"
-#include "HelpKey.h"
-#include "MessageDialog.h"
-#include "MockClock.h"
-#include "Reports.h"
-#include "ScriptedMessages.h"
-#include "Startup.h"
-#include "TForm1.h"
-#include "TempProgramFolder.h"
+#include "app/Startup.h"
+#include "help/HelpKey.h"
+#include "platform/MessageDialog.h"
+#include "support/ChildProcess.h"
+#include "support/FieldLines.h"
+#include "support/FixtureFiles.h"
+#include "support/MockClock.h"
+#include "support/Reports.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
+#include "ui/TForm1.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +41,7 @@ QStringList startAndReport(const TempProgramFolder &folder)
 {
     ScriptedMessages boxes;
     TForm1 form;
-    const StartupResult startup = startMainWindow(form, folder.programDir() + "Tallyvane");
+    const StartupResult startup = startMainWindow(form, folder.installation());
 
     // A value longer than 40 characters stands as its length.
     QStringList report = shown(boxes);
@@ -71,7 +71,6 @@ private:
 void TestStartupFaults::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
-    HelpKey::setHelpFile(QString());
 }
 
 void TestStartupFaults::brokenStartDocument_data()

@@ -1,4 +1,4 @@
-#include "AmountRules.h"
+#include "document/AmountRules.h"
 
 #include <QLocale>
 #include <QTest>

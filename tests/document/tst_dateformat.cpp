@@ -1,6 +1,6 @@
-#include "DateFormat.h"
-#include "InvoiceFields.h"
-#include "MockClock.h"
+#include "document/DateFormat.h"
+#include "document/InvoiceFields.h"
+#include "support/MockClock.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "FieldTable.h"
-#include "InvoiceFields.h"
-#include "MockClock.h"
+#include "document/FieldTable.h"
+#include "document/InvoiceFields.h"
+#include "support/MockClock.h"
 
 #include <QLocale>
 #include <QTest>

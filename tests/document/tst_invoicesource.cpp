@@ -1,5 +1,5 @@
-#include "InvoiceSource.h"
-#include "XmlReader.h"
+#include "document/InvoiceSource.h"
+#include "xml/XmlReader.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "InvoiceXml.h"
-#include "XmlReader.h"
-#include "XmlWriter.h"
+#include "document/InvoiceXml.h"
+#include "xml/XmlReader.h"
+#include "xml/XmlWriter.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "SameText.h"
+#include "document/SameText.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "SaveName.h"
+#include "document/SaveName.h"
 
 #include <QTest>
 

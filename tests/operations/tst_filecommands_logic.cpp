@@ -1,14 +1,13 @@
-#include "ChildProcess.h"
-#include "FakeEditors.h"
-#include "FieldTable.h"
-#include "FileCommands.h"
-#include "FixtureFiles.h"
-#include "InvoiceRenderer.h"
-#include "OpenRecorder.h"
-#include "PdfStandIn.h"
-#include "ScriptedMessages.h"
-#include "TempProgramFolder.h"
-#include "Workspace.h"
+#include "document/FieldTable.h"
+#include "operations/FileCommands.h"
+#include "support/ChildProcess.h"
+#include "support/FakeCommandWindow.h"
+#include "support/FakeEditors.h"
+#include "support/FixtureFiles.h"
+#include "support/OpenRecorder.h"
+#include "support/PdfStandIn.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +46,7 @@ struct NameQuestion
 {
     explicit NameQuestion(const QString &answer) : answer(answer) {}
 
-    FileCommands::NameQuestion function()
+    FakeCommandWindow::Question function()
     {
         return [this](const QString &proposed) -> std::optional<QString> {
             proposals.append(proposed);
@@ -64,10 +63,10 @@ struct NameQuestion
 // The commands over fake editors and a throw-away program folder.
 struct Bench
 {
-    Bench() : workspace(Workspace::fromProgramFile(folder.programDir() + "Tallyvane"))
+    Bench() : installation(folder.installation())
     {
-        commands.setSaveNameQuestion(saveName.function());
-        commands.setLoadNameQuestion(loadName.function());
+        window.saveName = saveName.function();
+        window.loadName = loadName.function();
     }
 
     // A saved invoice "shown.xml" and its style sheet, for the commands that render it.
@@ -83,11 +82,12 @@ struct Bench
     }
 
     TempProgramFolder folder;
-    Workspace workspace;
+    Installation installation;
     FakeEditors editors;
+    FakeCommandWindow window;
     NameQuestion saveName{cancelled};
     NameQuestion loadName{cancelled};
-    FileCommands commands{editors, workspace};
+    FileCommands commands{editors, window, installation};
 };
 
 enum class Command
@@ -106,8 +106,6 @@ class TestFileCommandsLogic : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER)); }
-    void cleanup() { useRealPdfEngine(); }
     void open_data();
     void open();
     void saving_data();
@@ -460,7 +458,7 @@ void TestFileCommandsLogic::exportPdf_data()
         << QByteArray("earlier");
     QTest::newRow("folder missing: the system's text")
         << "shown.xml" << none << "gone/shown.pdf" << writes << proposed
-        << QStringList{"The following error occured while saving the PDF:\r\nNo such file or "
+        << QStringList{"The following error occurred while saving the PDF:\r\nNo such file or "
                        "directory"}
         << QByteArray("earlier");
     QTest::newRow("without a name, No: nothing")
@@ -479,20 +477,21 @@ void TestFileCommandsLogic::exportPdf()
     QFETCH(QByteArray, pdfAfter);
 
     QTemporaryDir scripts;
-    QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine));
     Bench bench;
+    QVERIFY(useStandInPdfEngine(bench.installation, scripts.filePath(QStringLiteral("engine.sh")),
+                                engine));
     QVERIFY(bench.folder.isValid());
     QVERIFY(bench.saveShown());
     bench.folder.putData(QStringLiteral("shown.pdf"), "earlier");
     bench.editors.dateiName = before;
     QStringList asked;
     const QString programDir = bench.folder.programDir();
-    bench.commands.setPdfNameQuestion([&](const QString &proposed) -> std::optional<QString> {
+    bench.window.pdfName = [&](const QString &proposed) -> std::optional<QString> {
         asked << QString(proposed).remove(programDir);
         if (target == cancelled)
             return std::nullopt;
         return programDir + "Data/" + target;
-    });
+    };
 
     ScriptedMessages messages;
     for (MessageResult box : answers)
@@ -538,19 +537,19 @@ void TestFileCommandsLogic::exportPdfTargetFaults()
     QTemporaryDir made;
     QVERIFY(made.isValid());
     QVERIFY(setMode(made.path(), 0777));
-    bench.commands.setPageRenderer([&](const RenderRequest &) {
-        RenderResult page;
-        page.ok = true;
-        page.htmlPath = made.filePath(QStringLiteral("shown.html"));
-        return page;
-    });
-    // The engine's PDF, made before the fault: larger than the size limit below.
+    // The page and the PDF are made before the fault: the worker stands in with a page of
+    // its own, and the engine's PDF, larger than the size limit below, is linked into place
+    // (copied where the link is not allowed), so that neither writes under the limit.
     const QString madePdf = made.filePath(QStringLiteral("made.pdf"));
     QVERIFY(writeFile(madePdf, "%PDF-1.7\n" + QByteArray(4000, 'x')));
-    bench.commands.setPdfMaker([&](const PdfRequest &, PdfEngine *) {
-        return PdfResult{true, madePdf, QString(), false};
-    });
-    bench.commands.setPdfNameQuestion([&](const QString &proposed) { return proposed; });
+    bench.installation.renderWorker = made.filePath(QStringLiteral("worker.sh"));
+    QVERIFY(writeFile(bench.installation.renderWorker, "#!/bin/sh\nexit 0\n"));
+    QVERIFY(setMode(bench.installation.renderWorker, 0755));
+    QVERIFY(useStandInPdfEngine(bench.installation, made.filePath(QStringLiteral("engine.sh")),
+                                "ln '" + madePdf.toUtf8() + "' \"$out\" 2>/dev/null || cp '" +
+                                    madePdf.toUtf8() + "' \"$out\"\n"));
+    QVERIFY(setMode(made.filePath(QStringLiteral("engine.sh")), 0755));
+    bench.window.pdfName = [](const QString &proposed) { return proposed; };
 
     ChildProcess::Options options;
     if (fault == "read-only folder") {
@@ -568,7 +567,7 @@ void TestFileCommandsLogic::exportPdfTargetFaults()
     QVERIFY2(result.ok(), qPrintable(result.problem));
 
     QCOMPARE(result.lines,
-             QStringList{"The following error occured while saving the PDF:\r\n" + systemText});
+             QStringList{"The following error occurred while saving the PDF:\r\n" + systemText});
     QCOMPARE(bench.folder.readData(QStringLiteral("shown.pdf")), QByteArray("earlier"));
     QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              QStringList{"shown.pdf"});
@@ -604,21 +603,19 @@ void TestFileCommandsLogic::pdfCommandsKeepTheEngineReady()
     QTemporaryDir scripts;
     QVERIFY(scripts.isValid());
     const QByteArray log = scripts.filePath(QStringLiteral("starts.log")).toUtf8();
-    QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine,
-                                "echo started >> '" + log + "'\n"));
     Bench bench;
+    QVERIFY(useStandInPdfEngine(bench.installation, scripts.filePath(QStringLiteral("engine.sh")),
+                                engine, "echo started >> '" + log + "'\n"));
     QVERIFY(bench.folder.isValid());
     QVERIFY(bench.saveShown());
     bench.editors.dateiName = QStringLiteral("shown.xml");
-    PdfEngine pdfEngine;
-    bench.commands.setPdfEngine(&pdfEngine);
     QStringList answers{QStringLiteral("a.pdf"), secondTarget};
-    bench.commands.setPdfNameQuestion([&](const QString &) -> std::optional<QString> {
+    bench.window.pdfName = [&](const QString &) -> std::optional<QString> {
         const QString answer = answers.takeFirst();
         if (answer == cancelled)
             return std::nullopt;
         return bench.folder.dataDir() + answer;
-    });
+    };
 
     ScriptedMessages messages;
     bench.commands.exportPdf();
@@ -626,7 +623,7 @@ void TestFileCommandsLogic::pdfCommandsKeepTheEngineReady()
 
     QTRY_COMPARE(QFile(QString::fromUtf8(log)).size(), qint64(starts) * 8);
     QCOMPARE(readFile(QString::fromUtf8(log)).count("started"), starts);
-    QCOMPARE(pdfEngine.isWaiting(), waiting);
+    QCOMPARE(bench.commands.pdfEngine().isWaiting(), waiting);
     QCOMPARE(answers, QStringList());
 }
 
@@ -657,19 +654,20 @@ void TestFileCommandsLogic::print()
     QFETCH(QStringList, boxes);
 
     QTemporaryDir scripts;
-    QVERIFY(useStandInPdfEngine(scripts.filePath(QStringLiteral("engine.sh")), engine));
     Bench bench;
+    QVERIFY(useStandInPdfEngine(bench.installation, scripts.filePath(QStringLiteral("engine.sh")),
+                                engine));
     QVERIFY(bench.folder.isValid());
     QVERIFY(bench.saveShown());
     bench.editors.dateiName = QStringLiteral("shown.xml");
     QStringList paths;
     QByteArrayList contents;
-    bench.commands.setPdfPrinter([&](const QString &pdf) {
+    bench.window.printer = [&](const QString &pdf) {
         paths << pdf;
         QFile file(pdf);
         contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         return printerAnswer;
-    });
+    };
 
     ScriptedMessages messages;
     bench.commands.print();
@@ -734,7 +732,8 @@ void TestFileCommandsLogic::resetAll()
 
     Bench bench;
     QVERIFY(bench.folder.isValid());
-    bench.commands.setMenuCaptions(QStringLiteral("&Datei"), QStringLiteral("&Vorlage laden"));
+    bench.window.fileMenu = QStringLiteral("&Datei");
+    bench.window.loadDefault = QStringLiteral("&Vorlage laden");
     bench.editors.values.setText(Field::I_Kind, QStringLiteral("Invoice"));
     bench.editors.dateiName = QStringLiteral("a.xml");
 
@@ -755,28 +754,28 @@ void TestFileCommandsLogic::resetAll()
     QCOMPARE(bench.dataFiles(), QStringList());
 }
 
-// The window supplies the questions; commands made before that ask nothing and change nothing.
+// Every name question cancelled: the commands write, show and rename nothing, also after
+// agreeing to save an unnamed invoice first.
 void TestFileCommandsLogic::withoutQuestionsNothingHappens()
 {
-    TempProgramFolder folder;
-    QVERIFY(folder.isValid());
-    const Workspace workspace = Workspace::fromProgramFile(folder.programDir() + "Tallyvane");
-    FakeEditors editors;
-    FileCommands commands(editors, workspace);
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
 
     ScriptedMessages messages;
+    messages.queueAnswers({MessageResult::Yes, MessageResult::Yes, MessageResult::Yes});
     OpenRecorder shell;
-    commands.open();
-    commands.saveAs();
-    commands.save();
-    commands.showInvoice();
-    commands.exportPdf();
-    commands.print();
+    bench.commands.open();
+    bench.commands.saveAs();
+    bench.commands.save();
+    bench.commands.showInvoice();
+    bench.commands.exportPdf();
+    bench.commands.print();
 
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(messages.texts(), (QStringList{showQuestion, showQuestion, showQuestion}));
     QCOMPARE(shell.paths(), QStringList());
-    QCOMPARE(editors.DateiName(), QString());
-    QCOMPARE(QDir(folder.dataDir()).entryList(QDir::Files), QStringList());
+    QCOMPARE(bench.editors.DateiName(), QString());
+    QCOMPARE(bench.dataFiles(), QStringList());
+    QCOMPARE(bench.window.printedDocuments, QStringList());
 }
 
 QTEST_MAIN(TestFileCommandsLogic)

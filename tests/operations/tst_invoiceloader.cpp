@@ -1,11 +1,13 @@
-#include "FakeEditors.h"
-#include "InvoiceLoader.h"
-#include "MessageDialog.h"
-#include "Reports.h"
-#include "SameText.h"
-#include "ScriptedMessages.h"
-#include "Texts.h"
-#include "XmlReader.h"
+#include "document/SameText.h"
+#include "document/Texts.h"
+#include "operations/FileCommands.h"
+#include "operations/InvoiceLoader.h"
+#include "platform/MessageDialog.h"
+#include "support/FakeCommandWindow.h"
+#include "support/FakeEditors.h"
+#include "support/Reports.h"
+#include "support/ScriptedMessages.h"
+#include "xml/XmlReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,18 @@
 #include <sys/stat.h>
 
 using namespace tv;
+
+namespace {
+
+// Loads as Open does: the file's fields into the editors, with the notices shown.
+void loadInvoice(FakeEditors &editors, const QString &path)
+{
+    FakeCommandWindow window;
+    const Installation installation;
+    FileCommands(editors, window, installation).load(path);
+}
+
+} // namespace
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "FixtureFiles.h"
-#include "InvoiceFields.h"
-#include "InvoiceSaver.h"
-#include "MessageDialog.h"
-#include "ScriptedMessages.h"
+#include "document/InvoiceFields.h"
+#include "operations/InvoiceSaver.h"
+#include "platform/MessageDialog.h"
+#include "support/FixtureFiles.h"
+#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,9 +84,8 @@ void TestInvoiceSaver::writesTheFileAndReplacesAnEarlierOne()
     const QString path = dir.filePath(QStringLiteral("a.xml"));
     QVERIFY(writeFile(path, QByteArray(5000, 'x')));
 
-    ScriptedMessages boxes;
-    saveInvoice(someInvoice(), path, false);
-    QCOMPARE(boxes.count(), 0);
+    const int error = saveInvoice(someInvoice(), path, false);
+    QCOMPARE(error, 0);
     const QByteArray bytes = readFile(path);
     QVERIFY2(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"),
              bytes.left(60).constData());
@@ -118,12 +117,8 @@ void TestInvoiceSaver::failures()
     QVERIFY(writeFile(dir.filePath(QStringLiteral("file")), "plain file"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
 
-    ScriptedMessages boxes;
-    saveInvoice(someInvoice(), dir.filePath(relativePath), false);
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().kind, MessageKind::Warning);
-    QCOMPARE(boxes.last().buttons, MessageButtons::Ok);
-    QCOMPARE(boxes.last().text, saveError + systemText);
+    const int error = saveInvoice(someInvoice(), dir.filePath(relativePath), false);
+    QCOMPARE(saveFailedText(error), saveError + systemText);
     QCOMPARE(entries(dir.path()), (QStringList{"file", "folder"}));
     QCOMPARE(readFile(dir.filePath(QStringLiteral("file"))), QByteArray("plain file"));
 }
@@ -136,14 +131,13 @@ void TestInvoiceSaver::interruptedWriteKeepsTheEarlierFile()
     const QByteArray earlier = "<earlier invoice, longer than the limit below>";
     QVERIFY(writeFile(path, earlier));
 
-    ScriptedMessages boxes;
+    int error = 0;
     {
         FileSizeLimit limit(20);
         QVERIFY(limit.isActive());
-        saveInvoice(someInvoice(), path, false);
+        error = saveInvoice(someInvoice(), path, false);
     }
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().text, saveError + QStringLiteral("File too large"));
+    QCOMPARE(saveFailedText(error), saveError + QStringLiteral("File too large"));
     QCOMPARE(readFile(path), earlier);
     QCOMPARE(entries(dir.path()), QStringList{"a.xml"});
 }
@@ -158,11 +152,9 @@ void TestInvoiceSaver::readOnlyFolder()
     QVERIFY(writeFile(path, "earlier"));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
 
-    ScriptedMessages boxes;
-    saveInvoice(someInvoice(), path, false);
+    const int error = saveInvoice(someInvoice(), path, false);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().text, saveError + QStringLiteral("Permission denied"));
+    QCOMPARE(saveFailedText(error), saveError + QStringLiteral("Permission denied"));
     QCOMPARE(readFile(path), QByteArray("earlier"));
 }
 
@@ -191,10 +183,9 @@ void TestInvoiceSaver::permissions()
     }
 
     const mode_t savedMask = ::umask(027);
-    ScriptedMessages boxes;
-    saveInvoice(someInvoice(), path, false);
+    const int error = saveInvoice(someInvoice(), path, false);
     ::umask(savedMask);
-    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(error, 0);
     struct stat written
     {
     };
@@ -225,9 +216,7 @@ void TestInvoiceSaver::symbolicLinkIsReplacedItself()
     const QString link = data.filePath(QStringLiteral("link.xml"));
     QVERIFY(QFile::link(outside, link));
 
-    ScriptedMessages boxes;
-    QVERIFY(saveInvoice(someInvoice(), link, false));
-    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(saveInvoice(someInvoice(), link, false), 0);
     QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(readFile(link).endsWith("</Invoice>\r\n"));
     QCOMPARE(entries(data.path()), QStringList{"link.xml"});

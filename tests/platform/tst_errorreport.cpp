@@ -1,6 +1,6 @@
-#include "ErrorReport.h"
-#include "ScriptedMessages.h"
-#include "TallyvaneError.h"
+#include "platform/ErrorReport.h"
+#include "support/ScriptedMessages.h"
+#include "base/TallyvaneError.h"
 
 #include <QTest>
 

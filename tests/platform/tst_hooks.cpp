@@ -1,7 +1,7 @@
-#include "Beep.h"
-#include "BeepCounter.h"
-#include "OpenRecorder.h"
-#include "Shell.h"
+#include "platform/Beep.h"
+#include "support/BeepCounter.h"
+#include "support/OpenRecorder.h"
+#include "platform/Shell.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "FieldLines.h"
-#include "MessageDialog.h"
-#include "MockClock.h"
-#include "ScriptedMessages.h"
-#include "TempProgramFolder.h"
+#include "support/FieldLines.h"
+#include "platform/MessageDialog.h"
+#include "support/MockClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>

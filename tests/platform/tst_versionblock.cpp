@@ -1,5 +1,5 @@
-#include "ElfFixture.h"
-#include "VersionBlock.h"
+#include "support/ElfFixture.h"
+#include "platform/VersionBlock.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "BeepCounter.h"
+#include "support/BeepCounter.h"
 
-#include "Beep.h"
+#include "platform/Beep.h"
 
 namespace tv {
 

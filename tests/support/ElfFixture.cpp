@@ -1,4 +1,4 @@
-#include "ElfFixture.h"
+#include "support/ElfFixture.h"
 
 #include <QFile>
 

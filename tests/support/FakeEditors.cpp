@@ -1,6 +1,6 @@
-#include "FakeEditors.h"
+#include "support/FakeEditors.h"
 
-#include "FieldTable.h"
+#include "document/FieldTable.h"
 
 namespace tv {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "InvoiceEditors.h"
-#include "InvoiceFields.h"
-#include "Texts.h"
+#include "operations/InvoiceEditors.h"
+#include "document/InvoiceFields.h"
+#include "document/Texts.h"
 
 #include <QList>
 #include <QString>

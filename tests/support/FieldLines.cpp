@@ -1,7 +1,7 @@
-#include "FieldLines.h"
+#include "support/FieldLines.h"
 
-#include "FieldTable.h"
-#include "InvoiceEditors.h"
+#include "document/FieldTable.h"
+#include "operations/InvoiceEditors.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InvoiceFields.h"
+#include "document/InvoiceFields.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "HelpRecorder.h"
+#include "support/HelpRecorder.h"
 
-#include "Help.h"
+#include "help/Help.h"
 
 namespace tv {
 

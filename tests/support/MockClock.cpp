@@ -1,4 +1,4 @@
-#include "MockClock.h"
+#include "support/MockClock.h"
 
 #include <QTime>
 

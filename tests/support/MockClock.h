@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "document/Clock.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "OpenRecorder.h"
+#include "support/OpenRecorder.h"
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 namespace tv {
 

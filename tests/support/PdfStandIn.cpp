@@ -1,12 +1,12 @@
-#include "PdfStandIn.h"
+#include "support/PdfStandIn.h"
 
-#include "PdfEngine.h"
+#include "platform/Installation.h"
 
 #include <QFile>
 
 namespace tv {
 
-bool useStandInPdfEngine(const QString &path, const QByteArray &body,
+bool useStandInPdfEngine(Installation &installation, const QString &path, const QByteArray &body,
                          const QByteArray &beforeRequest)
 {
     QFile file(path);
@@ -21,15 +21,9 @@ bool useStandInPdfEngine(const QString &path, const QByteArray &body,
     if (!file.flush())
         return false;
     file.close();
-    setPdfInterpreterPath(QStringLiteral("/bin/sh"));
-    setPdfScriptPath(path);
+    installation.python = QStringLiteral("/bin/sh");
+    installation.pdfScript = path;
     return true;
-}
-
-void useRealPdfEngine()
-{
-    setPdfInterpreterPath(QString());
-    setPdfScriptPath(QString());
 }
 
 } // namespace tv

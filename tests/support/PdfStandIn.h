@@ -5,14 +5,14 @@
 
 namespace tv {
 
-// Makes the PDF engine a shell script at path, for tests: it reads the engine's request and
-// sets $out to the PDF it should write, then runs body. The real interpreter and script come
-// back with useRealPdfEngine().
+struct Installation;
+
+// Makes the installation's PDF engine a shell script at path, for tests: it reads the
+// engine's request and sets $out to the PDF it should write, then runs body.
 //
-//   useStandInPdfEngine(dir.filePath("engine.sh"), "printf '%%PDF-1' > \"$out\"\n");
+//   useStandInPdfEngine(installation, dir.filePath("engine.sh"), "printf '%%PDF-1' > \"$out\"\n");
 // beforeRequest runs first, while the engine would be loading.
-bool useStandInPdfEngine(const QString &path, const QByteArray &body,
+bool useStandInPdfEngine(Installation &installation, const QString &path, const QByteArray &body,
                          const QByteArray &beforeRequest = QByteArray());
-void useRealPdfEngine();
 
 } // namespace tv

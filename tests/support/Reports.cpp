@@ -1,6 +1,6 @@
-#include "Reports.h"
+#include "support/Reports.h"
 
-#include "ScriptedMessages.h"
+#include "support/ScriptedMessages.h"
 
 #include <QTreeWidget>
 

@@ -1,4 +1,4 @@
-#include "TempProgramFolder.h"
+#include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +19,16 @@ TempProgramFolder::TempProgramFolder()
 QString TempProgramFolder::programDir() const
 {
     return m_dir.path() + u'/';
+}
+
+Installation TempProgramFolder::installation() const
+{
+    Installation installation =
+        Installation::fromProgramFile(programDir() + QStringLiteral("Tallyvane"));
+    installation.renderWorker = QStringLiteral(TALLYVANE_RENDER_WORKER);
+    installation.pdfScript = QStringLiteral(TALLYVANE_PDF_SCRIPT);
+    installation.printModule = QStringLiteral(TALLYVANE_PRINT_MODULE);
+    return installation;
 }
 
 QString TempProgramFolder::path(const QString &relativePath) const

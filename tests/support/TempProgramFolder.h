@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Installation.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,7 +15,7 @@ namespace tv {
 //   QVERIFY(folder.isValid());
 //   folder.putStyle("Invoice.xsl");
 //   folder.putData("Default.xml", bytes);
-//   ... point the workspace at folder.programDir() ...
+//   FileCommands commands(editors, window, folder.installation());
 //
 // The put functions create missing folders, replace an existing file, return the file's
 // full path, and fail the running test when the file cannot be written.
@@ -28,6 +30,9 @@ public:
     QString styleDir() const { return programDir() + QStringLiteral("Styles/"); }
     QString signatureDir() const { return programDir() + QStringLiteral("Signatures/"); }
     QString dataDir() const { return programDir() + QStringLiteral("Data/"); }
+    // The installation of a program in this folder, with the built render worker, PDF script
+    // and print module; the copy is the caller's to change.
+    Installation installation() const;
     // programDir() + relativePath.
     QString path(const QString &relativePath) const;
 

@@ -1,8 +1,8 @@
-#include "ElfFixture.h"
-#include "HelpKey.h"
-#include "HelpRecorder.h"
-#include "ModulVer.h"
-#include "TAbout.h"
+#include "support/ElfFixture.h"
+#include "help/HelpKey.h"
+#include "support/HelpRecorder.h"
+#include "ui/ModulVer.h"
+#include "ui/TAbout.h"
 
 #include <QApplication>
 #include <QImage>
@@ -255,7 +255,7 @@ void TestAbout::centredOnTheMainWindowAtEveryShowing()
 
 void TestAbout::f1DoesNothing()
 {
-    installHelpKeyHandler(qApp);
+    installHelpKeyHandler(qApp, Installation());
     QWidget main;
     main.setProperty(HelpKey::ContextProperty, 100);
     main.show();

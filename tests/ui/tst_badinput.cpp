@@ -1,13 +1,13 @@
-#include "ErrorReport.h"
-#include "FieldLines.h"
-#include "FixtureFiles.h"
-#include "MessageDialog.h"
-#include "MockClock.h"
-#include "Reports.h"
-#include "ScriptedMessages.h"
-#include "TForm1.h"
-#include "TempProgramFolder.h"
-#include "Workspace.h"
+#include "platform/ErrorReport.h"
+#include "support/FieldLines.h"
+#include "support/FixtureFiles.h"
+#include "platform/MessageDialog.h"
+#include "support/MockClock.h"
+#include "support/Reports.h"
+#include "support/ScriptedMessages.h"
+#include "ui/TForm1.h"
+#include "support/TempProgramFolder.h"
+#include "platform/Installation.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -99,7 +99,7 @@ void TestBadInput::init()
     m_folder = std::make_unique<TempProgramFolder>();
     QVERIFY(m_folder->isValid());
     m_form = std::make_unique<TForm1>();
-    m_form->setWorkspace(Workspace::fromProgramFile(m_folder->programDir() + "Tallyvane"));
+    m_form->setInstallation(m_folder->installation());
     m_form->I_Signature()->addItems({"<no signature>", "sign.png"});
     m_form->O_Style()->addItems({"Standard.xsl", "Blue.xsl"});
     m_form->ClearAll();

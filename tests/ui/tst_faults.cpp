@@ -1,15 +1,15 @@
-#include "ChildProcess.h"
-#include "FieldLines.h"
-#include "FieldTable.h"
-#include "FixtureFiles.h"
-#include "MessageDialog.h"
-#include "MockClock.h"
-#include "ModalDialogs.h"
-#include "Reports.h"
-#include "ScriptedMessages.h"
-#include "TForm1.h"
-#include "TempProgramFolder.h"
-#include "Workspace.h"
+#include "support/ChildProcess.h"
+#include "support/FieldLines.h"
+#include "document/FieldTable.h"
+#include "support/FixtureFiles.h"
+#include "platform/MessageDialog.h"
+#include "support/MockClock.h"
+#include "support/ModalDialogs.h"
+#include "support/Reports.h"
+#include "support/ScriptedMessages.h"
+#include "ui/TForm1.h"
+#include "support/TempProgramFolder.h"
+#include "platform/Installation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,7 +58,7 @@ struct Window
         // Others may enter the folder: a child that dropped root works in it.
         setMode(folder.programDir(), 0755);
         form = std::make_unique<TForm1>();
-        form->setWorkspace(Workspace::fromProgramFile(folder.programDir() + "Tallyvane"));
+        form->setInstallation(folder.installation());
         form->I_Signature()->addItems({"<no signature>", "sign.png"});
         form->O_Style()->addItems({"Standard.xsl", "Blue.xsl"});
         form->ClearAll();

@@ -1,5 +1,5 @@
-#include "InvoiceFileList.h"
-#include "TempProgramFolder.h"
+#include "ui/InvoiceFileList.h"
+#include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "FileDialogFixture.h"
-#include "Reports.h"
-#include "ScriptedMessages.h"
-#include "TLoadMe.h"
+#include "support/FileDialogFixture.h"
+#include "support/Reports.h"
+#include "support/ScriptedMessages.h"
+#include "ui/TLoadMe.h"
 
 #include <QLabel>
 #include <QSignalSpy>

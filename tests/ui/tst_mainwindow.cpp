@@ -1,9 +1,9 @@
-#include "BeepCounter.h"
-#include "FieldTable.h"
-#include "MockClock.h"
-#include "ModalDialogs.h"
-#include "ScriptedMessages.h"
-#include "TForm1.h"
+#include "support/BeepCounter.h"
+#include "document/FieldTable.h"
+#include "support/MockClock.h"
+#include "support/ModalDialogs.h"
+#include "support/ScriptedMessages.h"
+#include "ui/TForm1.h"
 
 #include <QAction>
 #include <QApplication>

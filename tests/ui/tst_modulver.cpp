@@ -1,5 +1,5 @@
-#include "ElfFixture.h"
-#include "ModulVer.h"
+#include "support/ElfFixture.h"
+#include "ui/ModulVer.h"
 
 #include <QCoreApplication>
 #include <QDir>

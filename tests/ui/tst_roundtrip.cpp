@@ -1,7 +1,7 @@
-#include "ScriptedMessages.h"
-#include "TForm1.h"
-#include "TempProgramFolder.h"
-#include "Workspace.h"
+#include "support/ScriptedMessages.h"
+#include "ui/TForm1.h"
+#include "support/TempProgramFolder.h"
+#include "platform/Installation.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -106,7 +106,7 @@ void TestRoundTrip::openThenSaveKeepsTheBytes()
     TempProgramFolder folder;
     QVERIFY(folder.isValid());
     TForm1 form;
-    form.setWorkspace(Workspace::fromProgramFile(folder.programDir() + "Tallyvane"));
+    form.setInstallation(folder.installation());
     form.O_Style()->addItem(QStringLiteral("Standard.xsl"));
     form.I_Signature()->addItem(QStringLiteral("<no signature>"));
     if (editor == "list")

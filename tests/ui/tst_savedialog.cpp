@@ -1,10 +1,10 @@
-#include "BeepCounter.h"
-#include "FileDialogFixture.h"
-#include "InvoiceFileList.h"
-#include "Reports.h"
-#include "ScriptedMessages.h"
-#include "TSaveMe.h"
-#include "TempProgramFolder.h"
+#include "support/BeepCounter.h"
+#include "support/FileDialogFixture.h"
+#include "ui/InvoiceFileList.h"
+#include "support/Reports.h"
+#include "support/ScriptedMessages.h"
+#include "ui/TSaveMe.h"
+#include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "BeepCounter.h"
-#include "FieldTable.h"
-#include "ModalDialogs.h"
-#include "ScriptedMessages.h"
-#include "TForm1.h"
-#include "TLoadMe.h"
-#include "TSaveMe.h"
-#include "TempProgramFolder.h"
-#include "Workspace.h"
+#include "support/BeepCounter.h"
+#include "document/FieldTable.h"
+#include "support/ModalDialogs.h"
+#include "support/ScriptedMessages.h"
+#include "ui/TForm1.h"
+#include "ui/TLoadMe.h"
+#include "ui/TSaveMe.h"
+#include "support/TempProgramFolder.h"
+#include "platform/Installation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,7 +119,7 @@ void TestTypedInput::init()
     QVERIFY(m_folder->isValid());
     m_folder->putStyle(QStringLiteral("Standard.xsl"));
     m_form = std::make_unique<TForm1>();
-    m_form->setWorkspace(Workspace::fromProgramFile(m_folder->programDir() + "Tallyvane"));
+    m_form->setInstallation(m_folder->installation());
     m_form->I_Signature()->addItems({"<no signature>"});
     m_form->O_Style()->addItems({"Standard.xsl"});
     m_form->ClearAll();

@@ -1,5 +1,5 @@
-#include "XmlDecoder.h"
-#include "XmlReader.h"
+#include "xml/XmlDecoder.h"
+#include "xml/XmlReader.h"
 
 #include <QTest>
 

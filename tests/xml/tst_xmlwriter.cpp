@@ -1,5 +1,5 @@
-#include "XmlDocument.h"
-#include "XmlWriter.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlWriter.h"
 
 #include <QTest>
 

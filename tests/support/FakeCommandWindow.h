@@ -1,0 +1,54 @@
+#pragma once
+
+#include "operations/CommandWindow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+// The window as the File commands see it, without widgets: each question answers through a
+// function (none: the user cancels), jobs run to their end in an event loop, and what was
+// asked is recorded.
+//
+//   FakeCommandWindow window;
+//   window.saveName = [](const QString &) { return QStringLiteral("a.xml"); };
+//   FileCommands commands(editors, window, installation);
+class FakeCommandWindow : public CommandWindow
+{
+public:
+    using Question = std::function<std::optional<QString>(const QString &proposed)>;
+
+    std::optional<QString> askSaveName(const QString &proposed) override;
+    std::optional<QString> askLoadName(const QString &proposed) override;
+    std::optional<QString> askPdfName(const QString &proposed) override;
+    JobResult waitFor(ProcessJob &job, Wait wait) override;
+    QString printPdf(const QString &pdfPath, const QString &documentName) override;
+    QString fileMenuCaption() const override { return fileMenu; }
+    QString loadDefaultCaption() const override { return loadDefault; }
+
+    Question saveName;
+    Question loadName;
+    Question pdfName;
+    // Runs once the job is under way, before the wait (e.g. to cancel it).
+    std::function<void(ProcessJob &job)> whileWaiting;
+    // Prints; none: printing succeeds.
+    std::function<QString(const QString &pdfPath)> printer;
+    QString fileMenu = QStringLiteral("&File");
+    QString loadDefault = QStringLiteral("&Load Default");
+
+    QStringList saveProposals;
+    QStringList loadProposals;
+    QStringList pdfProposals;
+    QList<Wait> waits;
+    QStringList printedDocuments;
+};
+
+// A question that always gives answer.
+FakeCommandWindow::Question answering(const QString &answer);
+
+} // namespace tv
