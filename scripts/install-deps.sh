@@ -9,7 +9,7 @@ packages=(
     fp-utils
     libbenchmark-dev libpugixml-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils xsltproc
+    xvfb xauth xdotool x11-utils libx11-dev xsltproc
     fonts-dejavu-core
     libqrencode-dev zbar-tools qt6-svg-dev
     weasyprint poppler-utils qt6-pdf-dev

@@ -10,6 +10,8 @@
 # 4. File > Load Default (Alt+F, L) loads the template again and the document has no name;
 # 5. Ctrl+O, Down to the second row (smoke.xml), Return: the title names smoke.xml again;
 # 6. closing the window ends the program.
+# After each of steps 1 to 5 no message box has come up: checked once the About box has been
+# opened and closed behind the step's effect (assert_quiet).
 #
 #   e2e_filemenu.sh BUILD_DIR PROGRAM CLOSE_WINDOW SOURCE_DIR
 set -euo pipefail
@@ -19,28 +21,19 @@ source=$4
 expected_template="$source/tests/data/e2e/smoke-expected.xml"
 
 e2e_begin "$@"
-mkdir -p "$prefix/Styles" "$prefix/Signatures" "$data"
-[ -f "$prefix/Styles/Standard.xsl" ] || cp "$source/data/styles/Standard.xsl" "$prefix/Styles/"
+[ -f "$prefix/Styles/Standard.xsl" ] || fail "Styles/Standard.xsl was not installed"
 [ -f "$prefix/Signatures/example-signature.png" ] ||
-    cp "$source/data/signatures/example-signature.png" "$prefix/Signatures/"
+    fail "Signatures/example-signature.png was not installed"
 rm -f "$data"/*
 cp "$source/tests/data/e2e/Default.xml" "$data/Default.xml"
 install_xdg_open_standin
 start_x_server
 
-no_message_box() {
-    local box
-    box=$(xdotool search --onlyvisible --name '^(Error|Warning|Information|Confirm|Tallyvane)$' \
-        2>/dev/null || true)
-    [ -z "$box" ] || fail "a message box came up $1: '$(xdotool getwindowname "$box")'"
-}
-
-# Waits for a modal dialog titled $1 and gives it the focus it takes itself.
+# Waits for a modal dialog titled $1 and gives it the keyboard focus.
 dialog_up() {
     local dialog
-    dialog=$(wait_window "$1" 20) || fail "no dialog titled '$1'"
-    timeout 5 xdotool windowfocus --sync "$dialog" || true
-    sleep 0.3
+    dialog=$(wait_window "$1") || fail "no dialog titled '$1'"
+    focus "$dialog"
 }
 
 # Today in the C locale's short date format, e.g. "7 Mar 2025".
@@ -52,9 +45,8 @@ echo "1. start with the template"
 day_before=$(today)
 start_program
 window=$(wait_window '^Tallyvane - ' 30) || fail "no main window titled 'Tallyvane - '"
-wait_title "$window" "Tallyvane - " 5 || fail "title is '$title'"
-sleep 0.5
-no_message_box "at start"
+wait_title "$window" "Tallyvane - " || fail "title is '$title'"
+assert_quiet "$window" "at start"
 
 echo "2. Ctrl+S without a name: Save as 'smoke'"
 focus "$window"
@@ -62,14 +54,14 @@ xdotool key --clearmodifiers ctrl+s
 dialog_up '^Save$'
 xdotool type --delay 40 smoke
 xdotool key --clearmodifiers Return
-wait_no_window '^Save$' 10 || fail "the save dialog stayed open"
-deadline=$((SECONDS + 15))
+wait_no_window '^Save$' || fail "the save dialog stayed open"
+deadline=$((SECONDS + e2e_wait))
 until [ -f "$data/smoke.xml" ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "Data/smoke.xml was not written"
-    sleep 0.2
+    sleep 0.05
 done
-wait_title "$window" "Tallyvane - smoke.xml" 5 || fail "title after saving is '$title'"
-no_message_box "after saving"
+wait_title "$window" "Tallyvane - smoke.xml" || fail "title after saving is '$title'"
+assert_quiet "$window" "after saving"
 day_after=$(today)
 matched=""
 for day in "$day_before" "$day_after"; do
@@ -89,12 +81,14 @@ echo "   Data/smoke.xml equals the template with the date '$matched'"
 echo "3. Ctrl+P: Show Invoice renders the saved file"
 focus "$window"
 xdotool key --clearmodifiers ctrl+p
-deadline=$((SECONDS + 15))
+deadline=$((SECONDS + e2e_wait))
 until [ -s "$opened" ]; do
-    no_message_box "showing the invoice"
+    assert_none "showing the invoice"
     [ "$SECONDS" -lt "$deadline" ] || fail "nothing was handed to xdg-open"
-    sleep 0.2
+    sleep 0.05
 done
+assert_quiet "$window" "after showing the invoice"
+[ "$(wc -l <"$opened")" -eq 1 ] || fail "xdg-open was called $(wc -l <"$opened") times"
 url=$(head -n 1 "$opened")
 case "$url" in
 file://*/smoke.html) ;;
@@ -107,12 +101,9 @@ grep -q "<base href=\"file://$prefix/Data/\">" "$page" || fail "the page lacks t
 echo "   xdg-open got $url"
 
 echo "4. File > Load Default: no name"
-focus "$window"
-xdotool key --clearmodifiers alt+f
-sleep 0.5
-xdotool key --clearmodifiers l
-wait_title "$window" "Tallyvane - " 10 || fail "title after Load Default is '$title'"
-no_message_box "after Load Default"
+menu_command "$window" alt+f l
+wait_title "$window" "Tallyvane - " || fail "title after Load Default is '$title'"
+assert_quiet "$window" "after Load Default"
 
 echo "5. Ctrl+O: open smoke.xml"
 focus "$window"
@@ -121,9 +112,9 @@ dialog_up '^Load$'
 # The rows are Default.xml, smoke.xml; with no document the first is preselected.
 xdotool key --clearmodifiers Down
 xdotool key --clearmodifiers Return
-wait_no_window '^Load$' 10 || fail "the load dialog stayed open"
-wait_title "$window" "Tallyvane - smoke.xml" 10 || fail "title after opening is '$title'"
-no_message_box "after opening"
+wait_no_window '^Load$' || fail "the load dialog stayed open"
+wait_title "$window" "Tallyvane - smoke.xml" || fail "title after opening is '$title'"
+assert_quiet "$window" "after opening"
 echo "   title '$title'"
 
 echo "6. close the window"

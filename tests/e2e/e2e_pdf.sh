@@ -27,7 +27,7 @@ main_key() {
 
 expect_window() {
     local id
-    id=$(wait_window "$1" "${3:-10}") || fail "no window named '$1' $2"
+    id=$(wait_window "$1") || fail "no window named '$1' $2"
     focus "$id"
     echo "$id"
 }
@@ -58,18 +58,20 @@ expect_window '^Save$' "after the save question" >/dev/null || exit 1
 xdotool type --delay 30 "letter"
 key Return
 wait_no_window '^Save$' || fail "the save dialog stayed open"
-[ -f "$data/letter.xml" ] || fail "letter.xml was not saved"
+wait_file_has "$data/letter.xml" "<Salutation>Dear Ms Quillfeather,</Salutation>"
 
 step "Return in 'Export PDF' keeps letter.pdf"
-expect_window '^Export PDF$' "after the save" 20 >/dev/null || exit 1
+expect_window '^Export PDF$' "after the save" >/dev/null || exit 1
 key Return
 deadline=$((SECONDS + 60))
 until [ -s "$data/letter.pdf" ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "letter.pdf did not appear"
-    ! wait_window '^(Warning|Error)$' 0 >/dev/null || fail "a warning came up: $(cat "$log")"
-    sleep 0.1
+    assert_none "while the PDF was made"
+    sleep 0.05
 done
 wait_no_window '^Export PDF$' || fail "the file dialog stayed open"
+# The command has ended: the PDF is complete, and no warning followed it.
+assert_quiet "$main" "after Export PDF"
 
 step "the PDF: the address inside the window (20..105 mm x 45..90 mm), the opening below"
 pdftotext -bbox -f 1 -l 1 "$data/letter.pdf" "$work/words.html" || fail "pdftotext failed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the installed program under Xvfb, twice:
 # 1. with a style sheet and a known Default.xml: the main window appears titled "Tallyvane - ",
-#    no message box comes up, and closing the window ends the program;
+#    no message box comes up (checked behind a round trip through the About box), and closing
+#    the window ends the program;
 # 2. with an empty Styles/ folder: the error box appears, then the notice about the start
 #    document's style sheet; once both are answered with Return the program ends by itself.
 #
@@ -34,8 +35,8 @@ start_x_server
 # A message box titled $1 comes up and is answered with Return.
 answer_box() {
     local box
-    box=$(wait_window "$1" 20) || fail "no message box titled '$1'"
-    timeout 5 xdotool windowfocus --sync "$box" || true
+    box=$(wait_window "$1") || fail "no message box titled '$1'"
+    focus "$box"
     xdotool key --clearmodifiers Return
 }
 
@@ -44,9 +45,7 @@ start_program
 window=$(wait_window '^Tallyvane - ' 30) || fail "no main window titled 'Tallyvane - '"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Tallyvane - " ] || fail "title is '$title'"
-sleep 1
-box=$(xdotool search --onlyvisible --name '^(Error|Warning|Information|Confirm)$' 2>/dev/null || true)
-[ -z "$box" ] || fail "a message box came up at start"
+assert_quiet "$window" "at start"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 "$closer" "$window"
 wait_for_exit 15 || fail "the program did not end when its window was closed"

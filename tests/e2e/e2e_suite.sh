@@ -10,7 +10,9 @@
 #   first on PATH), and without a name asks, then saves through the dialog first;
 #   Load Default, Save Default and Reset All through Alt+F and the item's letter, with their
 #   questions answered No, closed with Esc, or Yes;
-# checking the window title and the files in Data/ after every step.
+# checking the window title and the files in Data/ after every step. What must not happen (a
+# box, a file written) is checked once a round trip through the About box has shown that the
+# program got past the moment it would have happened.
 #
 #   e2e_suite.sh BUILD_DIR PROGRAM CLOSE_WINDOW
 set -uo pipefail
@@ -48,15 +50,6 @@ expect_data_files() {
     [ "$files" = "$* " ] || fail "Data/ holds \"$files\", expected \"$* \""
 }
 
-# Waits until the file holds the fixed text.
-wait_file_has() {
-    local deadline=$((SECONDS + 10))
-    until [ -f "$1" ] && grep -qF -- "$2" "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "$(basename "$1") does not hold '$2'"
-        sleep 0.05
-    done
-}
-
 file_lacks() {
     ! grep -qF -- "$2" "$1" || fail "$(basename "$1") holds '$2'"
 }
@@ -79,10 +72,6 @@ answer_question() {
 # F1 in the window: the help window appears; it is closed again and the window refocused.
 check_help() {
     local window=$1 help
-    if [ ! -f "$prefix/Tallyvane.chm" ]; then
-        echo "      note: no Tallyvane.chm installed, F1 left out"
-        return 0
-    fi
     focus "$window"
     key F1
     help=$(wait_window '^Tallyvane Help$') || fail "F1 in \"$2\" showed no help window"
@@ -93,10 +82,11 @@ check_help() {
 
 # Alt+F and the item's letter in the main window.
 file_menu() {
-    focus "$main"
-    key alt+f
-    key "$1"
+    menu_command "$main" alt+f "$1"
 }
+
+# The message boxes and the save dialog.
+boxes_or_save='^(Error|Warning|Information|Confirm|Save)$'
 
 digest() {
     md5sum <"$1"
@@ -105,6 +95,7 @@ digest() {
 # --- the program folder ---------------------------------------------------------------------
 [ -f "$prefix/Styles/Standard.xsl" ] || fail "Styles/Standard.xsl was not installed"
 [ -f "$data/Default.xml" ] || fail "Data/Default.xml was not installed"
+[ -f "$prefix/Tallyvane.chm" ] || fail "Tallyvane.chm was not installed"
 shipped_template=$(digest "$data/Default.xml")
 install_xdg_open_standin
 start_x_server
@@ -115,9 +106,7 @@ step "start: main window 'Tallyvane - ', no message box"
 start_program
 main=$(wait_window '^Tallyvane - ' 30) || fail "no main window"
 expect_title "Tallyvane - "
-if wait_window '^(Error|Warning|Information|Confirm)$' 1 >/dev/null; then
-    fail "a message box came up at start"
-fi
+assert_quiet "$main" "at start"
 expect_data_files Default.xml Example.xml
 
 step "F1 in the main window"
@@ -146,7 +135,7 @@ focus "$main"
 type_text " Jr"
 main_key ctrl+s
 wait_file_has "$data/first.xml" "<Salutation>Dr E2E Jr</Salutation>"
-! wait_window '^(Save|Confirm)$' 1 >/dev/null || fail "Save with a name showed a window"
+assert_quiet "$main" "after Save with a name" "$boxes_or_save"
 expect_title "Tallyvane - first.xml"
 expect_data_files Default.xml Example.xml first.xml
 
@@ -169,7 +158,10 @@ type_text "first"
 key Return
 before=$(digest "$data/first.xml")
 answer_question "Return on an existing name" n
-wait_window '^Save$' 1 >/dev/null || fail "No to the overwrite question closed the save dialog"
+# F1 is handled after the answer: the dialog is still up once help has come and gone.
+check_help "$save" "Save"
+xdotool search --onlyvisible --name '^Save$' >/dev/null ||
+    fail "No to the overwrite question closed the save dialog"
 [ "$(digest "$data/first.xml")" = "$before" ] || fail "No to the overwrite question wrote first.xml"
 expect_title "Tallyvane - second.xml"
 focus "$save"
@@ -223,6 +215,7 @@ step "Show Invoice (Ctrl+P) with a name: the rendered page goes to xdg-open"
 before=$(digest "$data/third.xml")
 main_key ctrl+p
 wait_file_has "$opened" ".html"
+assert_quiet "$main" "after Show Invoice with a name" "$boxes_or_save"
 [ "$(wc -l <"$opened")" -eq 1 ] || fail "xdg-open was called $(wc -l <"$opened") times"
 page=$(head -n 1 "$opened")
 case "$page" in
@@ -234,8 +227,6 @@ grep -qF '<div class="salutation">Dr E2E Jr III</div>' "$work/page-1.html" ||
     fail "the page lacks the customer's salutation"
 grep -qF 'Please transfer the total within 14 days' "$work/page-1.html" ||
     fail "the page lacks the template's payment text"
-! wait_window '^(Save|Confirm|Warning|Error)$' 1 >/dev/null ||
-    fail "Show Invoice with a name showed a window"
 [ "$(digest "$data/third.xml")" = "$before" ] || fail "Show Invoice with a name saved the file"
 expect_title "Tallyvane - third.xml"
 expect_data_files Default.xml Example.xml first.xml second.xml third.xml
@@ -243,8 +234,7 @@ expect_data_files Default.xml Example.xml first.xml second.xml third.xml
 step "Load Default (Alt+F, L): the template, no name"
 file_menu l
 expect_title "Tallyvane - "
-! wait_window '^(Error|Warning|Information|Confirm)$' 1 >/dev/null ||
-    fail "Load Default showed a message box"
+assert_quiet "$main" "after Load Default"
 
 step "Show Invoice without a name: the question (y), the save dialog 'shown' + Return"
 main_key ctrl+p
@@ -257,6 +247,7 @@ expect_title "Tallyvane - shown.xml"
 wait_file_has "$data/shown.xml" "<Salutation/>"
 wait_file_has "$data/shown.xml" "<Greetings>Kind regards</Greetings>"
 wait_file_has "$opened" "shown"
+assert_quiet "$main" "after Show Invoice without a name"
 [ "$(wc -l <"$opened")" -eq 2 ] || fail "xdg-open was called $(wc -l <"$opened") times"
 grep -qF 'Please transfer the total within 14 days' "$work/page-2.html" ||
     fail "the second page lacks the template's payment text"
@@ -268,7 +259,7 @@ focus "$main"
 type_text "Default E2E"
 file_menu v
 answer_question "Alt+F, V" n
-sleep 0.3
+assert_quiet "$main" "after No to Save Default"
 [ "$(digest "$data/Default.xml")" = "$shipped_template" ] || fail "No to Save Default wrote it"
 expect_title "Tallyvane - shown.xml"
 file_menu v
@@ -284,16 +275,18 @@ focus "$main"
 type_text " 2"
 main_key ctrl+s
 answer_question "Ctrl+S on Default.xml" Escape
-sleep 0.3
+assert_quiet "$main" "after Esc on the default question"
 [ "$(digest "$data/Default.xml")" = "$template" ] || fail "Esc on the default question wrote it"
 expect_title "Tallyvane - Default.xml"
 
 step "Reset All (Alt+F, R): answered n, closed with Esc, then y"
 file_menu r
 answer_question "Alt+F, R" n
+assert_quiet "$main" "after No to Reset All"
 expect_title "Tallyvane - Default.xml"
 file_menu r
 answer_question "Alt+F, R" Escape
+assert_quiet "$main" "after Esc on Reset All"
 expect_title "Tallyvane - Default.xml"
 file_menu r
 answer_question "Alt+F, R" y
@@ -340,10 +333,10 @@ wait_no_window '^Load$' || fail "the load dialog stayed open"
 expect_title "Tallyvane - a-bomb.xml"
 main_key ctrl+p
 wait_file_has "$opened" "a-bomb"
+assert_quiet "$main" "after Show Invoice of the bomb"
 [ "$(wc -l <"$opened")" -eq 3 ] || fail "xdg-open was called $(wc -l <"$opened") times"
 grep -qF '&amp;e;' "$work/page-3.html" || fail "the page lacks the references as Open shows them"
 [ "$(stat -c %s "$work/page-3.html")" -lt 2000000 ] || fail "the page holds the expanded entity"
-! wait_window '^(Warning|Error)$' 1 >/dev/null || fail "Show Invoice of the bomb showed a box"
 rss_after=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
 [ $((rss_after - rss_before)) -lt 100000 ] ||
     fail "the program grew from $rss_before kB to $rss_after kB"

@@ -7,10 +7,20 @@
 # that closes a window), work (removed at exit), prefix (the program folder), data (its
 # Data/), log (the program's output), opened (the URLs handed to the xdg-open stand-in), pid
 # (the running program, empty when none).
+#
+# Every wait is for a state (a window, a title, a file), polled up to a deadline that only
+# guards against a hang. That something does not happen is checked after a later state that
+# proves the program got past the moment it would have happened (assert_quiet).
 
 # Seconds after which a hung script ends itself with diagnostics and cleanup, well before
 # CTest's timeout, which would kill it without either.
 e2e_time_limit=150
+
+# Seconds a single wait gives the program before it counts as hung.
+e2e_wait=30
+
+# The titles of the program's message boxes.
+message_boxes='^(Error|Warning|Information|Confirm)$'
 
 # shellcheck disable=SC2034 # closer is for the scripts
 e2e_begin() {
@@ -81,17 +91,13 @@ fail() {
     exit 1
 }
 
-# cmake --install of the build into $prefix; the program file alone when that fails.
+# cmake --install of the build into $prefix: the whole program folder, help file included.
 install_program() {
     local build=$1 program=$2
+    [ -x "$program" ] || fail "$program is not built: build the tallyvane_program target"
     if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-        # A part of the data (e.g. the help file) may not be built; the program is what counts.
-        echo "note: cmake --install did not complete:"
-        tail -n 4 "$work/install.log"
-    fi
-    if [ ! -x "$prefix/Tallyvane" ]; then
-        mkdir -p "$prefix"
-        install -m 755 "$program" "$prefix/Tallyvane"
+        fail "cmake --install failed (build the tallyvane_program target):
+$(tail -n 8 "$work/install.log")"
     fi
 }
 
@@ -152,9 +158,9 @@ wait_for_exit() {
 }
 
 # Prints the id of the first visible window whose name matches the pattern, waiting up to
-# $2 seconds (10 if not given). Fails at once when the program has ended.
+# $2 seconds ($e2e_wait if not given). Fails at once when the program has ended.
 wait_window() {
-    local deadline=$((SECONDS + ${2:-10})) id
+    local deadline=$((SECONDS + ${2:-$e2e_wait})) id
     while [ "$SECONDS" -lt "$deadline" ]; do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
@@ -167,19 +173,19 @@ wait_window() {
     return 1
 }
 
-# Waits up to $2 seconds (10 if not given) until no visible window's name matches.
+# Waits up to $2 seconds ($e2e_wait if not given) until no visible window's name matches.
 wait_no_window() {
-    local deadline=$((SECONDS + ${2:-10}))
+    local deadline=$((SECONDS + ${2:-$e2e_wait}))
     while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.05
     done
 }
 
-# Waits up to $3 seconds (10 if not given) for window $1 to be titled $2; the last title
-# seen goes to title.
+# Waits up to $3 seconds ($e2e_wait if not given) for window $1 to be titled $2; the last
+# title seen goes to title.
 wait_title() {
-    local deadline=$((SECONDS + ${3:-10}))
+    local deadline=$((SECONDS + ${3:-$e2e_wait}))
     title=$(xdotool getwindowname "$1" 2>/dev/null || true)
     while [ "$title" != "$2" ]; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
@@ -188,7 +194,73 @@ wait_title() {
     done
 }
 
+# Waits until the file exists and holds the fixed text.
+wait_file_has() {
+    local deadline=$((SECONDS + e2e_wait))
+    until [ -f "$1" ] && grep -qF -- "$2" "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$(basename "$1") does not hold '$2'"
+        sleep 0.05
+    done
+}
+
 # Keyboard focus to a window; without a window manager nobody else gives it.
 focus() {
-    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
+    timeout "$e2e_wait" xdotool windowfocus --sync "$1" 2>/dev/null ||
+        fail "cannot focus window $1"
+}
+
+# Succeeds when one of the program's menus is open: the only override-redirect windows it
+# shows here (Qt sets the menu's window type only on the menu's first showing).
+menu_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --class '^Tallyvane$' 2>/dev/null); do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Fails when a visible window's name matches the pattern ($message_boxes if not given); $1
+# says when.
+assert_none() {
+    local id
+    id=$(xdotool search --onlyvisible --name "${2:-$message_boxes}" 2>/dev/null | head -n 1 || true)
+    [ -z "$id" ] || fail "\"$(xdotool getwindowname "$id" 2>/dev/null)\" came up $1"
+}
+
+# In window $1, opens the menu with the keys $2 (e.g. alt+f) and picks the item with the keys
+# $3. While waiting for the menu, a window matching $4 (if given) fails at once, $5 saying
+# when: a modal box blocks the menu, which would otherwise just time out.
+menu_command() {
+    local deadline=$((SECONDS + e2e_wait))
+    focus "$1"
+    xdotool key --clearmodifiers "$2"
+    until menu_open; do
+        [ -z "${4:-}" ] || assert_none "${5:-}" "$4"
+        [ "$SECONDS" -lt "$deadline" ] || fail "$2 opened no menu"
+        kill -0 "$pid" 2>/dev/null || fail "the program ended"
+        sleep 0.05
+    done
+    xdotool key --clearmodifiers "$3"
+    deadline=$((SECONDS + e2e_wait))
+    while menu_open; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the menu stayed open after $3"
+        sleep 0.05
+    done
+}
+
+# Fails when a message box (or a window whose name matches $3) has come up from the keys main
+# window $1 was sent so far; $2 says when. A command runs while its key is handled and shows
+# its boxes modally, which blocks the main window's menus. So once the About box has been
+# opened from the Help menu and closed, every earlier command has ended, and a box it showed
+# after its visible effect (a file written, a title changed) is still on the screen.
+assert_quiet() {
+    local pattern=${3:-$message_boxes} about
+    menu_command "$1" alt+h a "$pattern" "$2"
+    about=$(wait_window '^About$') || fail "the About box did not come up $2"
+    focus "$about"
+    xdotool key --clearmodifiers Return
+    wait_no_window '^About$' || fail "the About box did not close $2"
+    assert_none "$2" "$pattern"
 }
