@@ -566,16 +566,37 @@
   </xsl:template>
 
   <!-- A text with its line breaks kept: each line feed becomes <br>. The parser has
-       already turned the file's CR LF into a line feed. -->
+       already turned the file's CR LF into a line feed. The text is cut in two near its
+       middle, at the first line break after it, and each part done alike: the calls nest
+       about as deep as the logarithm of the text's length. A call per line reached
+       libxslt's limit of nested templates (3000) with a purpose of some 1,500 lines. -->
   <xsl:template name="lines">
     <xsl:param name="text"/>
     <xsl:choose>
       <xsl:when test="contains($text, '&#10;')">
-        <xsl:value-of select="substring-before($text, '&#10;')"/>
-        <br/>
-        <xsl:call-template name="lines">
-          <xsl:with-param name="text" select="substring-after($text, '&#10;')"/>
-        </xsl:call-template>
+        <xsl:variable name="half" select="floor(string-length($text) div 2)"/>
+        <xsl:variable name="second" select="substring($text, $half + 1)"/>
+        <xsl:choose>
+          <xsl:when test="contains($second, '&#10;')">
+            <xsl:call-template name="lines">
+              <xsl:with-param name="text"
+                              select="concat(substring($text, 1, $half), substring-before($second, '&#10;'))"/>
+            </xsl:call-template>
+            <br/>
+            <xsl:call-template name="lines">
+              <xsl:with-param name="text" select="substring-after($second, '&#10;')"/>
+            </xsl:call-template>
+          </xsl:when>
+          <!-- Every line break is in the first half: the second is the end of the last line.
+               Cutting at the text's first line break instead would peel one line per call
+               off a text that ends in a long line. -->
+          <xsl:otherwise>
+            <xsl:call-template name="lines">
+              <xsl:with-param name="text" select="substring($text, 1, $half)"/>
+            </xsl:call-template>
+            <xsl:value-of select="$second"/>
+          </xsl:otherwise>
+        </xsl:choose>
       </xsl:when>
       <xsl:otherwise>
         <xsl:value-of select="$text"/>

@@ -1,18 +1,19 @@
-// The bundled style sheets render an invoice into the printed letter: every value shown,
-// no label without its value, the page's language, where the salutation and the issuer's
-// Name lines go, the customer's VAT ID kept out of the address window, the payment QR code.
+// The bundled style sheets render an invoice into the printed letter, as the render worker
+// applies them to the tree it builds from the reader: every value shown, no label without
+// its value, the page's language, where the salutation and the issuer's Name lines go, the
+// customer's VAT ID kept out of the address window, the payment QR code, texts of many lines.
+#include "PageRenderer.h"
+#include "TempProgramFolder.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTest>
 
-#include <libxml/parser.h>
-#include <libxslt/transform.h>
-#include <libxslt/xslt.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
+#include <utility>
 
-#include <memory>
+using namespace tv;
 
 namespace {
 
@@ -20,11 +21,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString sheetPath(const QString &name)
-{
-    return QStringLiteral(TALLYVANE_SOURCE_DIR "/data/styles/") + name;
 }
 
 QByteArray escaped(const QString &text)
@@ -53,38 +49,6 @@ QByteArray invoice(const QStringList &meNames, const QString &salutation,
            more + "</Invoice>\r\n";
 }
 
-// The page that the style sheet makes of the invoice; qr, when not empty, is passed as the
-// sheet's parameter of that name.
-QByteArray render(const QString &sheet, const QByteArray &invoiceBytes,
-                  const QByteArray &qr = QByteArray())
-{
-    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> style(
-        xsltParseStylesheetFile(
-            reinterpret_cast<const xmlChar *>(sheetPath(sheet).toUtf8().constData())),
-        xsltFreeStylesheet);
-    if (!style)
-        return QByteArray();
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-        xmlReadMemory(invoiceBytes.constData(), int(invoiceBytes.size()), "invoice.xml", nullptr,
-                      XML_PARSE_NONET),
-        xmlFreeDoc);
-    if (!doc)
-        return QByteArray();
-    const QByteArray quoted = "'" + qr + "'";
-    const char *params[] = {"qr", quoted.constData(), nullptr};
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> page(
-        xsltApplyStylesheet(style.get(), doc.get(), qr.isEmpty() ? nullptr : params), xmlFreeDoc);
-    if (!page)
-        return QByteArray();
-    xmlChar *text = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&text, &length, page.get(), style.get()) != 0)
-        return QByteArray();
-    const QByteArray html(reinterpret_cast<const char *>(text), length);
-    xmlFree(text);
-    return html;
-}
-
 // The part of the page from the element that opens with start up to the next occurrence of
 // end; empty when start is missing.
 QByteArray part(const QByteArray &html, const QByteArray &start, const QByteArray &end)
@@ -106,6 +70,15 @@ QByteArray footerOf(const QByteArray &html)
     return part(html, "<div class=\"footer\">", "<table class=\"flow\">");
 }
 
+// "<prefix>1", "<prefix>2", ... "<prefix><count>", joined with separator.
+QByteArray numberedLines(const QByteArray &prefix, int count, const QByteArray &separator)
+{
+    QByteArrayList lines;
+    for (int number = 1; number <= count; ++number)
+        lines << prefix + QByteArray::number(number);
+    return lines.join(separator);
+}
+
 const QStringList sheets{"Standard.xsl", "Standard-Deutsch.xsl"};
 
 } // namespace
@@ -115,6 +88,7 @@ class TestStyleSheets : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void everyValueShown_data();
     void everyValueShown();
     void language_data();
@@ -129,7 +103,49 @@ private slots:
     void customerVatIdOutsideTheAddress();
     void qrCode_data();
     void qrCode();
+    void textLines_data();
+    void textLines();
+
+private:
+    QByteArray render(const QString &sheet, const QByteArray &invoiceBytes);
+
+    // Laid out as the program's: Data/, Styles/ with the bundled sheets, Signatures/, and
+    // Output/ for the pages.
+    TempProgramFolder m_folder;
 };
+
+void TestStyleSheets::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    for (const QString &sheet : sheets) {
+        const QByteArray bytes =
+            readFile(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/styles/") + sheet);
+        QVERIFY(!bytes.isEmpty());
+        m_folder.putStyle(sheet, bytes);
+    }
+    // The signature that tests/data/render/full.xml names.
+    m_folder.putSignature(QStringLiteral("Jane Doe.png"));
+}
+
+// The page the render worker writes for the invoice, saved as Data/invoice.xml, through the
+// bundled sheet of that name; empty when the worker refuses (the reason goes to the log).
+QByteArray TestStyleSheets::render(const QString &sheet, const QByteArray &invoiceBytes)
+{
+    const QString pagePath = m_folder.path(QStringLiteral("Output/invoice.html"));
+    QFile::remove(pagePath);
+    PageRequest request;
+    request.invoicePath = m_folder.putData(QStringLiteral("invoice.xml"), invoiceBytes);
+    request.styleDir = m_folder.styleDir();
+    request.styleSheetName = sheet;
+    request.outputDir = m_folder.path(QStringLiteral("Output"));
+    request.signatureNames = QDir(m_folder.signatureDir()).entryList(QDir::Files);
+    const PageOutcome outcome = renderPage(request);
+    if (outcome.status != PageOutcome::Status::Written) {
+        qWarning("%s", qPrintable(outcome.text));
+        return QByteArray();
+    }
+    return readFile(pagePath);
+}
 
 void TestStyleSheets::everyValueShown_data()
 {
@@ -401,34 +417,120 @@ void TestStyleSheets::customerVatIdOutsideTheAddress()
 void TestStyleSheets::qrCode_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<QByteArray>("qr");
+    QTest::addColumn<QByteArray>("account"); // children of <Me>
+    QTest::addColumn<QByteArray>("currency");
+    QTest::addColumn<bool>("shown");
     QTest::addColumn<QByteArray>("caption");
 
-    const QByteArray uri = "data:image/svg+xml;base64,PHN2Zy8+";
-    QTest::newRow("English, given") << "Standard.xsl" << uri << QByteArray("Scan to pay");
-    QTest::newRow("German, given")
-        << "Standard-Deutsch.xsl" << uri << QByteArray("Zum Bezahlen scannen");
-    QTest::newRow("English, none") << "Standard.xsl" << QByteArray() << QByteArray("Scan to pay");
-    QTest::newRow("German, none") << "Standard-Deutsch.xsl" << QByteArray()
-                                  << QByteArray("Zum Bezahlen scannen");
+    const QByteArray account = "    <BIC>BRSGDEX1XXX</BIC>\r\n"
+                               "    <IBAN>DE65 9991 2345 0012 3456 78</IBAN>\r\n";
+    const QList<std::pair<QString, QByteArray>> captions{
+        {"Standard.xsl", "Scan to pay"}, {"Standard-Deutsch.xsl", "Zum Bezahlen scannen"}};
+    for (const auto &[sheet, caption] : captions) {
+        QTest::addRow("%s: euros to an IBAN", qPrintable(sheet))
+            << sheet << account << QByteArray("EUR") << true << caption;
+        QTest::addRow("%s: no account", qPrintable(sheet))
+            << sheet << QByteArray() << QByteArray("EUR") << false << caption;
+        // The account is shown, but the code is for euros only.
+        QTest::addRow("%s: dollars", qPrintable(sheet))
+            << sheet << account << QByteArray("USD") << false << caption;
+    }
 }
 
+// The worker draws the code for an invoice that qualifies and the sheet shows it with its
+// caption; for any other invoice neither.
 void TestStyleSheets::qrCode()
 {
     QFETCH(QString, sheet);
-    QFETCH(QByteArray, qr);
+    QFETCH(QByteArray, account);
+    QFETCH(QByteArray, currency);
+    QFETCH(bool, shown);
     QFETCH(QByteArray, caption);
 
-    const QByteArray html = render(sheet,
-                                   invoice({"Lindenholz Joinery"}, "Firma",
-                                           "  <PleasePayHere>Please pay.</PleasePayHere>\r\n"),
-                                   qr);
+    QByteArray bytes = invoice({"Lindenholz Joinery"}, "Firma",
+                               "  <Currency>" + currency +
+                                   "</Currency>\r\n  <Total>4940.88</Total>\r\n"
+                                   "  <PleasePayHere>Please pay.</PleasePayHere>\r\n");
+    bytes.replace("  </Me>", account + "  </Me>");
+    const QByteArray html = render(sheet, bytes);
     QVERIFY(html.contains("<p class=\"pay\">Please pay.</p>"));
-    const QByteArray image = "<img class=\"qr\" src=\"" + qr + "\" alt=\"" + caption + "\">";
     const QByteArray body = part(html, "<body>", "</body>");
-    QCOMPARE(body.contains(image), !qr.isEmpty());
-    QCOMPARE(body.contains(caption), !qr.isEmpty());
-    QCOMPARE(body.contains("class=\"qr\""), !qr.isEmpty());
+    QCOMPARE(body.contains("<td>DE65 9991 2345 0012 3456 78</td>"), !account.isEmpty());
+
+    const QByteArray imageStart = "<img class=\"qr\" src=\"data:image/svg+xml;base64,";
+    const QByteArray imageEnd = "\" alt=\"" + caption + "\">";
+    const qsizetype from = body.indexOf(imageStart);
+    QCOMPARE(from >= 0, shown);
+    if (shown) {
+        const qsizetype data = from + imageStart.size();
+        const qsizetype to = body.indexOf(imageEnd, data);
+        QVERIFY(to > data);
+        const QByteArray::FromBase64Result svg = QByteArray::fromBase64Encoding(
+            body.mid(data, to - data), QByteArray::AbortOnBase64DecodingErrors);
+        QVERIFY(svg);
+        QVERIFY(svg.decoded.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<svg xmlns=\"http://www.w3.org/2000/svg\""));
+    }
+    QCOMPARE(body.contains(caption), shown);
+    QCOMPARE(body.contains("class=\"qr\""), shown);
+}
+
+void TestStyleSheets::textLines_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QByteArray>("text");  // as the invoice file holds it
+    QTest::addColumn<QByteArray>("where"); // the element that shows it on the page
+    QTest::addColumn<QByteArray>("shown"); // its content
+
+    const QByteArray purpose = numberedLines("Purpose line ", 1500, "\r\n");
+    const QByteArray purposeShown = numberedLines("Purpose line ", 1500, "<br>");
+    // Over 100,000 characters, escaped on the page as in the file, one outside the BMP.
+    const QByteArray longLine =
+        "Start" + QByteArray(" K\xC3\xA4se &amp; &lt;Brot&gt; \xF0\x9F\x98\x80").repeated(6250) +
+        " end";
+    for (const QString &sheet : sheets) {
+        const QByteArray nameBytes = sheet.toUtf8();
+        const char *name = nameBytes.constData();
+        QTest::addRow("%s: purpose of 1,500 lines", name)
+            << sheet << QByteArray("Subject") << purpose << QByteArray("<div class=\"subject\">")
+            << purposeShown;
+        QTest::addRow("%s: request to pay of 1,500 lines", name)
+            << sheet << QByteArray("PleasePayHere") << numberedLines("Pay line ", 1500, "\r\n")
+            << QByteArray("<p class=\"pay\">") << numberedLines("Pay line ", 1500, "<br>");
+        QTest::addRow("%s: comment of 1,500 lines", name)
+            << sheet << QByteArray("Comment") << numberedLines("Comment line ", 1500, "\n")
+            << QByteArray("<p class=\"comment\">") << numberedLines("Comment line ", 1500, "<br>");
+        QTest::addRow("%s: greetings of 1,500 lines", name)
+            << sheet << QByteArray("Greetings") << numberedLines("Greetings line ", 1500, "\r\n")
+            << QByteArray("<p class=\"greetings\">")
+            << numberedLines("Greetings line ", 1500, "<br>");
+        // Every line break lies in the first half of the text: a cut falls inside the last line.
+        QTest::addRow("%s: purpose of 1,500 lines ending in a long one", name)
+            << sheet << QByteArray("Subject") << purpose + "\r\n" + longLine
+            << QByteArray("<div class=\"subject\">") << purposeShown + "<br>" + longLine;
+        QTest::addRow("%s: empty lines and a line break at either end", name)
+            << sheet << QByteArray("Comment") << QByteArray("\nThank you.\n\n\nSee you\r\n")
+            << QByteArray("<p class=\"comment\">")
+            << QByteArray("<br>Thank you.<br><br><br>See you<br>");
+    }
+}
+
+// Each line of a text, in order, with a <br> between two lines.
+void TestStyleSheets::textLines()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QByteArray, element);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, where);
+    QFETCH(QByteArray, shown);
+
+    const QByteArray html =
+        render(sheet, invoice({"Lindenholz Joinery"}, "Firma",
+                              "  <" + element + ">" + text + "</" + element + ">\r\n"));
+    QVERIFY(!html.isEmpty());
+    const QByteArray end = where.startsWith("<div") ? "</div>" : "</p>";
+    QCOMPARE(part(html, where, end), where + shown);
 }
 
 QTEST_GUILESS_MAIN(TestStyleSheets)
