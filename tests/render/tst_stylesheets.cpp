@@ -2,8 +2,8 @@
 // applies them to the tree it builds from the reader: every value shown, no label without
 // its value, the page's language, where the salutation and the issuer's Name lines go, the
 // customer's VAT ID kept out of the address window, the payment QR code, texts of many lines.
-#include "PageRenderer.h"
-#include "TempProgramFolder.h"
+#include "render/worker/PageRenderer.h"
+#include "support/TempProgramFolder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -137,7 +137,7 @@ QByteArray TestStyleSheets::render(const QString &sheet, const QByteArray &invoi
     request.invoicePath = m_folder.putData(QStringLiteral("invoice.xml"), invoiceBytes);
     request.styleDir = m_folder.styleDir();
     request.styleSheetName = sheet;
-    request.outputDir = m_folder.path(QStringLiteral("Output"));
+    request.pagePath = pagePath;
     request.signatureNames = QDir(m_folder.signatureDir()).entryList(QDir::Files);
     const PageOutcome outcome = renderPage(request);
     if (outcome.status != PageOutcome::Status::Written) {
