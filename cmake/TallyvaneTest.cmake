@@ -1,3 +1,7 @@
+# The project version's two 32-bit halves, as a version block holds them.
+math(EXPR TALLYVANE_TEST_VERSION_MS "(0${PROJECT_VERSION_MAJOR} << 16) | 0${PROJECT_VERSION_MINOR}")
+math(EXPR TALLYVANE_TEST_VERSION_LS "(0${PROJECT_VERSION_PATCH} << 16) | 0${PROJECT_VERSION_TWEAK}")
+
 # tallyvane_add_test(NAME SOURCES ... LIBS ...)
 # One Qt Test executable under CTest, offscreen, with the fixtures folder compiled in.
 function(tallyvane_add_test name)
@@ -6,7 +10,10 @@ function(tallyvane_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     target_compile_definitions(${name} PRIVATE
         TALLYVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-        TALLYVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        TALLYVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        # The version the build's version block carries, as the project states it.
+        TALLYVANE_VERSION_MS=${TALLYVANE_TEST_VERSION_MS}
+        TALLYVANE_VERSION_LS=${TALLYVANE_TEST_VERSION_LS})
     # Tests that render find the worker here rather than beside their own program file.
     if(TARGET tallyvane-render)
         target_compile_definitions(${name} PRIVATE

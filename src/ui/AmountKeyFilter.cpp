@@ -45,12 +45,12 @@ bool AmountKeyFilter::eventFilter(QObject *watched, QEvent *event)
             return I_TotalKeyPress(m_total, key);
         const auto found = std::find(m_lineAmounts.begin(), m_lineAmounts.end(), watched);
         if (found != m_lineAmounts.end())
-            return I_Zeile1_WKeyPress(*found, key);
+            return lineAmountKeyPress(*found, key);
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool AmountKeyFilter::I_Zeile1_WKeyPress(QLineEdit *sender, QKeyEvent *event)
+bool AmountKeyFilter::lineAmountKeyPress(QLineEdit *sender, QKeyEvent *event)
 {
     const QString typed = typedCharacters(event);
     if (typed.isEmpty())
@@ -77,7 +77,7 @@ bool AmountKeyFilter::I_Zeile1_WKeyPress(QLineEdit *sender, QKeyEvent *event)
 bool AmountKeyFilter::I_TotalKeyPress(QLineEdit *sender, QKeyEvent *event)
 {
     if (typedCharacters(event) != QStringLiteral(" "))
-        return I_Zeile1_WKeyPress(sender, event);
+        return lineAmountKeyPress(sender, event);
 
     QStringList values;
     for (const QLineEdit *editor : m_lineAmounts)

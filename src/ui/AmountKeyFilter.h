@@ -26,7 +26,7 @@ protected:
 
 private:
     // Both return true when the key is swallowed.
-    bool I_Zeile1_WKeyPress(QLineEdit *sender, QKeyEvent *event);
+    bool lineAmountKeyPress(QLineEdit *sender, QKeyEvent *event);
     bool I_TotalKeyPress(QLineEdit *sender, QKeyEvent *event);
 
     std::array<QLineEdit *, 5> m_lineAmounts;

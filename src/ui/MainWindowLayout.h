@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FieldTable.h"
+
 #include <span>
 
 namespace tv {
@@ -17,7 +19,7 @@ struct Box
 // the label beside it. The label's caption is the field's label from fieldTable().
 struct ControlPlacement
 {
-    const char *control; // editor name, or "bToday"
+    Field field; // the editor's field; the today button's is the date beside it
     int page;
     int tabOrder;
     Box box;
@@ -36,7 +38,7 @@ struct PagePlacement
 std::span<const PagePlacement> mainWindowPages();
 std::span<const ControlPlacement> mainWindowLayout();
 
-// The row of a control; aborts on a name the table does not hold.
-const ControlPlacement &placementOf(const char *control);
+const ControlPlacement &placementOf(Field field);
+const ControlPlacement &todayButtonPlacement();
 
 } // namespace tv

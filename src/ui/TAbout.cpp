@@ -1,7 +1,7 @@
 #include "ui/TAbout.h"
 
-#include "ui/ModulVer.h"
 #include "document/Texts.h"
+#include "ui/ModulVer.h"
 #include "ui/WindowFont.h"
 
 #include <QBitmap>

@@ -50,8 +50,7 @@ QString multilineMark()
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent), m_commands(*this, *this, m_installation)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_commands(*this, *this, m_installation)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -98,7 +97,7 @@ void TForm1::createEditors()
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
         const FieldRow &entry = table[i];
-        const ControlPlacement &place = placementOf(entry.name);
+        const ControlPlacement &place = placementOf(Field(i));
         QWidget *page = m_pages[std::size_t(place.page)];
         QWidget *editor = nullptr;
         switch (entry.kind) {
@@ -142,7 +141,7 @@ void TForm1::createEditors()
             label->setProperty("tag", place.labelTag);
     }
 
-    const ControlPlacement &todayPlace = placementOf("bToday");
+    const ControlPlacement &todayPlace = todayButtonPlacement();
     m_today = new QPushButton(QStringLiteral("&today"), m_pages[std::size_t(todayPlace.page)]);
     m_today->setObjectName(QStringLiteral("bToday"));
     m_today->setGeometry(todayPlace.box.left, todayPlace.box.top, todayPlace.box.width,

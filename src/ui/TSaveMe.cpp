@@ -1,10 +1,10 @@
 #include "ui/TSaveMe.h"
 
-#include "platform/Beep.h"
-#include "ui/InvoiceFileList.h"
-#include "platform/MessageDialog.h"
 #include "document/SaveName.h"
 #include "document/Texts.h"
+#include "platform/Beep.h"
+#include "platform/MessageDialog.h"
+#include "ui/InvoiceFileList.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

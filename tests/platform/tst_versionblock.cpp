@@ -162,14 +162,14 @@ void TestVersionBlock::missingFileGivesNothing()
 void TestVersionBlock::ownProgramCarriesTheProjectVersion()
 {
     // This test program is linked with the build's version block, like the program itself.
-    // The project version is 1.0.0.1.
+    // The version is the CMake project's.
     const std::optional<VersionBlock> block =
         VersionBlock::readFromFile(QCoreApplication::applicationFilePath());
     QVERIFY(block.has_value());
-    QCOMPARE(block->fileVersionMS, quint32(0x00010000));
-    QCOMPARE(block->fileVersionLS, quint32(0x00000001));
-    QCOMPARE(block->productVersionMS, quint32(0x00010000));
-    QCOMPARE(block->productVersionLS, quint32(0x00000001));
+    QCOMPARE(block->fileVersionMS, quint32(TALLYVANE_VERSION_MS));
+    QCOMPARE(block->fileVersionLS, quint32(TALLYVANE_VERSION_LS));
+    QCOMPARE(block->productVersionMS, quint32(TALLYVANE_VERSION_MS));
+    QCOMPARE(block->productVersionLS, quint32(TALLYVANE_VERSION_LS));
 }
 
 QTEST_GUILESS_MAIN(TestVersionBlock)

@@ -204,12 +204,13 @@ void TestModulVer::pathIsCutAt260Characters()
 void TestModulVer::runningProgramCarriesTheProjectVersion()
 {
     // Without a path given, the running program's own file is read; this test program is
-    // linked with the build's version block. The project version is 1.0.0.1.
+    // linked with the build's version block. Its version is the
+    // CMake project's.
     resetModuleVersionCacheForTest(QString());
     TModuleVersion info = filled(0);
     QVERIFY(GetModuleVersion(info));
-    QCOMPARE(info.FileVersionMS, quint32(0x00010000));
-    QCOMPARE(info.FileVersionLS, quint32(0x00000001));
+    QCOMPARE(info.FileVersionMS, quint32(TALLYVANE_VERSION_MS));
+    QCOMPARE(info.FileVersionLS, quint32(TALLYVANE_VERSION_LS));
     QCOMPARE(moduleFileName(info), QCoreApplication::applicationFilePath());
 }
 
