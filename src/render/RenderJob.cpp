@@ -36,8 +36,10 @@ QString pageText(long long bytes)
 
 QString keyOf(const RenderLimits &limits)
 {
-    return QStringLiteral("%1/%2/%3").arg(limits.memoryBytes).arg(limits.cpuSeconds).arg(
-        limits.pageBytes);
+    return QStringLiteral("%1/%2/%3")
+        .arg(limits.memoryBytes)
+        .arg(limits.cpuSeconds)
+        .arg(limits.pageBytes);
 }
 
 } // namespace
@@ -74,8 +76,8 @@ QProcess *RenderEngine::take(const RenderLimits &limits)
     return takeProcess(keyOf(limits));
 }
 
-RenderJob::RenderJob(RenderRequest request, const Installation &installation,
-                     RenderEngine *engine, QObject *parent)
+RenderJob::RenderJob(RenderRequest request, const Installation &installation, RenderEngine *engine,
+                     QObject *parent)
     : ProcessJob(parent), m_request(std::move(request)), m_installation(installation),
       m_engine(engine)
 {
@@ -95,7 +97,8 @@ void RenderJob::start()
     if (process() != nullptr || isDone())
         return;
     if (m_request.outputDir.isEmpty())
-        return finish(JobResult::failed(QStringLiteral("There is no folder for the rendered invoice.")));
+        return finish(
+            JobResult::failed(QStringLiteral("There is no folder for the rendered invoice.")));
     QProcess *worker = m_engine != nullptr ? m_engine->take(m_limits) : nullptr;
     if (worker == nullptr)
         worker = startRenderWorker(m_installation, m_limits, this);
@@ -108,7 +111,8 @@ void RenderJob::start()
         {QLatin1String(protocol::invoiceKey), m_request.invoicePath},
         {QLatin1String(protocol::styleDirKey), m_request.styleDir},
         {QLatin1String(protocol::pageKey), pagePath()},
-        {QLatin1String(protocol::signaturesKey), QJsonArray::fromStringList(m_request.signatureNames)},
+        {QLatin1String(protocol::signaturesKey),
+         QJsonArray::fromStringList(m_request.signatureNames)},
         {QLatin1String(protocol::decimalSeparatorKey), QString(m_request.decimalSeparator)}};
     if (!m_request.styleSheetName.isEmpty())
         request.insert(QLatin1String(protocol::styleSheetKey), m_request.styleSheetName);
@@ -123,7 +127,8 @@ QString RenderJob::cancelledText() const
 
 QString RenderJob::timedOutText() const
 {
-    return QStringLiteral("The style sheet took longer than %1.").arg(durationText(m_limits.timeoutMs));
+    return QStringLiteral("The style sheet took longer than %1.")
+        .arg(durationText(m_limits.timeoutMs));
 }
 
 QString RenderJob::crashedText() const
@@ -150,7 +155,9 @@ JobResult RenderJob::readResult(int exitCode)
 
     switch (Exit(exitCode)) {
     case Exit::Rendered:
-        return JobResult::done(pagePath());
+        if (QFileInfo(pagePath()).isFile())
+            return JobResult::done(pagePath());
+        break;
     case Exit::Refused:
         if (!line.isEmpty())
             return JobResult::failed(line);

@@ -1,5 +1,5 @@
-#include "FixtureFiles.h"
-#include "HelpFile.h"
+#include "help/HelpFile.h"
+#include "support/FixtureFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>

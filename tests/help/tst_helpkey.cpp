@@ -1,5 +1,5 @@
-#include "HelpKey.h"
-#include "HelpRecorder.h"
+#include "help/HelpKey.h"
+#include "support/HelpRecorder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,6 +33,15 @@ protected:
     }
 };
 
+// A program installed in a folder of its own; nothing in it is read.
+Installation installationWith(const QString &helpFileName)
+{
+    Installation installation =
+        Installation::fromProgramFile(QStringLiteral("/opt/tallyvane/Tallyvane"));
+    installation.helpFileName = helpFileName;
+    return installation;
+}
+
 void setContext(QWidget *w, const QVariant &context)
 {
     if (context.isValid())
@@ -55,12 +64,14 @@ private slots:
     void messageBoxHasNoHelp();
     void openMenuAsksForContextZero();
     void installingTwiceAsksOnce();
-    void helpFileCanBeRenamed();
+    void laterInstallationReplacesTheHelpFile();
 };
 
 void TestHelpKey::initTestCase()
 {
-    installHelpKeyHandler(qApp);
+    // As the program installs it: the rows expect its help file, Tallyvane.chm.
+    installHelpKeyHandler(
+        qApp, Installation::fromProgramFile(QStringLiteral("/opt/tallyvane/Tallyvane")));
 }
 
 void TestHelpKey::f1AsksForTheNearestContext_data()
@@ -205,8 +216,9 @@ void TestHelpKey::openMenuAsksForContextZero()
 
 void TestHelpKey::installingTwiceAsksOnce()
 {
-    installHelpKeyHandler(qApp);
-    installHelpKeyHandler(qApp);
+    const Installation installation = installationWith(QStringLiteral("Tallyvane.chm"));
+    installHelpKeyHandler(qApp, installation);
+    installHelpKeyHandler(qApp, installation);
     QWidget main;
     main.setProperty(HelpKey::ContextProperty, 200);
     auto *editor = new QLineEdit(&main);
@@ -217,16 +229,16 @@ void TestHelpKey::installingTwiceAsksOnce()
     QCOMPARE(help.calls().size(), 1);
 }
 
-void TestHelpKey::helpFileCanBeRenamed()
+void TestHelpKey::laterInstallationReplacesTheHelpFile()
 {
     QWidget main;
     main.setProperty(HelpKey::ContextProperty, 100);
     main.show();
 
     HelpRecorder help;
-    HelpKey::setHelpFile(QStringLiteral("Other.chm"));
+    installHelpKeyHandler(qApp, installationWith(QStringLiteral("Other.chm")));
     QTest::keyClick(&main, Qt::Key_F1);
-    HelpKey::setHelpFile(QStringLiteral("Tallyvane.chm"));
+    installHelpKeyHandler(qApp, installationWith(QStringLiteral("Tallyvane.chm")));
     QTest::keyClick(&main, Qt::Key_F1);
     QCOMPARE(help.calls().size(), 2);
     QCOMPARE(help.calls().at(0).helpFile, QStringLiteral("Other.chm"));

@@ -1,7 +1,7 @@
-#include "FixtureFiles.h"
-#include "Help.h"
-#include "HelpRecorder.h"
-#include "HelpWindow.h"
+#include "help/Help.h"
+#include "help/HelpWindow.h"
+#include "support/FixtureFiles.h"
+#include "support/HelpRecorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +62,10 @@ private slots:
     void helpDoesNotKeepTheProgramRunning();
 
 private:
+    // The installation in the test's program folder, with this help file.
+    Installation help(const QString &helpFileName) const;
+    QString programDir() const { return m_dir.filePath(QStringLiteral("program/")); }
+
     QTemporaryDir m_dir;
     QString m_originalFolder;
     QByteArray m_chm;
@@ -81,11 +85,21 @@ void TestHelpWindow::initTestCase()
 
 void TestHelpWindow::init()
 {
-    // Each test starts in a current folder that holds the help file.
+    // Each test starts in a current folder that holds the help file, beside an empty
+    // program folder.
     QDir(m_dir.path()).removeRecursively();
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("work"))));
+    QVERIFY(QDir().mkpath(programDir()));
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("work/Tallyvane.chm")), m_chm));
     QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("work"))));
+}
+
+Installation TestHelpWindow::help(const QString &helpFileName) const
+{
+    Installation installation =
+        Installation::fromProgramFile(programDir() + QStringLiteral("Tallyvane"));
+    installation.helpFileName = helpFileName;
+    return installation;
 }
 
 void TestHelpWindow::cleanup()
@@ -118,7 +132,7 @@ void TestHelpWindow::showsTheTopicOfAContext()
     QFETCH(QString, url);
     QFETCH(QString, heading);
 
-    showHelp(QStringLiteral("Tallyvane.chm"), context, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), context, nullptr);
     const QList<HelpWindow *> windows = helpWindows();
     QCOMPARE(windows.size(), 1);
     HelpWindow *window = windows.first();
@@ -130,26 +144,26 @@ void TestHelpWindow::showsTheTopicOfAContext()
 
 void TestHelpWindow::reusesOneWindowPerFile()
 {
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     QPointer<HelpWindow> first = helpWindows().first();
     first->close();
 
-    showHelp(QStringLiteral("Tallyvane.chm"), 300, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 300, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first(), first.data());
     QVERIFY(first->isVisible());
     QCOMPARE(first->source(), QUrl(QStringLiteral("chm:/save.html")));
 
     // The same file under another name of the same folder is the same window.
-    showHelp(QDir::current().absoluteFilePath(QStringLiteral("Tallyvane.chm")), 200, nullptr);
+    showHelp(help(QDir::current().absoluteFilePath(QStringLiteral("Tallyvane.chm"))), 200, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(first->source(), QUrl(QStringLiteral("chm:/load.html")));
 }
 
 void TestHelpWindow::styleSheetAndPicturesComeFromTheFile()
 {
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     HelpWindow *window = helpWindows().first();
 
@@ -196,7 +210,7 @@ void TestHelpWindow::linksAreFollowedInsideTheFile()
     QFETCH(QString, link);
     QFETCH(QString, url);
 
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     HelpWindow *window = helpWindows().first();
     emit window->anchorClicked(QUrl(link));
@@ -205,7 +219,7 @@ void TestHelpWindow::linksAreFollowedInsideTheFile()
 
 void TestHelpWindow::loadsNothingOutsideTheFile()
 {
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     HelpWindow *window = helpWindows().first();
     const QString local = m_dir.filePath(QStringLiteral("work/local.css"));
@@ -238,32 +252,27 @@ void TestHelpWindow::showsNothingWithoutAUsableFile()
     if (bytes != "-")
         QVERIFY(writeFile(QDir::current().absoluteFilePath(QStringLiteral("Other.chm")), bytes));
 
-    showHelp(QStringLiteral("Other.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Other.chm")), 100, nullptr);
     QVERIFY(helpWindows().isEmpty());
 }
 
 void TestHelpWindow::currentFolderComesBeforeTheProgramFolder()
 {
     // A useless file in the current folder hides a good one beside the program.
-    const QString name = QStringLiteral("tst_helpwindow_both.chm");
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    QVERIFY(writeFile(beside, m_chm));
+    const QString name = QStringLiteral("Both.chm");
+    QVERIFY(writeFile(QDir(programDir()).filePath(name), m_chm));
     QVERIFY(writeFile(QDir::current().absoluteFilePath(name), m_chm.left(500)));
-    showHelp(name, 200, nullptr);
-    const bool shown = !helpWindows().isEmpty();
-    QFile::remove(beside);
-    QVERIFY(!shown);
+    showHelp(help(name), 200, nullptr);
+    QVERIFY(helpWindows().isEmpty());
 }
 
 void TestHelpWindow::foundBesideTheProgram()
 {
-    const QString name = QStringLiteral("tst_helpwindow_beside.chm");
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    QVERIFY(writeFile(beside, m_chm));
+    const QString name = QStringLiteral("Beside.chm");
+    QVERIFY(writeFile(QDir(programDir()).filePath(name), m_chm));
     QVERIFY(!QFile::exists(QDir::current().absoluteFilePath(name)));
-    showHelp(name, 200, nullptr);
+    showHelp(help(name), 200, nullptr);
     const QList<HelpWindow *> windows = helpWindows();
-    QFile::remove(beside);
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first()->source(), QUrl(QStringLiteral("chm:/load.html")));
 }
@@ -272,8 +281,8 @@ void TestHelpWindow::hookTakesTheRequests()
 {
     QWidget owner;
     HelpRecorder recorder;
-    showHelp(QStringLiteral("Tallyvane.chm"), 300, &owner);
-    showHelp(QStringLiteral("Missing.chm"), 0, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 300, &owner);
+    showHelp(help(QStringLiteral("Missing.chm")), 0, nullptr);
     QCOMPARE(recorder.calls().size(), 2);
     QCOMPARE(recorder.calls().at(0).helpFile, QStringLiteral("Tallyvane.chm"));
     QCOMPARE(recorder.calls().at(0).context, 300);
@@ -290,7 +299,7 @@ void TestHelpWindow::windowBelongsToItsOwner()
     auto *editor = new QLineEdit(&main);
     main.show();
 
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, editor);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, editor);
     QCOMPARE(helpWindows().size(), 1);
     QPointer<HelpWindow> window = helpWindows().first();
     QCOMPARE(window->parentWidget(), &main);
@@ -298,7 +307,7 @@ void TestHelpWindow::windowBelongsToItsOwner()
     QVERIFY(window->isVisible());
 
     // The Help command passes no owner: the same window, now on its own.
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first(), window.data());
     QCOMPARE(window->parentWidget(), nullptr);
@@ -307,7 +316,7 @@ void TestHelpWindow::windowBelongsToItsOwner()
 
 void TestHelpWindow::closeHelpWindowsClosesThem()
 {
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     QPointer<HelpWindow> window = helpWindows().first();
     closeHelpWindows();
@@ -315,7 +324,7 @@ void TestHelpWindow::closeHelpWindowsClosesThem()
     QVERIFY(helpWindows().isEmpty());
 
     // A later request opens a new one.
-    showHelp(QStringLiteral("Tallyvane.chm"), 200, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 200, nullptr);
     QCOMPARE(helpWindows().size(), 1);
 }
 
@@ -325,7 +334,7 @@ void TestHelpWindow::helpDoesNotKeepTheProgramRunning()
     // the help window.
     QWidget main;
     main.show();
-    showHelp(QStringLiteral("Tallyvane.chm"), 100, nullptr);
+    showHelp(help(QStringLiteral("Tallyvane.chm")), 100, nullptr);
     QCOMPARE(helpWindows().size(), 1);
     QPointer<HelpWindow> window = helpWindows().first();
     QVERIFY(window->isVisible());

@@ -125,6 +125,7 @@ private slots:
     void resetAll_data();
     void resetAll();
     void withoutQuestionsNothingHappens();
+    void pagesGoToOnePrivateFolder();
 };
 
 void TestFileCommandsLogic::open_data()
@@ -538,12 +539,16 @@ void TestFileCommandsLogic::exportPdfTargetFaults()
     QVERIFY(made.isValid());
     QVERIFY(setMode(made.path(), 0777));
     // The page and the PDF are made before the fault: the worker stands in with a page of
-    // its own, and the engine's PDF, larger than the size limit below, is linked into place
+    // four bytes, and the engine's PDF, larger than the size limit below, is linked into place
     // (copied where the link is not allowed), so that neither writes under the limit.
     const QString madePdf = made.filePath(QStringLiteral("made.pdf"));
     QVERIFY(writeFile(madePdf, "%PDF-1.7\n" + QByteArray(4000, 'x')));
     bench.installation.renderWorker = made.filePath(QStringLiteral("worker.sh"));
-    QVERIFY(writeFile(bench.installation.renderWorker, "#!/bin/sh\nexit 0\n"));
+    QVERIFY(writeFile(bench.installation.renderWorker,
+                      "#!/bin/sh\nIFS= read -r request\n"
+                      "page=$(printf '%s\\n' \"$request\" | sed -n "
+                      "'s/.*\"page\":\"\\([^\"]*\\)\".*/\\1/p')\n"
+                      "printf '<p/>' > \"$page\"\n"));
     QVERIFY(setMode(bench.installation.renderWorker, 0755));
     QVERIFY(useStandInPdfEngine(bench.installation, made.filePath(QStringLiteral("engine.sh")),
                                 "ln '" + madePdf.toUtf8() + "' \"$out\" 2>/dev/null || cp '" +
@@ -776,6 +781,38 @@ void TestFileCommandsLogic::withoutQuestionsNothingHappens()
     QCOMPARE(bench.editors.DateiName(), QString());
     QCOMPARE(bench.dataFiles(), QStringList());
     QCOMPARE(bench.window.printedDocuments, QStringList());
+}
+
+// Rendered pages stay out of the data folder, in one folder of the program's own that only
+// the user can read.
+void TestFileCommandsLogic::pagesGoToOnePrivateFolder()
+{
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    QVERIFY(bench.saveShown());
+    QVERIFY(bench.commands.save(bench.folder.dataDir() + "other.xml", false));
+
+    ScriptedMessages messages;
+    OpenRecorder shell;
+    bench.editors.dateiName = QStringLiteral("shown.xml");
+    bench.commands.showInvoice();
+    bench.editors.dateiName = QStringLiteral("other.xml");
+    bench.commands.showInvoice();
+
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(shell.paths().size(), 2);
+    const QFileInfo first(shell.paths().at(0));
+    const QFileInfo second(shell.paths().at(1));
+    QCOMPARE(first.fileName(), QStringLiteral("shown.html"));
+    QCOMPARE(second.fileName(), QStringLiteral("other.html"));
+    QCOMPARE(first.absolutePath(), second.absolutePath());
+    const QFileInfo folder(first.absolutePath());
+    QVERIFY2(folder.fileName().startsWith(QStringLiteral("Tallyvane-")),
+             qPrintable(folder.fileName()));
+    QVERIFY(!folder.absoluteFilePath().startsWith(bench.folder.programDir()));
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
 }
 
 QTEST_MAIN(TestFileCommandsLogic)

@@ -1,4 +1,4 @@
-#include "EpcPayload.h"
+#include "paymentcode/EpcPayload.h"
 
 #include <QTest>
 

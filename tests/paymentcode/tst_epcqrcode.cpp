@@ -1,4 +1,4 @@
-#include "EpcQrCode.h"
+#include "paymentcode/EpcQrCode.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,10 @@
-#include "FieldTable.h"
-#include "InvoiceFields.h"
-#include "InvoiceRenderer.h"
-#include "InvoiceXml.h"
-#include "TempProgramFolder.h"
-#include "Texts.h"
+#include "document/FieldTable.h"
+#include "document/InvoiceFields.h"
+#include "document/InvoiceXml.h"
+#include "document/Texts.h"
+#include "platform/WaitForJob.h"
+#include "render/RenderJob.h"
+#include "support/TempProgramFolder.h"
 
 #include <QFile>
 #include <QImage>
@@ -85,7 +86,6 @@ class TestPaymentCode : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER)); }
     void onThePrintedInvoice_data();
     void onThePrintedInvoice();
 };
@@ -138,10 +138,12 @@ void TestPaymentCode::onThePrintedInvoice()
     request.styleDir = folder.styleDir();
     request.outputDir = output.path();
     request.decimalSeparator = separator;
-    const RenderResult page = renderInvoice(request);
-    QVERIFY2(page.ok, qPrintable(page.error));
+    const Installation installation = folder.installation();
+    RenderJob job(request, installation);
+    const JobResult page = waitForJob(job);
+    QVERIFY2(page.ok(), qPrintable(page.error));
 
-    const QString html = QString::fromUtf8(readAll(page.htmlPath));
+    const QString html = QString::fromUtf8(readAll(page.value));
     const QRegularExpression image(QStringLiteral("src=\"data:image/svg\\+xml;base64,([^\"]+)\""));
     const QRegularExpressionMatch found = image.match(html);
     QCOMPARE(found.hasMatch(), !payload.isEmpty());

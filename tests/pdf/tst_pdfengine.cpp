@@ -1,10 +1,11 @@
-#include "InvoiceRenderer.h"
-#include "PdfEngine.h"
-#include "PdfStandIn.h"
-#include "TempProgramFolder.h"
+#include "pdf/PdfEngine.h"
+#include "pdf/PdfJob.h"
+#include "platform/WaitForJob.h"
+#include "render/RenderJob.h"
+#include "support/PdfStandIn.h"
+#include "support/TempProgramFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
@@ -15,10 +16,16 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tv;
 
 Q_DECLARE_METATYPE(tv::PdfLimits)
+Q_DECLARE_METATYPE(tv::JobStatus)
 
 namespace {
 
@@ -33,16 +40,26 @@ QString sourceFile(const char *relative)
     return QStringLiteral(TALLYVANE_SOURCE_DIR "/") + QLatin1String(relative);
 }
 
-PdfResult runJob(const PdfRequest &request, const PdfLimits &limits = PdfLimits(),
-                 PdfEngine *engine = nullptr)
+// The engine as installed: Debian's Python and the script of the sources.
+Installation pdfInstallation()
 {
-    PdfJob job(request, engine);
+    Installation installation =
+        Installation::fromProgramFile(QStringLiteral("/opt/tallyvane/Tallyvane"));
+    installation.pdfScript = QStringLiteral(TALLYVANE_PDF_SCRIPT);
+    return installation;
+}
+
+JobResult runJob(const PdfRequest &request, const Installation &installation,
+                 const PdfLimits &limits = PdfLimits(), PdfEngine *engine = nullptr)
+{
+    PdfJob job(request, installation, engine);
     job.setLimits(limits);
-    QSignalSpy spy(&job, &PdfJob::finished);
-    job.start();
-    if (spy.isEmpty() && !spy.wait(limits.timeoutMs + 30'000))
-        return PdfResult{false, QString(), QStringLiteral("no answer"), false};
-    return spy.first().first().value<PdfResult>();
+    return waitForJob(job);
+}
+
+bool makeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
 // The output of a poppler tool; fails the test when the tool is not there.
@@ -92,7 +109,6 @@ class TestPdfEngine : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
     void refusesWhatThePageMayNotUse_data();
     void refusesWhatThePageMayNotUse();
     void invoiceOnA4_data();
@@ -114,18 +130,11 @@ private:
 
 void TestPdfEngine::initTestCase()
 {
-    setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
-    setPdfScriptPath(QStringLiteral(TALLYVANE_PDF_SCRIPT));
     QProcess probe;
-    probe.start(pdfInterpreterPath(), {QStringLiteral("-c"), QStringLiteral("import weasyprint")});
+    probe.start(pdfInstallation().python,
+                {QStringLiteral("-c"), QStringLiteral("import weasyprint")});
     QVERIFY2(probe.waitForFinished(60'000) && probe.exitCode() == 0,
              "WeasyPrint is missing: scripts/install-deps.sh installs weasyprint");
-}
-
-void TestPdfEngine::cleanup()
-{
-    setPdfScriptPath(QStringLiteral(TALLYVANE_PDF_SCRIPT));
-    setPdfInterpreterPath(QString());
 }
 
 void TestPdfEngine::refusesWhatThePageMayNotUse_data()
@@ -183,16 +192,18 @@ void TestPdfEngine::refusesWhatThePageMayNotUse()
                        .toUtf8() +
                    "</body></html>");
     }
-    const PdfResult result =
-        runJob({html, dir.filePath(QStringLiteral("out")), {dir.filePath(QStringLiteral("page"))}});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray pdf = readFile(result.pdfPath);
+    const JobResult result =
+        runJob({html, dir.filePath(QStringLiteral("out")), {dir.filePath(QStringLiteral("page"))}},
+               pdfInstallation());
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QByteArray pdf = readFile(result.value);
     QVERIFY(pdf.startsWith("%PDF-"));
     // Written without a refused resource: the page has an image only from its own folder.
     QCOMPARE(pdf.contains("/Image"), embedded);
     QCoreApplication::processEvents();
     QVERIFY(!listener.hasPendingConnections());
-    QVERIFY(!listener.waitForNewConnection(100));
+    // The engine has ended: a connection it made would be waiting already.
+    QVERIFY(!listener.waitForNewConnection(0));
 }
 
 QString TestPdfEngine::renderFixture(TempProgramFolder &folder, const QByteArray &invoice)
@@ -200,12 +211,17 @@ QString TestPdfEngine::renderFixture(TempProgramFolder &folder, const QByteArray
     folder.putStyle(QStringLiteral("Standard.xsl"),
                     readFile(sourceFile("data/styles/Standard.xsl")));
     folder.putData(QStringLiteral("letter.xml"), invoice);
-    const RenderResult page =
-        renderInvoice(folder.dataDir() + QStringLiteral("letter.xml"), folder.styleDir(),
-                      folder.path(QStringLiteral("out")), {});
-    if (!page.ok)
+    const Installation installation = folder.installation();
+    RenderJob job(RenderRequest{folder.dataDir() + QStringLiteral("letter.xml"),
+                                folder.styleDir(),
+                                folder.path(QStringLiteral("out")),
+                                {},
+                                QString()},
+                  installation);
+    const JobResult page = waitForJob(job);
+    if (!page.ok())
         qWarning("render: %s", qPrintable(page.error));
-    return page.ok ? page.htmlPath : QString();
+    return page.ok() ? page.value : QString();
 }
 
 static QByteArray letterInvoice(const QByteArray &subject)
@@ -238,27 +254,27 @@ void TestPdfEngine::invoiceOnA4()
     QVERIFY(invoice.contains("Quillfeather,"));
     const QString html = renderFixture(folder, invoice);
     QVERIFY(!html.isEmpty());
-    const PdfResult result =
+    const JobResult result =
         runJob({html,
                 folder.path(QStringLiteral("out")),
-                {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()}});
-    QVERIFY2(result.ok, qPrintable(result.error));
+                {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()}},
+               folder.installation());
+    QVERIFY2(result.ok(), qPrintable(result.error));
 
-    const QString info = poppler(QStringLiteral("pdfinfo"), {result.pdfPath});
+    const QString info = poppler(QStringLiteral("pdfinfo"), {result.value});
     const auto size =
         QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
     QVERIFY2(size.hasMatch(), qPrintable(info));
     QVERIFY2(qAbs(size.captured(1).toDouble() - 595.28) < 0.01, qPrintable(info));
     QVERIFY2(qAbs(size.captured(2).toDouble() - 841.89) < 0.01, qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-    const QString text =
-        poppler(QStringLiteral("pdftotext"), {result.pdfPath, QStringLiteral("-")});
+    const QString text = poppler(QStringLiteral("pdftotext"), {result.value, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("100.00")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Example Trading")), qPrintable(text));
     // One page needs no number.
     QVERIFY2(!text.contains(QStringLiteral("Page 1")), qPrintable(text));
 
-    const QList<Word> words = wordsOf(result.pdfPath);
+    const QList<Word> words = wordsOf(result.value);
     double addressBottom = -1;
     bool found = false;
     for (const Word &w : words) {
@@ -291,27 +307,27 @@ void TestPdfEngine::longInvoiceRunsOverToASecondPage()
     for (int i = 1; i <= 70; ++i)
         subject += "Line " + QByteArray::number(i) + " of the work done this month\n";
     // The engine loads while the page is rendered, as in the program.
-    PdfEngine engine;
+    const Installation installation = folder.installation();
+    PdfEngine engine(installation);
     engine.prepare();
     const QString html = renderFixture(folder, letterInvoice(subject));
     QVERIFY(!html.isEmpty());
     QVERIFY(engine.isWaiting());
-    const PdfResult result =
+    const JobResult result =
         runJob({html,
                 folder.path(QStringLiteral("out")),
                 {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()}},
-               PdfLimits(), &engine);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QString info = poppler(QStringLiteral("pdfinfo"), {result.pdfPath});
+               installation, PdfLimits(), &engine);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QString info = poppler(QStringLiteral("pdfinfo"), {result.value});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
-    const QString text =
-        poppler(QStringLiteral("pdftotext"), {result.pdfPath, QStringLiteral("-")});
+    const QString text = poppler(QStringLiteral("pdftotext"), {result.value, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("Page 1 of 2")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page 2 of 2")), qPrintable(text));
 
     // The number stands below the footer, the lowest line of the page, clear of the paper's
     // edge, and in the page's own font.
-    const QList<Word> words = wordsOf(result.pdfPath);
+    const QList<Word> words = wordsOf(result.value);
     const auto number = std::find_if(words.cbegin(), words.cend(), [](const Word &w) {
         return w.text == QStringLiteral("Page");
     });
@@ -321,7 +337,7 @@ void TestPdfEngine::longInvoiceRunsOverToASecondPage()
             QVERIFY2(w.yMax < number->yMin, qPrintable(w.text));
     }
     QVERIFY(number->yMax < (297 - 10) * pointsPerMm);
-    const QString fonts = poppler(QStringLiteral("pdffonts"), {result.pdfPath});
+    const QString fonts = poppler(QStringLiteral("pdffonts"), {result.value});
     const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     QVERIFY2(!fontLines.isEmpty(), qPrintable(fonts));
     for (const QString &line : fontLines)
@@ -331,8 +347,9 @@ void TestPdfEngine::longInvoiceRunsOverToASecondPage()
 void TestPdfEngine::failures_data()
 {
     QTest::addColumn<QString>("interpreter"); // empty: the stand-in's shell
-    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("script");   // DIR: the test's folder
     QTest::addColumn<PdfLimits>("limits");
+    QTest::addColumn<JobStatus>("status");
     QTest::addColumn<QString>("error");
     const PdfLimits usual;
     PdfLimits short_;
@@ -340,25 +357,28 @@ void TestPdfEngine::failures_data()
     PdfLimits lowCpu;
     lowCpu.cpuSeconds = 1;
     QTest::newRow("no python") << "/nonexistent/python3" << QByteArray("exit 0\n") << usual
+                               << JobStatus::NotInstalled
                                << "PDF export needs WeasyPrint, which is not installed.";
     QTest::newRow("no engine module")
         << "" << QByteArray("echo 'ERROR: No module named weasyprint' >&2; exit 3\n") << usual
-        << "PDF export needs WeasyPrint, which is not installed.";
+        << JobStatus::NotInstalled << "PDF export needs WeasyPrint, which is not installed.";
     QTest::newRow("error line, exit 0")
         << ""
         << QByteArray("echo 'WARNING: ignored' >&2\necho 'ERROR: Failed to load image at "
                       "\"sig.png\"' >&2\necho 'ERROR: second' >&2\n: > \"$out\"\nexit 0\n")
-        << usual << "Failed to load image at \"sig.png\"";
-    QTest::newRow("engine raised")
-        << "" << QByteArray("echo 'ERROR: broken page' >&2; exit 4\n") << usual << "broken page";
-    QTest::newRow("crash") << "" << QByteArray("kill -9 $$\n") << usual
+        << usual << JobStatus::Failed << "Failed to load image at \"sig.png\"";
+    QTest::newRow("engine raised") << "" << QByteArray("echo 'ERROR: broken page' >&2; exit 4\n")
+                                   << usual << JobStatus::Failed << "broken page";
+    QTest::newRow("crash") << "" << QByteArray("kill -9 $$\n") << usual << JobStatus::Crashed
                            << "The PDF engine stopped unexpectedly.";
-    QTest::newRow("no output") << "" << QByteArray("exit 0\n") << usual
+    QTest::newRow("no output") << "" << QByteArray("exit 0\n") << usual << JobStatus::Crashed
                                << "The PDF engine stopped unexpectedly.";
-    QTest::newRow("too slow") << "" << QByteArray("exec sleep 30\n") << short_
+    // The engine waits for a writer that never comes.
+    QTest::newRow("too slow") << "" << QByteArray("read -r go < 'DIR/never'\n") << short_
+                              << JobStatus::TimedOut
                               << "The PDF engine took longer than 700 milliseconds.";
     QTest::newRow("processor time") << "" << QByteArray("while :; do :; done\n") << lowCpu
-                                    << "The PDF engine stopped unexpectedly.";
+                                    << JobStatus::Crashed << "The PDF engine stopped unexpectedly.";
 }
 
 void TestPdfEngine::failures()
@@ -366,18 +386,23 @@ void TestPdfEngine::failures()
     QFETCH(QString, interpreter);
     QFETCH(QByteArray, script);
     QFETCH(PdfLimits, limits);
+    QFETCH(JobStatus, status);
     QFETCH(QString, error);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")), script));
+    QVERIFY(makeFifo(dir.filePath(QStringLiteral("never"))));
+    Installation installation = pdfInstallation();
+    QVERIFY(useStandInPdfEngine(installation, dir.filePath(QStringLiteral("engine.sh")),
+                                script.replace("DIR", QFile::encodeName(dir.path()))));
     if (!interpreter.isEmpty())
-        setPdfInterpreterPath(interpreter);
+        installation.python = interpreter;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
-    const PdfResult result = runJob(
-        {dir.filePath(QStringLiteral("p.html")), dir.filePath(QStringLiteral("out")), {}}, limits);
-    QVERIFY(!result.ok);
-    QVERIFY(!result.cancelled);
+    const JobResult result =
+        runJob({dir.filePath(QStringLiteral("p.html")), dir.filePath(QStringLiteral("out")), {}},
+               installation, limits);
+    QCOMPARE(result.status, status);
     QCOMPARE(result.error, error);
+    QVERIFY(result.value.isEmpty());
     // Nothing half-written stays in the private folder.
     QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).size(), 0);
 }
@@ -386,20 +411,40 @@ void TestPdfEngine::cancelEndsTheEngine()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")), "exec sleep 30\n"));
-    PdfJob job({dir.filePath(QStringLiteral("p.html")), dir.path(), {}});
+    const QString release = dir.filePath(QStringLiteral("release"));
+    QVERIFY(makeFifo(release));
+    const QString working = dir.filePath(QStringLiteral("working"));
+    // The engine takes its request, says so, and works on until the test releases it.
+    Installation installation = pdfInstallation();
+    QVERIFY(useStandInPdfEngine(installation, dir.filePath(QStringLiteral("engine.sh")),
+                                "echo $$ > '" + QFile::encodeName(working) + "'\nread -r go < '" +
+                                    QFile::encodeName(release) +
+                                    "'\nprintf '%%PDF-1' > \"$out\"\n"));
+    PdfJob job({dir.filePath(QStringLiteral("p.html")), dir.path(), {}}, installation);
     QSignalSpy spy(&job, &PdfJob::finished);
-    QElapsedTimer clock;
-    clock.start();
     job.start();
-    QTest::qWait(200);
+    QTRY_VERIFY(readFile(working).endsWith('\n'));
+    const pid_t engine = pid_t(readFile(working).trimmed().toInt());
+    QVERIFY(engine > 0);
     QVERIFY(job.isRunning());
+    QCOMPARE(spy.size(), 0);
+
     job.cancel();
-    QVERIFY(spy.wait(5000));
-    QVERIFY(clock.elapsed() < 5000);
-    const PdfResult result = spy.first().first().value<PdfResult>();
-    QVERIFY(result.cancelled);
-    QVERIFY(!result.ok);
+    QTRY_COMPARE(spy.size(), 1);
+    const auto result = spy.first().first().value<JobResult>();
+    QCOMPARE(result.status, JobStatus::Cancelled);
+    QCOMPARE(result.error, QStringLiteral("Making the PDF was cancelled."));
+    QVERIFY(result.value.isEmpty());
+    QVERIFY(!job.isRunning());
+    // The engine is gone: neither its id nor a reader of the fifo is left.
+    QCOMPARE(::kill(engine, 0), -1);
+    QCOMPARE(errno, ESRCH);
+    const int fd = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    QCOMPARE(fd, -1);
+    QCOMPARE(errno, ENXIO);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
 }
 
 void TestPdfEngine::waitingProcessTakesTheNextJob_data()
@@ -430,21 +475,23 @@ void TestPdfEngine::waitingProcessTakesTheNextJob()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray log = dir.filePath(QStringLiteral("starts.log")).toUtf8();
-    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")),
+    Installation installation = pdfInstallation();
+    QVERIFY(useStandInPdfEngine(installation, dir.filePath(QStringLiteral("engine.sh")),
                                 "printf '%%PDF-1 cpu %s' \"$(ulimit -t)\" > \"$out\"\n",
                                 "log='" + log + "'\necho started >> \"$log\"\n" + beforeRequest));
-    PdfEngine engine;
+    PdfEngine engine(installation);
     if (prepare) {
         engine.prepare();
-        QTRY_VERIFY(QFile::exists(QString::fromUtf8(log)));
-        QTest::qWait(100);
+        QTRY_COMPARE(readFile(QString::fromUtf8(log)).count("started"), 1);
         if (beforeRequest.isEmpty())
             QVERIFY(engine.isWaiting());
+        else
+            QTRY_VERIFY(!engine.isWaiting());
     }
-    const PdfResult result =
-        runJob({dir.filePath(QStringLiteral("p.html")), dir.path(), {}}, limits, &engine);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(readFile(result.pdfPath),
+    const JobResult result = runJob({dir.filePath(QStringLiteral("p.html")), dir.path(), {}},
+                                    installation, limits, &engine);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(readFile(result.value),
              QByteArray("%PDF-1 cpu ") + QByteArray::number(limits.cpuSeconds));
     QCOMPARE(readFile(QString::fromUtf8(log)).count("started"), starts);
     QVERIFY(!engine.isWaiting());
@@ -454,17 +501,18 @@ void TestPdfEngine::waitingProcessEndsWhenIdle()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(useStandInPdfEngine(dir.filePath(QStringLiteral("engine.sh")),
+    Installation installation = pdfInstallation();
+    QVERIFY(useStandInPdfEngine(installation, dir.filePath(QStringLiteral("engine.sh")),
                                 "printf '%%PDF-1' > \"$out\"\n"));
-    PdfEngine engine;
+    PdfEngine engine(installation);
     engine.setIdleTimeout(200);
     engine.prepare();
     QVERIFY(engine.isWaiting());
     QTRY_VERIFY_WITH_TIMEOUT(!engine.isWaiting(), 5000);
     // A job after that starts its own process.
-    const PdfResult result =
-        runJob({dir.filePath(QStringLiteral("p.html")), dir.path(), {}}, PdfLimits(), &engine);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const JobResult result = runJob({dir.filePath(QStringLiteral("p.html")), dir.path(), {}},
+                                    installation, PdfLimits(), &engine);
+    QVERIFY2(result.ok(), qPrintable(result.error));
 }
 
 void TestPdfEngine::scriptRefusesABadRequest_data()
@@ -497,7 +545,8 @@ void TestPdfEngine::scriptRefusesABadRequest()
     QVERIFY(dir.isValid());
     QProcess script;
     script.setWorkingDirectory(dir.path());
-    script.start(pdfInterpreterPath(), QStringList{pdfScriptPath()} + arguments);
+    const Installation installation = pdfInstallation();
+    script.start(installation.python, QStringList{installation.pdfScript} + arguments);
     script.write(request);
     script.closeWriteChannel();
     QVERIFY(script.waitForFinished(60'000));

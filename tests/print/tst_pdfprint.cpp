@@ -1,4 +1,4 @@
-#include "PdfPrint.h"
+#include "print/PdfPrint.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "InvoiceRenderer.h"
-#include "InvoiceXml.h"
-#include "RenderJob.h"
-#include "TempProgramFolder.h"
-#include "XmlReader.h"
+#include "document/InvoiceXml.h"
+#include "platform/WaitForJob.h"
+#include "render/RenderJob.h"
+#include "support/TempProgramFolder.h"
+#include "xml/XmlReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +28,17 @@ QByteArray readFile(const QString &path)
 QString sourceFile(const char *relativePath)
 {
     return QStringLiteral(TALLYVANE_SOURCE_DIR "/") + QLatin1String(relativePath);
+}
+
+// Show Invoice with the built worker and the default limits, waiting as the program waits.
+JobResult render(const TempProgramFolder &folder, const QString &invoicePath,
+                 const QString &styleDir, const QString &outputDir,
+                 const QStringList &signatureNames = {})
+{
+    const Installation installation = folder.installation();
+    RenderJob job(RenderRequest{invoicePath, styleDir, outputDir, signatureNames, QString()},
+                  installation);
+    return waitForJob(job);
 }
 
 // An invoice file in the writer's form around the given children of <Invoice>.
@@ -125,11 +136,10 @@ private slots:
     void baseOfTheDataFolder_data();
     void baseOfTheDataFolder();
     void outputFolderMadeWhenMissing();
-    void privateOutputFolder();
 
 private:
     TempProgramFolder m_folder;
-    RenderResult m_full;
+    JobResult m_full;
     QByteArray m_fullHtml;
     QByteArray m_fullInvoiceBytes;
 };
@@ -144,11 +154,10 @@ void TestInvoiceRenderer::initTestCase()
     m_fullInvoiceBytes = m_folder.readData(QStringLiteral("full.xml"));
     QVERIFY(!m_fullInvoiceBytes.isEmpty());
 
-    setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
-    m_full = renderInvoice(m_folder.dataDir() + QStringLiteral("full.xml"), m_folder.styleDir(),
-                           m_folder.path(QStringLiteral("out")), {QStringLiteral("Jane Doe.png")});
-    QVERIFY2(m_full.ok, qPrintable(m_full.error));
-    m_fullHtml = readFile(m_full.htmlPath);
+    m_full = render(m_folder, m_folder.dataDir() + QStringLiteral("full.xml"), m_folder.styleDir(),
+                    m_folder.path(QStringLiteral("out")), {QStringLiteral("Jane Doe.png")});
+    QVERIFY2(m_full.ok(), qPrintable(m_full.error));
+    m_fullHtml = readFile(m_full.value);
     QVERIFY(!m_fullHtml.isEmpty());
 }
 
@@ -229,7 +238,7 @@ void TestInvoiceRenderer::fullInvoiceShowsEveryValue()
 
 void TestInvoiceRenderer::fullInvoicePage()
 {
-    QCOMPARE(m_full.htmlPath, m_folder.path(QStringLiteral("out/full.html")));
+    QCOMPARE(m_full.value, m_folder.path(QStringLiteral("out/full.html")));
     QVERIFY(m_full.error.isEmpty());
     QVERIFY(m_fullHtml.startsWith("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"));
     const QByteArray base =
@@ -250,12 +259,12 @@ void TestInvoiceRenderer::templateRenders()
                     readFile(sourceFile("data/styles/Standard.xsl")));
     folder.copyToData(sourceFile("data/template/Default.xml"), QStringLiteral("Default.xml"));
 
-    const RenderResult result =
-        renderInvoice(folder.dataDir() + QStringLiteral("Default.xml"), folder.styleDir(),
-                      folder.path("out"), {QStringLiteral("signature.png")});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.htmlPath, folder.path(QStringLiteral("out/Default.html")));
-    const QByteArray html = readFile(result.htmlPath);
+    const JobResult result =
+        render(folder, folder.dataDir() + QStringLiteral("Default.xml"), folder.styleDir(),
+               folder.path("out"), {QStringLiteral("signature.png")});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.value, folder.path(QStringLiteral("out/Default.html")));
+    const QByteArray html = readFile(result.value);
     QVERIFY(html.contains("<h1>Invoice</h1>"));
     QVERIFY(html.contains("<p class=\"pay\">Please transfer the total within 14 days to the "
                           "account below.</p>"));
@@ -335,14 +344,14 @@ void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly()
     folder.putFile(QStringLiteral("etc/x.xsl"), sheetShowing("elsewhere"));
     const QString invoice = folder.putFile(QStringLiteral("prog/Data/a.xml"), invoiceNaming(href));
 
-    const RenderResult result =
-        renderInvoice(invoice, folder.path(QStringLiteral("prog/Styles/")), folder.path("out"), {});
+    const JobResult result = render(folder, invoice, folder.path(QStringLiteral("prog/Styles/")),
+                                    folder.path("out"), {});
     QCOMPARE(result.error, expectedError);
-    QCOMPARE(result.ok, expectedError.isEmpty());
-    if (result.ok)
-        QVERIFY(readFile(result.htmlPath).contains("<p>" + good.toUtf8() + "</p>"));
+    QCOMPARE(result.ok(), expectedError.isEmpty());
+    if (result.ok())
+        QVERIFY(readFile(result.value).contains("<p>" + good.toUtf8() + "</p>"));
     else
-        QVERIFY(result.htmlPath.isEmpty());
+        QVERIFY(result.value.isEmpty());
 }
 
 void TestInvoiceRenderer::refusedFiles_data()
@@ -413,9 +422,9 @@ void TestInvoiceRenderer::refusedFiles()
     folder.putStyle(QStringLiteral("Other.xsl"), sheetShowing("imported"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
-    QVERIFY(!result.ok);
-    QVERIFY(result.htmlPath.isEmpty());
+    const JobResult result = render(folder, path, folder.styleDir(), folder.path("out"), {});
+    QCOMPARE(result.status, JobStatus::Failed);
+    QVERIFY(result.value.isEmpty());
     QVERIFY2(result.error.startsWith(expectedError), qPrintable(result.error));
     QVERIFY(result.error.endsWith(QLatin1Char('.')));
     QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
@@ -428,23 +437,23 @@ void TestInvoiceRenderer::missingInvoiceFile()
     folder.putStyle(QStringLiteral("Standard.xsl"));
     QDir().mkpath(folder.dataDir() + QStringLiteral("Folder.xml"));
 
-    RenderResult result = renderInvoice(folder.dataDir() + QStringLiteral("Never saved.xml"),
-                                        folder.styleDir(), folder.path("out"), {});
-    QVERIFY(!result.ok);
+    JobResult result = render(folder, folder.dataDir() + QStringLiteral("Never saved.xml"),
+                              folder.styleDir(), folder.path("out"), {});
+    QCOMPARE(result.status, JobStatus::Failed);
     QCOMPARE(result.error, QStringLiteral("The invoice file \"Never saved.xml\" cannot be read: "
                                           "No such file or directory."));
 
-    result = renderInvoice(folder.dataDir() + QStringLiteral("Folder.xml"), folder.styleDir(),
-                           folder.path("out"), {});
-    QVERIFY(!result.ok);
+    result = render(folder, folder.dataDir() + QStringLiteral("Folder.xml"), folder.styleDir(),
+                    folder.path("out"), {});
+    QCOMPARE(result.status, JobStatus::Failed);
     QCOMPARE(result.error, QStringLiteral("The invoice file \"Folder.xml\" is a folder."));
 
     // A pipe that nobody writes to is refused at once, not read until the time runs out.
     const QByteArray pipe = QFile::encodeName(folder.dataDir() + QStringLiteral("Pipe.xml"));
     QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
-    result = renderInvoice(folder.dataDir() + QStringLiteral("Pipe.xml"), folder.styleDir(),
-                           folder.path("out"), {});
-    QVERIFY(!result.ok);
+    result = render(folder, folder.dataDir() + QStringLiteral("Pipe.xml"), folder.styleDir(),
+                    folder.path("out"), {});
+    QCOMPARE(result.status, JobStatus::Failed);
     QCOMPARE(result.error, QStringLiteral("The invoice file \"Pipe.xml\" is not a regular file."));
 }
 
@@ -498,9 +507,9 @@ void TestInvoiceRenderer::externalEntitiesNotLoaded()
     folder.putStyle(QStringLiteral("S.xsl"), styleSheet);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
-    const QByteArray html = result.ok ? readFile(result.htmlPath) : QByteArray();
-    if (result.ok)
+    const JobResult result = render(folder, path, folder.styleDir(), folder.path("out"), {});
+    const QByteArray html = result.ok() ? readFile(result.value) : QByteArray();
+    if (result.ok())
         QVERIFY(html.contains("<p>rendered</p>"));
     for (const char *leak : {"TOP-SECRET-42", "LEAKED-FROM-DTD", "LEAKED-DEFAULT"}) {
         QVERIFY2(!html.contains(leak), html.constData());
@@ -556,8 +565,8 @@ void TestInvoiceRenderer::writingRefused()
     folder.putStyle(QStringLiteral("W.xsl"), styleSheet);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/W.xsl"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
-    QVERIFY(!result.ok);
+    const JobResult result = render(folder, path, folder.styleDir(), folder.path("out"), {});
+    QCOMPARE(result.status, JobStatus::Failed);
     if (expectedError.contains(QLatin1String("%1")))
         QCOMPARE(result.error, expectedError.arg(targetPath));
     else
@@ -599,8 +608,8 @@ void TestInvoiceRenderer::readingRefused()
                     sheetDoing("<p><xsl:value-of select=\"document('" + uri + "')\"/></p>"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceNaming("../Styles/R.xsl"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
-    QVERIFY(!result.ok);
+    const JobResult result = render(folder, path, folder.styleDir(), folder.path("out"), {});
+    QCOMPARE(result.status, JobStatus::Failed);
     QCOMPARE(result.error,
              QStringLiteral("The style sheet \"R.xsl\" was stopped: it tried to %1.")
                  .arg(QString(refused).replace(QLatin1String("SECRET"), QDir::cleanPath(secret))));
@@ -635,11 +644,11 @@ void TestInvoiceRenderer::styleSheetMayReadItself()
     const QString path = folder.putFile(programSubfolder + QStringLiteral("Data/a.xml"),
                                         invoiceNaming("../Styles/Self.xsl"));
 
-    const RenderResult result =
-        renderInvoice(path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
-                      folder.path("out"), {});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QVERIFY(readFile(result.htmlPath).contains("<p>Credit note</p>"));
+    const JobResult result =
+        render(folder, path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
+               folder.path("out"), {});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(readFile(result.value).contains("<p>Credit note</p>"));
 }
 
 void TestInvoiceRenderer::openAndShowAgree_data()
@@ -738,9 +747,9 @@ void TestInvoiceRenderer::openAndShowAgree()
     QCOMPARE(fields.text(Field::I_Comment).toUtf8(), comment);
 
     // Show Invoice
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray html = readFile(result.htmlPath);
+    const JobResult result = render(folder, path, folder.styleDir(), folder.path("out"), {});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QByteArray html = readFile(result.value);
     QByteArray marker;
     for (const auto &[name, shown] : markers) {
         if (name == styleSheet)
@@ -784,11 +793,13 @@ void TestInvoiceRenderer::chosenStyleSheet()
     const QString path = folder.putData(QStringLiteral("a.xml"),
                                         invoiceNaming("../Styles/S.xsl", "<Comment>c</Comment>"));
 
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, chosen});
-    const RenderResult result = job.waitForFinished();
+    const Installation installation = folder.installation();
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, chosen},
+                  installation);
+    const JobResult result = waitForJob(job);
     if (expected.startsWith(QLatin1String("<p>"))) {
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QVERIFY(readFile(result.htmlPath).contains(expected.toUtf8()));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY(readFile(result.value).contains(expected.toUtf8()));
     } else {
         QCOMPARE(result.error, expected);
         QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
@@ -853,9 +864,9 @@ void TestInvoiceRenderer::treeAsOpenReadsIt()
                     "<xsl:copy-of select=\"/\"/><xsl:value-of select=\"//@*\"/>"
                     "</body></html></xsl:template>\n</xsl:stylesheet>\n");
     const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray html = readFile(result.htmlPath);
+    const JobResult result = render(folder, path, folder.styleDir(), folder.path("out"), {});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QByteArray html = readFile(result.value);
     QVERIFY2(html.contains(shown), html.constData());
     QVERIFY2(!html.contains(absent), html.constData());
 }
@@ -891,11 +902,11 @@ void TestInvoiceRenderer::baseOfTheDataFolder()
     const QString path = folder.putFile(programSubfolder + QStringLiteral("Data/a.xml"),
                                         invoiceNaming("../Styles/S.xsl"));
 
-    const RenderResult result =
-        renderInvoice(path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
-                      folder.path("out"), {});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray html = readFile(result.htmlPath);
+    const JobResult result =
+        render(folder, path, folder.programDir() + programSubfolder + QStringLiteral("Styles/"),
+               folder.path("out"), {});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QByteArray html = readFile(result.value);
     const QByteArray base =
         "<base href=\"" + QUrl::fromLocalFile(folder.programDir()).toEncoded() + expectedTail;
     QVERIFY(base.startsWith("<base href=\"file:///"));
@@ -914,32 +925,19 @@ void TestInvoiceRenderer::outputFolderMadeWhenMissing()
         QStringLiteral("March 2024.xml"),
         invoiceNaming("../Styles/Standard.xsl", "  <InvoiceNumber>42</InvoiceNumber>\r\n"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("a/b"), {});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.htmlPath, folder.path(QStringLiteral("a/b/March 2024.html")));
-    QVERIFY(readFile(result.htmlPath).contains("<p>42</p>"));
+    const JobResult result = render(folder, path, folder.styleDir(), folder.path("a/b"), {});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.value, folder.path(QStringLiteral("a/b/March 2024.html")));
+    QVERIFY(readFile(result.value).contains("<p>42</p>"));
 
     // A second rendering replaces the page.
     folder.putData(
         QStringLiteral("March 2024.xml"),
         invoiceNaming("../Styles/Standard.xsl", "  <InvoiceNumber>43</InvoiceNumber>\r\n"));
-    const RenderResult again = renderInvoice(path, folder.styleDir(), folder.path("a/b"), {});
-    QVERIFY2(again.ok, qPrintable(again.error));
-    QCOMPARE(again.htmlPath, result.htmlPath);
-    QVERIFY(readFile(again.htmlPath).contains("<p>43</p>"));
-}
-
-void TestInvoiceRenderer::privateOutputFolder()
-{
-    // Rendered invoices hold personal data: only the user may read the folder.
-    const QString dir = renderedInvoiceDir();
-    QVERIFY(!dir.isEmpty());
-    QVERIFY(QFileInfo(dir).isDir());
-    QVERIFY(QFileInfo(dir).fileName().startsWith(QLatin1String("Tallyvane-")));
-    QCOMPARE(renderedInvoiceDir(), dir);
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QCOMPARE(QFileInfo(dir).permissions() & others, QFile::Permissions());
+    const JobResult again = render(folder, path, folder.styleDir(), folder.path("a/b"), {});
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    QCOMPARE(again.value, result.value);
+    QVERIFY(readFile(again.value).contains("<p>43</p>"));
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceRenderer)

@@ -1,18 +1,26 @@
-#include "InvoiceRenderer.h"
-#include "RenderJob.h"
-#include "TempProgramFolder.h"
+#include "platform/WaitForJob.h"
+#include "render/RenderJob.h"
+#include "support/TempProgramFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QHostAddress>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tv;
 
 Q_DECLARE_METATYPE(tv::RenderLimits)
+Q_DECLARE_METATYPE(tv::JobStatus)
 
 namespace {
 
@@ -101,14 +109,67 @@ qint64 residentKb()
     return -1;
 }
 
-RenderLimits limitsOf(long long memoryBytes, int cpuSeconds, int timeoutMs)
+RenderLimits limitsOf(long long memoryBytes, int cpuSeconds, int timeoutMs,
+                      long long pageBytes = 50'000'000)
 {
     RenderLimits limits;
     limits.memoryBytes = memoryBytes;
     limits.cpuSeconds = cpuSeconds;
     limits.timeoutMs = timeoutMs;
+    limits.pageBytes = pageBytes;
     return limits;
 }
+
+// Show Invoice of the invoice at path with the built worker and the default limits, waiting
+// as the program waits; the page goes to the folder's out/.
+JobResult render(const TempProgramFolder &folder, const QString &path,
+                 const QStringList &signatureNames = {})
+{
+    const Installation installation = folder.installation();
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path(QStringLiteral("out")),
+                                signatureNames, QString()},
+                  installation);
+    return waitForJob(job);
+}
+
+// Makes the installation's render worker a shell script in the program folder, for the
+// client's side of the protocol: $dir is the program folder; the script runs beforeRequest,
+// reads the request line, sets $page to the page the request names, then runs body.
+bool useStandInWorker(Installation &installation, TempProgramFolder &folder, const QByteArray &body,
+                      const QByteArray &beforeRequest = QByteArray())
+{
+    const QString path = folder.putFile(
+        QStringLiteral("bin/tallyvane-render"),
+        "#!/bin/sh\ndir='" + QFile::encodeName(folder.programDir()) + "'\n" + beforeRequest +
+            "IFS= read -r request\n"
+            "page=$(printf '%s\\n' \"$request\" | sed -n "
+            "'s/.*\"page\":\"\\([^\"]*\\)\".*/\\1/p')\n" +
+            body + "\n");
+    installation.renderWorker = path;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Stand-in lines that write the page with the worker's arguments in it.
+const QByteArray writePage = "mkdir -p \"${page%/*}\" && printf '%s' \"$*\" > \"$page\"\n";
+
+bool makeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// The pages anywhere under folder.
+QStringList pagesUnder(const QString &folder)
+{
+    QStringList pages;
+    QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages.append(it.next());
+    return pages;
+}
+
+const QStringList defaultArguments{"--memory-bytes", "1073741824", "--cpu-seconds", "20",
+                                   "--page-bytes",   "50000000"};
 
 } // namespace
 
@@ -129,19 +190,26 @@ private slots:
     void policyWhateverTheSheetWrites();
     void importsFromTheStyleFolderOnly_data();
     void importsFromTheStyleFolderOnly();
-    void cancelEndsTheWorker();
-    void workerFailures_data();
-    void workerFailures();
+    void workerReadsOneRequest_data();
+    void workerReadsOneRequest();
 
-private:
-    QString m_worker;
+    void pagePathBesideTheOutputFolder_data();
+    void pagePathBesideTheOutputFolder();
+    void requestAsTheWorkerGetsIt_data();
+    void requestAsTheWorkerGetsIt();
+    void noOutputFolderStartsNoWorker();
+    void cancelEndsTheWorker();
+    void workerAnswers_data();
+    void workerAnswers();
+    void waitingWorkerTakesTheNextJob_data();
+    void waitingWorkerTakesTheNextJob();
+    void engineEndsItsWaitingWorker();
 };
 
 void TestRenderJob::initTestCase()
 {
-    m_worker = QStringLiteral(TALLYVANE_RENDER_WORKER);
-    QVERIFY(QFileInfo(m_worker).isExecutable());
-    setRenderWorkerPath(m_worker);
+    TempProgramFolder folder;
+    QVERIFY(QFileInfo(folder.installation().renderWorker).isExecutable());
 }
 
 void TestRenderJob::hostileInputsEndWithinLimits_data()
@@ -149,29 +217,32 @@ void TestRenderJob::hostileInputsEndWithinLimits_data()
     QTest::addColumn<QByteArray>("invoice");
     QTest::addColumn<QByteArray>("styleSheet");
     QTest::addColumn<RenderLimits>("limits");
+    QTest::addColumn<JobStatus>("status");
     QTest::addColumn<QString>("expected"); // the error, or a paragraph of the page
     QTest::addColumn<QByteArray>("absent");
 
     const QByteArray plain = invoiceWith("<Comment>c</Comment>");
     const RenderLimits defaults;
     QTest::newRow("entity bomb in the invoice: shown as Open reads it")
-        << entityBomb() << showComment << defaults << QStringLiteral("<p>length 300000</p>")
-        << QByteArray("XXXXXXXXXX");
+        << entityBomb() << showComment << defaults << JobStatus::Done
+        << QStringLiteral("<p>length 300000</p>") << QByteArray("XXXXXXXXXX");
     QTest::newRow("template calling itself twice per level, 34 deep: 1 GiB")
         << plain << doublingSheet(34, true) << limitsOf(1LL << 30, 120, 120'000)
-        << QStringLiteral("The style sheet used more than 1 GiB of memory.") << QByteArray();
+        << JobStatus::Failed << QStringLiteral("The style sheet used more than 1 GiB of memory.")
+        << QByteArray();
     QTest::newRow("the same with 256 MiB")
         << plain << doublingSheet(34, true) << limitsOf(256LL << 20, 120, 120'000)
-        << QStringLiteral("The style sheet used more than 256 MiB of memory.") << QByteArray();
+        << JobStatus::Failed << QStringLiteral("The style sheet used more than 256 MiB of memory.")
+        << QByteArray();
     QTest::newRow("processor time")
-        << plain << doublingSheet(40, false) << limitsOf(1LL << 30, 1, 60'000)
+        << plain << doublingSheet(40, false) << limitsOf(1LL << 30, 1, 60'000) << JobStatus::Failed
         << QStringLiteral("The style sheet used more than 1 second of processor time.")
         << QByteArray();
     QTest::newRow("wall-clock time")
-        << plain << doublingSheet(40, false) << limitsOf(1LL << 30, 60, 1000)
+        << plain << doublingSheet(40, false) << limitsOf(1LL << 30, 60, 1000) << JobStatus::TimedOut
         << QStringLiteral("The style sheet took longer than 1 second.") << QByteArray();
     QTest::newRow("page of 64 MiB")
-        << plain << hugePageSheet() << defaults
+        << plain << hugePageSheet() << defaults << JobStatus::Failed
         << QStringLiteral("The page would be larger than 50 MB.") << QByteArray();
 }
 
@@ -180,34 +251,38 @@ void TestRenderJob::hostileInputsEndWithinLimits()
     QFETCH(QByteArray, invoice);
     QFETCH(QByteArray, styleSheet);
     QFETCH(RenderLimits, limits);
+    QFETCH(JobStatus, status);
     QFETCH(QString, expected);
     QFETCH(QByteArray, absent);
 
     TempProgramFolder folder;
+    const Installation installation = folder.installation();
     folder.putStyle(QStringLiteral("S.xsl"), styleSheet);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoice);
     const qint64 residentBefore = residentKb();
     QVERIFY(residentBefore > 0);
 
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()});
+    // Each limit shows in its own text; a limit that did not hold would end the rendering
+    // with another one, or not at all.
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+                  installation);
     job.setLimits(limits);
     QSignalSpy finished(&job, &RenderJob::finished);
-    QElapsedTimer clock;
-    clock.start();
     job.start();
     QVERIFY(finished.wait(limits.timeoutMs + 10'000));
     QCOMPARE(finished.size(), 1);
-    const auto result = finished.first().first().value<RenderResult>();
-    QVERIFY(clock.elapsed() < limits.timeoutMs + 5000);
+    const auto result = finished.first().first().value<JobResult>();
+    QCOMPARE(result.status, status);
 
-    if (expected.startsWith(QLatin1String("<p>"))) {
-        QVERIFY2(result.ok, qPrintable(result.error));
-        const QByteArray html = readFile(result.htmlPath);
+    if (status == JobStatus::Done) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.value, folder.path(QStringLiteral("out/a.html")));
+        const QByteArray html = readFile(result.value);
         QVERIFY2(html.contains(expected.toUtf8()), html.left(2000).constData());
         QVERIFY(!html.contains(absent));
     } else {
         QCOMPARE(result.error, expected);
-        QVERIFY(!result.ok);
+        QVERIFY(result.value.isEmpty());
         // Neither the page nor a part of it is left behind.
         QCOMPARE(QDir(folder.path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
@@ -215,7 +290,6 @@ void TestRenderJob::hostileInputsEndWithinLimits()
     QVERIFY2(residentKb() - residentBefore < 16 * 1024,
              qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(residentBefore).arg(residentKb())));
 }
-
 void TestRenderJob::signatureOnlyFromTheList_data()
 {
     QTest::addColumn<QByteArray>("signature"); // PORT: a listener on 127.0.0.1
@@ -267,9 +341,9 @@ void TestRenderJob::signatureOnlyFromTheList()
     const QString path = folder.putData(QStringLiteral("a.xml"),
                                         invoiceWith("<Signature>" + signature + "</Signature>"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), names);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray html = readFile(result.htmlPath);
+    const JobResult result = render(folder, path, names);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QByteArray html = readFile(result.value);
     QVERIFY2(html.contains("<head>\n" + policyMeta), html.constData());
     if (image.isEmpty()) {
         QVERIFY2(!html.contains("<img"), html.constData());
@@ -308,14 +382,13 @@ void TestRenderJob::signatureMatchFollowsTheLocale()
 
     const QByteArray before = qgetenv("LC_ALL");
     qputenv("LC_ALL", locale);
-    const RenderResult result =
-        renderInvoice(path, folder.styleDir(), folder.path("out"), {QStringLiteral("invoice.png")});
+    const JobResult result = render(folder, path, {QStringLiteral("invoice.png")});
     if (before.isNull())
         qunsetenv("LC_ALL");
     else
         qputenv("LC_ALL", before);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray html = readFile(result.htmlPath);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QByteArray html = readFile(result.value);
     if (image.isEmpty())
         QVERIFY2(!html.contains("<img"), html.constData());
     else
@@ -374,9 +447,9 @@ void TestRenderJob::policyWhateverTheSheetWrites()
     folder.putStyle(QStringLiteral("S.xsl"), styleSheet);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray html = readFile(result.htmlPath);
+    const JobResult result = render(folder, path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QByteArray html = readFile(result.value);
     // The policy is the first element of the page: the head comes first in <html>, the
     // policy first in the head.
     const qsizetype policy = html.indexOf(policyMeta.chopped(1));
@@ -442,87 +515,399 @@ void TestRenderJob::importsFromTheStyleFolderOnly()
                         instruction + "\n</xsl:stylesheet>\n");
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
 
-    const RenderResult result = renderInvoice(path, folder.styleDir(), folder.path("out"), {});
+    const JobResult result = render(folder, path);
     if (expected.startsWith(QLatin1String("<p>"))) {
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QVERIFY(readFile(result.htmlPath).contains(expected.toUtf8()));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY(readFile(result.value).contains(expected.toUtf8()));
     } else {
         QCOMPARE(result.error, QString(expected).replace(QLatin1String("DIR"), dir));
         QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
     }
 }
 
+void TestRenderJob::workerReadsOneRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("request"); // DIR/ the program folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("page"); // in the program folder; empty: no page anywhere
+
+    const QByteArray full = "{\"invoice\":\"DIR/Data/a.xml\",\"styles\":\"DIR/Styles/\","
+                            "\"page\":\"DIR/elsewhere/b.html\",\"signatures\":[],"
+                            "\"decimalSeparator\":\".\"}\n";
+    // As a worker started ahead of its page ends when the program ends first.
+    QTest::newRow("end of input: no page") << defaultArguments << QByteArray() << 6 << QString();
+    QTest::newRow("a blank line") << defaultArguments << QByteArray("\n") << 6 << QString();
+    QTest::newRow("not JSON") << defaultArguments << QByteArray("Data/a.xml\n") << 5 << QString();
+    QTest::newRow("no page named")
+        << defaultArguments
+        << QByteArray("{\"invoice\":\"DIR/Data/a.xml\",\"styles\":\"DIR/Styles/\","
+                      "\"decimalSeparator\":\".\"}\n")
+        << 5 << QString();
+    QTest::newRow("no decimal separator")
+        << defaultArguments
+        << QByteArray("{\"invoice\":\"DIR/Data/a.xml\",\"styles\":\"DIR/Styles/\","
+                      "\"page\":\"DIR/elsewhere/b.html\"}\n")
+        << 5 << QString();
+    QTest::newRow("a limit that is no number")
+        << QStringList{"--memory-bytes", "1073741824", "--cpu-seconds", "x"} << full << 5
+        << QString();
+    QTest::newRow("an option of no meaning")
+        << QStringList(defaultArguments) + QStringList{"--verbose", "1"} << full << 5 << QString();
+    QTest::newRow("an option without its value")
+        << QStringList(defaultArguments) + QStringList{"--page-bytes"} << full << 5 << QString();
+    QTest::newRow("the page where the request says")
+        << defaultArguments << full << 0 << QStringLiteral("elsewhere/b.html");
+}
+
+// The worker's side of the protocol: limits as arguments, then one request line.
+void TestRenderJob::workerReadsOneRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, request);
+    QFETCH(int, exitCode);
+    QFETCH(QString, page);
+
+    TempProgramFolder folder;
+    folder.putStyle(QStringLiteral("S.xsl"));
+    folder.putData(QStringLiteral("a.xml"), invoiceWith("<InvoiceNumber>42</InvoiceNumber>"));
+    request.replace("DIR/", QFile::encodeName(folder.programDir()));
+
+    QProcess worker;
+    worker.start(folder.installation().renderWorker, arguments);
+    worker.write(request);
+    worker.closeWriteChannel();
+    QVERIFY(worker.waitForFinished(60'000));
+    QCOMPARE(worker.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(worker.exitCode(), exitCode);
+    QCOMPARE(worker.readAllStandardOutput(), QByteArray());
+    if (page.isEmpty()) {
+        QCOMPARE(pagesUnder(folder.programDir()), QStringList());
+    } else {
+        QCOMPARE(pagesUnder(folder.programDir()), QStringList{folder.path(page)});
+        QVERIFY(readFile(folder.path(page)).contains("<p>42</p>"));
+    }
+}
+
+void TestRenderJob::pagePathBesideTheOutputFolder_data()
+{
+    QTest::addColumn<QString>("invoicePath");
+    QTest::addColumn<QString>("outputDir");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("plain") << "/home/u/Tallyvane/Data/a.xml"
+                           << "/tmp/Tallyvane-x"
+                           << "/tmp/Tallyvane-x/a.html";
+    QTest::newRow("folder with its slash") << "/home/u/Tallyvane/Data/a.xml"
+                                           << "/tmp/Tallyvane-x/"
+                                           << "/tmp/Tallyvane-x/a.html";
+    QTest::newRow("blank in the name") << "/home/u/Tallyvane/Data/March 2024.xml"
+                                       << "/tmp/p"
+                                       << "/tmp/p/March 2024.html";
+    QTest::newRow("only the last extension goes") << "/home/u/Tallyvane/Data/v1.2.xml"
+                                                  << "/tmp/p"
+                                                  << "/tmp/p/v1.2.html";
+    QTest::newRow("no extension") << "/home/u/Tallyvane/Data/README"
+                                  << "/tmp/p"
+                                  << "/tmp/p/README.html";
+}
+
+void TestRenderJob::pagePathBesideTheOutputFolder()
+{
+    QFETCH(QString, invoicePath);
+    QFETCH(QString, outputDir);
+    QFETCH(QString, page);
+
+    const Installation installation =
+        Installation::fromProgramFile(QStringLiteral("/home/u/Tallyvane/Tallyvane"));
+    const RenderJob job(
+        RenderRequest{
+            invoicePath, QStringLiteral("/home/u/Tallyvane/Styles/"), outputDir, {}, QString()},
+        installation);
+    QCOMPARE(job.pagePath(), page);
+}
+
+void TestRenderJob::requestAsTheWorkerGetsIt_data()
+{
+    QTest::addColumn<QStringList>("signatures");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<RenderLimits>("limits");
+    QTest::addColumn<QByteArray>("seen"); // its arguments and its request line; DIR/ the folder
+
+    QTest::newRow("the defaults")
+        << QStringList() << QString() << QChar(u'.') << RenderLimits()
+        << QByteArray(
+               "--memory-bytes 1073741824 --cpu-seconds 20 --page-bytes 50000000\n"
+               "{\"decimalSeparator\":\".\",\"invoice\":\"DIR/Data/a.xml\","
+               "\"page\":\"DIR/out/a.html\",\"signatures\":[],\"styles\":\"DIR/Styles/\"}\n");
+    // The wall clock is the program's own: the worker never hears of it.
+    QTest::newRow("a chosen sheet, signatures, a comma and other limits")
+        << QStringList{"Jane Doe.png", "sig.png"} << QStringLiteral("T.xsl") << QChar(u',')
+        << limitsOf(256LL << 20, 5, 7000, 1000)
+        << QByteArray("--memory-bytes 268435456 --cpu-seconds 5 --page-bytes 1000\n"
+                      "{\"decimalSeparator\":\",\",\"invoice\":\"DIR/Data/a.xml\","
+                      "\"page\":\"DIR/out/a.html\",\"signatures\":[\"Jane Doe.png\",\"sig.png\"],"
+                      "\"styleSheet\":\"T.xsl\",\"styles\":\"DIR/Styles/\"}\n");
+}
+
+void TestRenderJob::requestAsTheWorkerGetsIt()
+{
+    QFETCH(QStringList, signatures);
+    QFETCH(QString, styleSheet);
+    QFETCH(QChar, separator);
+    QFETCH(RenderLimits, limits);
+    QFETCH(QByteArray, seen);
+
+    TempProgramFolder folder;
+    Installation installation = folder.installation();
+    QVERIFY(useStandInWorker(installation, folder,
+                             "printf '%s\\n%s\\n' \"$*\" \"$request\" > \"$dir/seen\"\n" +
+                                 writePage + "exit 0"));
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
+
+    RenderRequest request{path, folder.styleDir(), folder.path("out"), signatures, styleSheet};
+    request.decimalSeparator = separator;
+    RenderJob job(request, installation);
+    job.setLimits(limits);
+    const JobResult result = waitForJob(job);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(folder.read(QStringLiteral("seen")),
+             seen.replace("DIR/", QFile::encodeName(folder.programDir())));
+}
+
+void TestRenderJob::noOutputFolderStartsNoWorker()
+{
+    TempProgramFolder folder;
+    Installation installation = folder.installation();
+    QVERIFY(useStandInWorker(installation, folder, writePage + "exit 0",
+                             "echo started > \"$dir/started\"\n"));
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
+
+    RenderJob job(RenderRequest{path, folder.styleDir(), QString(), {}, QString()}, installation);
+    const JobResult result = waitForJob(job);
+    QCOMPARE(result.status, JobStatus::Failed);
+    QCOMPARE(result.error, QStringLiteral("There is no folder for the rendered invoice."));
+    QVERIFY(result.value.isEmpty());
+    QVERIFY(!job.isRunning());
+    QVERIFY(!folder.exists(QStringLiteral("started")));
+}
+
 void TestRenderJob::cancelEndsTheWorker()
 {
     TempProgramFolder folder;
-    folder.putStyle(QStringLiteral("S.xsl"), doublingSheet(40, false));
+    Installation installation = folder.installation();
+    const QString release = folder.path(QStringLiteral("release"));
+    QVERIFY(makeFifo(release));
+    // The worker takes its request, says so, and works on until the test releases it.
+    QVERIFY(useStandInWorker(installation, folder,
+                             "echo $$ > \"$dir/working\"\nread -r go < \"$dir/release\"\n" +
+                                 writePage + "exit 0"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
 
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()});
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+                  installation);
     QSignalSpy finished(&job, &RenderJob::finished);
-    QElapsedTimer clock;
-    clock.start();
     job.start();
     // start() does not wait for the worker: the event loop runs on while it works.
     QVERIFY(job.isRunning());
-    QVERIFY(clock.elapsed() < 2000);
-    bool ticked = false;
-    QTimer::singleShot(300, &job, [&] {
-        ticked = true;
-        job.cancel();
-    });
-    QVERIFY(finished.wait(10'000));
-    QVERIFY(ticked);
-    QCOMPARE(finished.size(), 1);
-    const auto result = finished.first().first().value<RenderResult>();
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error, RenderJob::cancelledText());
+    QTRY_VERIFY(folder.read(QStringLiteral("working")).endsWith('\n'));
+    const pid_t worker = pid_t(folder.read(QStringLiteral("working")).trimmed().toInt());
+    QVERIFY(worker > 0);
+    QVERIFY(job.isRunning());
+    QCOMPARE(finished.size(), 0);
+
+    job.cancel();
+    QTRY_COMPARE(finished.size(), 1);
+    const auto result = finished.first().first().value<JobResult>();
+    QCOMPARE(result.status, JobStatus::Cancelled);
+    QCOMPARE(result.error, QStringLiteral("Rendering was cancelled."));
+    QVERIFY(result.value.isEmpty());
     QVERIFY(!job.isRunning());
-    QVERIFY(clock.elapsed() < 10'000);
+    // The worker is gone: neither its id nor a reader of the fifo is left.
+    QCOMPARE(::kill(worker, 0), -1);
+    QCOMPARE(errno, ESRCH);
+    const int fd = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    QCOMPARE(fd, -1);
+    QCOMPARE(errno, ENXIO);
     QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
     // Once is all.
-    QTest::qWait(100);
+    job.cancel();
+    QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 1);
 }
 
-void TestRenderJob::workerFailures_data()
+void TestRenderJob::workerAnswers_data()
 {
-    QTest::addColumn<QByteArray>("script"); // a stand-in worker; empty: no such program
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("script"); // the stand-in's body; empty: no such program
+    QTest::addColumn<RenderLimits>("limits");
+    QTest::addColumn<JobStatus>("status");
+    QTest::addColumn<QString>("expected"); // the start of the error; when done, the page
 
+    const RenderLimits defaults;
     const QString unexpected = QStringLiteral("The renderer stopped unexpectedly.");
-    QTest::newRow("killed by a signal") << QByteArray("kill -SEGV $$") << unexpected;
-    QTest::newRow("rendered without a page") << QByteArray("exit 0") << unexpected;
-    QTest::newRow("refused without a reason") << QByteArray("exit 1") << unexpected;
-    QTest::newRow("an exit code of no meaning") << QByteArray("echo x; exit 77") << unexpected;
+    const QString page = QStringLiteral("out/a.html");
+    // The page is where the job said; the worker's output is no path.
+    QTest::newRow("rendered") << writePage + "exit 0" << defaults << JobStatus::Done << page;
+    QTest::newRow("rendered, naming another page")
+        << writePage + "echo \"$dir/out/b.html\"; exit 0" << defaults << JobStatus::Done << page;
+    QTest::newRow("rendered without a page")
+        << QByteArray("exit 0") << defaults << JobStatus::Crashed << unexpected;
+    QTest::newRow("killed by a signal")
+        << QByteArray("kill -SEGV $$") << defaults << JobStatus::Crashed << unexpected;
+    QTest::newRow("refused without a reason")
+        << QByteArray("exit 1") << defaults << JobStatus::Crashed << unexpected;
+    QTest::newRow("an exit code of no meaning")
+        << QByteArray("echo x; exit 77") << defaults << JobStatus::Crashed << unexpected;
     QTest::newRow("the reason is one line")
-        << QByteArray("printf 'First line.\\nSecond line.\\n'; exit 1")
-        << QStringLiteral("First line.");
-    QTest::newRow("no such program") << QByteArray()
-                                     << QStringLiteral("The renderer \"tallyvane-render\" could "
-                                                       "not be started: ");
+        << QByteArray("printf 'First line.\\nSecond line.\\n'; exit 1") << defaults
+        << JobStatus::Failed << QStringLiteral("First line.");
+    QTest::newRow("out of memory, in the job's limit")
+        << QByteArray("exit 2") << limitsOf(256LL << 20, 20, 30'000) << JobStatus::Failed
+        << QStringLiteral("The style sheet used more than 256 MiB of memory.");
+    QTest::newRow("page too large, in the job's limit")
+        << QByteArray("exit 3") << limitsOf(1LL << 30, 20, 30'000, 1000) << JobStatus::Failed
+        << QStringLiteral("The page would be larger than 1000 bytes.");
+    QTest::newRow("processor time, in the job's limit")
+        << QByteArray("exit 4") << limitsOf(1LL << 30, 20, 30'000) << JobStatus::Failed
+        << QStringLiteral("The style sheet used more than 20 seconds of processor time.");
+    QTest::newRow("bad arguments")
+        << QByteArray("exit 5") << defaults << JobStatus::Crashed << unexpected;
+    QTest::newRow("no request") << QByteArray("exit 6") << defaults << JobStatus::Crashed
+                                << unexpected;
+    QTest::newRow("past the wall clock")
+        << QByteArray("read -r go < \"$dir/never\"") << limitsOf(1LL << 30, 20, 500)
+        << JobStatus::TimedOut
+        << QStringLiteral("The style sheet took longer than 500 milliseconds.");
+    QTest::newRow("no such program")
+        << QByteArray() << defaults << JobStatus::NotInstalled
+        << QStringLiteral("The renderer \"tallyvane-render\" could not be started: ");
 }
 
-void TestRenderJob::workerFailures()
+// The client's reading of the worker's answer, with stand-in workers.
+void TestRenderJob::workerAnswers()
 {
     QFETCH(QByteArray, script);
+    QFETCH(RenderLimits, limits);
+    QFETCH(JobStatus, status);
     QFETCH(QString, expected);
 
     TempProgramFolder folder;
+    Installation installation = folder.installation();
+    QVERIFY(makeFifo(folder.path(QStringLiteral("never"))));
+    if (script.isEmpty())
+        installation.renderWorker = folder.path(QStringLiteral("bin/tallyvane-render"));
+    else
+        QVERIFY(useStandInWorker(installation, folder, script));
     folder.putStyle(QStringLiteral("S.xsl"), showComment);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
-    const QString worker = folder.path(QStringLiteral("bin/tallyvane-render"));
-    if (!script.isEmpty()) {
-        folder.putFile(QStringLiteral("bin/tallyvane-render"), "#!/bin/sh\n" + script + "\n");
-        QVERIFY(QFile::setPermissions(worker, QFile::ReadOwner | QFile::ExeOwner));
-    }
 
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()});
-    job.setWorkerPath(worker);
-    const RenderResult result = job.waitForFinished();
-    QVERIFY(!result.ok);
-    QVERIFY2(result.error.startsWith(expected), qPrintable(result.error));
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+                  installation);
+    job.setLimits(limits);
+    const JobResult result = waitForJob(job);
+    QCOMPARE(result.status, status);
     QVERIFY(!job.isRunning());
+    if (status == JobStatus::Done) {
+        QVERIFY(result.error.isEmpty());
+        QCOMPARE(result.value, folder.path(expected));
+        QCOMPARE(result.value, job.pagePath());
+    } else {
+        QVERIFY2(result.error.startsWith(expected), qPrintable(result.error));
+        QVERIFY(result.value.isEmpty());
+    }
+}
+
+void TestRenderJob::waitingWorkerTakesTheNextJob_data()
+{
+    QTest::addColumn<bool>("prepare");
+    QTest::addColumn<QByteArray>("beforeRequest");
+    QTest::addColumn<RenderLimits>("limits");
+    QTest::addColumn<QByteArray>("arguments"); // the job's worker's
+    QTest::addColumn<int>("starts");
+
+    const QByteArray usual = "--memory-bytes 1073741824 --cpu-seconds 20 --page-bytes 50000000";
+    QTest::newRow("prepared: the waiting worker")
+        << true << QByteArray() << RenderLimits() << usual << 1;
+    QTest::newRow("not prepared: a worker of its own")
+        << false << QByteArray() << RenderLimits() << usual << 1;
+    QTest::newRow("other processor time: a worker with it")
+        << true << QByteArray() << limitsOf(1LL << 30, 7, 30'000)
+        << QByteArray("--memory-bytes 1073741824 --cpu-seconds 7 --page-bytes 50000000") << 2;
+    QTest::newRow("other memory: a worker with it")
+        << true << QByteArray() << limitsOf(256LL << 20, 20, 30'000)
+        << QByteArray("--memory-bytes 268435456 --cpu-seconds 20 --page-bytes 50000000") << 2;
+    QTest::newRow("other page size: a worker with it")
+        << true << QByteArray() << limitsOf(1LL << 30, 20, 30'000, 1000)
+        << QByteArray("--memory-bytes 1073741824 --cpu-seconds 20 --page-bytes 1000") << 2;
+    // The worker does not know the wall clock.
+    QTest::newRow("another wall clock only: the waiting worker")
+        << true << QByteArray() << limitsOf(1LL << 30, 20, 7000) << usual << 1;
+    // The first worker ends before its request, as when the installation changed since.
+    QTest::newRow("the waiting worker ended: a new one")
+        << true << QByteArray("[ \"$(wc -l < \"$dir/starts\")\" -gt 1 ] || exit 0\n")
+        << RenderLimits() << usual << 2;
+}
+
+// Each stand-in worker counts its start; the job's page holds the arguments of the worker
+// that wrote it.
+void TestRenderJob::waitingWorkerTakesTheNextJob()
+{
+    QFETCH(bool, prepare);
+    QFETCH(QByteArray, beforeRequest);
+    QFETCH(RenderLimits, limits);
+    QFETCH(QByteArray, arguments);
+    QFETCH(int, starts);
+
+    TempProgramFolder folder;
+    Installation installation = folder.installation();
+    QVERIFY(useStandInWorker(installation, folder, writePage + "exit 0",
+                             "echo started >> \"$dir/starts\"\n" + beforeRequest));
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
+
+    RenderEngine engine(installation);
+    if (prepare) {
+        engine.prepare();
+        QTRY_COMPARE(folder.read(QStringLiteral("starts")).count("started"), 1);
+        if (beforeRequest.isEmpty())
+            QVERIFY(engine.isWaiting());
+        else
+            QTRY_VERIFY(!engine.isWaiting());
+    }
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+                  installation, &engine);
+    job.setLimits(limits);
+    const JobResult result = waitForJob(job);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(readFile(result.value), arguments);
+    QCOMPARE(folder.read(QStringLiteral("starts")).count("started"), starts);
+    QVERIFY(!engine.isWaiting());
+}
+
+void TestRenderJob::engineEndsItsWaitingWorker()
+{
+    TempProgramFolder folder;
+    Installation installation = folder.installation();
+    QVERIFY(useStandInWorker(installation, folder, writePage + "exit 0",
+                             "echo $$ > \"$dir/waiting\"\n"));
+    pid_t worker = 0;
+    {
+        RenderEngine engine(installation);
+        engine.prepare();
+        QTRY_VERIFY(folder.read(QStringLiteral("waiting")).endsWith('\n'));
+        worker = pid_t(folder.read(QStringLiteral("waiting")).trimmed().toInt());
+        QVERIFY(worker > 0);
+        QVERIFY(engine.isWaiting());
+        // Asked again, it keeps the one it has.
+        engine.prepare();
+        QVERIFY(engine.isWaiting());
+        QCOMPARE(::kill(worker, 0), 0);
+    }
+    QCOMPARE(::kill(worker, 0), -1);
+    QCOMPARE(errno, ESRCH);
+    QCOMPARE(pagesUnder(folder.programDir()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRenderJob)

@@ -52,34 +52,12 @@ private:
     std::unique_ptr<ScriptedMessages> m_boxes;
 };
 
+// Beyond what both dialogs share: OK waits for a choice, and the name is also a property.
 void TestLoadDialog::window()
 {
     Fixture f;
     TLoadMe &dialog = *f.dialog;
-    QCOMPARE(dialog.objectName(), QStringLiteral("LoadMe"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Load"));
-    QCOMPARE(dialog.minimumSize(), QSize(346, 287));
-    QCOMPARE(dialog.maximumSize(), QSize(346, 287));
-    QCOMPARE(dialog.property("helpContext").toInt(), 200);
-    const Qt::WindowFlags flags = dialog.windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                       Qt::WindowContextHelpButtonHint)));
-    QCOMPARE(dialog.font().pixelSize(), 11);
-
-    const auto *label = dialog.findChild<QLabel *>(QStringLiteral("Label1"));
-    QVERIFY(label);
-    QCOMPARE(label->geometry(), QRect(8, 8, 329, 57));
-    QVERIFY(label->wordWrap());
-    QCOMPARE(label->text(), QStringLiteral("The files from the directory ") + f.folder.dataDir() +
-                                QStringLiteral(" are available to choose from:"));
-    QCOMPARE(f.list->geometry(), QRect(8, 72, 329, 177));
-    QCOMPARE(f.ok->geometry(), QRect(184, 256, 75, 25));
-    QCOMPARE(f.ok->text(), QStringLiteral("&OK"));
-    QVERIFY(f.ok->isDefault());
     QVERIFY(!f.ok->isEnabled());
-    QCOMPARE(f.cancel->geometry(), QRect(264, 256, 75, 25));
-    QCOMPARE(f.cancel->text(), QStringLiteral("&Cancel"));
     QCOMPARE(dialog.fileName(), QString());
     dialog.setProperty("FileName", QStringLiteral("by property.xml"));
     QCOMPARE(dialog.fileName(), QStringLiteral("by property.xml"));

@@ -1,10 +1,10 @@
 #include "support/BeepCounter.h"
 #include "support/FileDialogFixture.h"
-#include "ui/InvoiceFileList.h"
 #include "support/Reports.h"
 #include "support/ScriptedMessages.h"
-#include "ui/TSaveMe.h"
 #include "support/TempProgramFolder.h"
+#include "ui/InvoiceFileList.h"
+#include "ui/TSaveMe.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,41 +77,17 @@ private slots:
     void centredOnParent();
 };
 
+// Beyond what both dialogs share: the tooltips, the name editor and the tab order.
 void TestSaveDialog::window()
 {
     Fixture f;
     TSaveMe &dialog = *f.dialog;
-    QCOMPARE(dialog.objectName(), QStringLiteral("SaveMe"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Save"));
-    QCOMPARE(dialog.minimumSize(), QSize(346, 319));
-    QCOMPARE(dialog.maximumSize(), QSize(346, 319));
-    QCOMPARE(dialog.property("helpContext").toInt(), 300);
-    const Qt::WindowFlags flags = dialog.windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                       Qt::WindowContextHelpButtonHint)));
-    QCOMPARE(dialog.font().pixelSize(), 11);
-
-    const auto *label = dialog.findChild<QLabel *>(QStringLiteral("Label1"));
-    QVERIFY(label);
-    QCOMPARE(label->geometry(), QRect(8, 8, 329, 57));
-    QVERIFY(label->wordWrap());
-    QCOMPARE(label->text(), QStringLiteral("The files will be saved in the directory \"") +
-                                f.folder.dataDir() +
-                                QStringLiteral("\".\r\nThe following files are already in "
-                                               "this directory:\r\n"));
-    QCOMPARE(f.list->geometry(), QRect(8, 72, 329, 177));
     QCOMPARE(f.list->toolTip(), QStringLiteral("List of the available files"));
     QCOMPARE(f.edit->geometry(), QRect(8, 256, 329, 21));
     QCOMPARE(f.edit->toolTip(),
              QStringLiteral("File name - with arrow up or down, you can choose from existing "
                             "files"));
     QCOMPARE(f.edit->text(), QString());
-    QCOMPARE(f.ok->geometry(), QRect(184, 288, 75, 25));
-    QCOMPARE(f.ok->text(), QStringLiteral("&OK"));
-    QVERIFY(f.ok->isDefault());
-    QCOMPARE(f.cancel->geometry(), QRect(264, 288, 75, 25));
-    QCOMPARE(f.cancel->text(), QStringLiteral("&Cancel"));
 
     // Tab order: name, list, OK, Cancel.
     QVERIFY(f.open(QStringLiteral("x")));
