@@ -1,5 +1,6 @@
 #include "paymentcode/EpcPayload.h"
 
+#include "base/TextCut.h"
 #include "document/AmountRules.h"
 
 #include <QStringList>
@@ -9,8 +10,10 @@
 namespace tv {
 namespace {
 
-constexpr int NameLimit = 70;
-constexpr int RemittanceLimit = 140;
+// The name and the remittance are limited in characters, the whole code in bytes of UTF-8.
+constexpr qsizetype NameLimit = 70;
+constexpr qsizetype RemittanceLimit = 140;
+constexpr qsizetype PayloadByteLimit = 331;
 
 bool isAsciiLetter(QChar c)
 {
@@ -42,18 +45,6 @@ QString oneLine(const QString &text)
             c = u' ';
     }
     return result.trimmed();
-}
-
-// Cuts after count characters, never inside a surrogate pair.
-QString cutTo(const QString &text, int count)
-{
-    qsizetype end = 0;
-    for (int taken = 0; taken < count && end < text.size(); ++taken) {
-        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
-                          text.at(end + 1).isLowSurrogate();
-        end += pair ? 2 : 1;
-    }
-    return text.left(end);
 }
 
 // Bank codes that do not have the BIC's form are left out: an empty BIC is allowed in the
@@ -138,21 +129,41 @@ std::optional<QString> epcPayload(const InvoiceFields &fields, QChar decimalSepa
             remittanceParts << part;
     }
 
-    QStringList lines{QStringLiteral("BCD"),
-                      QStringLiteral("002"),
-                      QStringLiteral("1"),
-                      QStringLiteral("SCT"),
-                      normalBic(fields.text(Field::Me_BIC)),
-                      cutTo(name, NameLimit),
-                      withoutBlanks(ibanText).toUpper(),
-                      *amount,
-                      QString(),
-                      QString(),
-                      cutTo(remittanceParts.join(u' '), RemittanceLimit)};
-    // Empty trailing elements may be left out, and the code ends without a line break.
-    while (lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(u'\n');
+    QString beneficiary = leadingCharacters(name, NameLimit).toString();
+    QString remittance = leadingCharacters(remittanceParts.join(u' '), RemittanceLimit).toString();
+    const QString bic = normalBic(fields.text(Field::Me_BIC));
+    const QString iban = withoutBlanks(ibanText).toUpper();
+    const auto compose = [&] {
+        QStringList lines{QStringLiteral("BCD"),
+                          QStringLiteral("002"),
+                          QStringLiteral("1"),
+                          QStringLiteral("SCT"),
+                          bic,
+                          beneficiary,
+                          iban,
+                          *amount,
+                          QString(),
+                          QString(),
+                          remittance};
+        // Empty trailing elements may be left out, and the code ends without a line break.
+        while (lines.last().isEmpty())
+            lines.removeLast();
+        return lines.join(u'\n');
+    };
+
+    // Letters beyond ASCII take two to four bytes, so the two texts can pass the byte limit
+    // within their character limits. Then the remittance gives way first, then the name; the
+    // account and the amount are never cut. The other lines take at most 77 bytes, so the
+    // name keeps at least 254.
+    QString payload = compose();
+    for (QString *field : {&remittance, &beneficiary}) {
+        const qsizetype excess = payload.toUtf8().size() - PayloadByteLimit;
+        if (excess <= 0)
+            break;
+        *field = leadingUtf8Bytes(*field, field->toUtf8().size() - excess).toString();
+        payload = compose();
+    }
+    return payload;
 }
 
 } // namespace tv

@@ -18,6 +18,9 @@ bool isValidIban(const QString &text);
 // euro ("EUR" or "€", case and blanks ignored), the total is not an amount of whole cents
 // from 0.01 to 999999999.99 read with the given decimal separator, or the issuer's first
 // name line is empty. Callers pass localeDecimalSeparator(), read at the moment of use.
+// The name keeps 70 characters, the remittance (kind and number) 140, and the whole text at
+// most 331 bytes of UTF-8: past that the remittance is cut first, then the name, each after
+// a whole character.
 std::optional<QString> epcPayload(const InvoiceFields &fields, QChar decimalSeparator);
 
 } // namespace tv

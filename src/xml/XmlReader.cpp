@@ -43,9 +43,10 @@ using xmlmarkup::isBlank;
     throw XmlError(message);
 }
 
+// Every message that names an element comes through here.
 [[noreturn]] void failIn(const char *format, QStringView element)
 {
-    fail(QString::fromLatin1(format).arg(element));
+    fail(QString::fromLatin1(format).arg(quotedInMessage(element)));
 }
 
 // Names are short; four characters at a time.

@@ -50,6 +50,7 @@ private slots:
 
     void payload_data();
     void payload();
+    void cutPayloadBytes();
 
     void refused_data();
     void refused();
@@ -305,6 +306,77 @@ void TestEpcPayload::payload_data()
         << issue << point
         << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nM\u00FCller & S\u00F6hne\n"
                           "AT611904300234573201\nEUR1254.50\n\n\nGutschrift 2024/\u00C4-3");
+
+    // The whole code is limited to 331 bytes of UTF-8. The lines other than the name and the
+    // remittance take 58 bytes here (BCD, 002, 1, SCT: 10; BIC 8; IBAN 20; amount 10; ten
+    // line breaks).
+    issue = full;
+    issue.name = QStringList{QStringLiteral("A234567890B234567890C234567890D234567890"
+                                            "E234567890F234567890G234567890")};
+    issue.bic = QStringLiteral("BKAUATWWXXX");
+    issue.iban = QStringLiteral("XY41123456789012345678901234567890");
+    issue.total = QStringLiteral("999999999.99");
+    issue.kind = QStringLiteral("Rechnung");
+    issue.number = QStringLiteral("N234567890N234567890N234567890N234567890N234567890"
+                                  "N234567890N234567890N234567890N234567890N234567890"
+                                  "N234567890N234567890N234567890N");
+    QTest::newRow("longest ASCII fields: 290 bytes, nothing cut")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWWXXX\n"
+                          "A234567890B234567890C234567890D234567890E234567890F234567890G234567890\n"
+                          "XY41123456789012345678901234567890\nEUR999999999.99\n\n\n"
+                          "Rechnung N234567890N234567890N234567890N234567890N234567890"
+                          "N234567890N234567890N234567890N234567890N234567890"
+                          "N234567890N234567890N234567890N");
+
+    // 58 + 19 for the name leaves 254 bytes: 84 euro signs, and the 85th does not fit whole.
+    issue = full;
+    issue.kind.clear();
+    issue.number = QString(140, u'\u20AC');
+    QTest::newRow("remittance of 140 euro signs cut to 84")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\n") +
+               QString(84, u'\u20AC');
+
+    // 58 + 140 for the name leaves 133 bytes: 44 euro signs.
+    issue = full;
+    issue.name = QStringList{QString(70, u'\u00E4')};
+    issue.kind.clear();
+    issue.number = QString(140, u'\u20AC');
+    QTest::newRow("name of 70 umlauts kept, remittance of 140 euro signs cut to 44")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\n") + QString(70, u'\u00E4') +
+               QStringLiteral("\nAT611904300234573201\nEUR1254.50\n\n\n") + QString(44, u'\u20AC');
+
+    // 254 bytes for the remittance: 83 euro signs are 249, "a" 250, U+1F600 four more.
+    issue = full;
+    issue.kind.clear();
+    issue.number = QString(83, u'\u20AC') + QStringLiteral("a\U0001F600b");
+    QTest::newRow("four-byte character ending at the limit kept: 331 bytes")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\n") +
+               QString(83, u'\u20AC') + QStringLiteral("a\U0001F600");
+
+    issue = full;
+    issue.kind.clear();
+    issue.number = QString(83, u'\u20AC') + QStringLiteral("ab\U0001F600");
+    QTest::newRow("four-byte character across the limit left out")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\n") +
+               QString(83, u'\u20AC') + QStringLiteral("ab");
+
+    // 280 bytes of name: the remittance goes, and with it the two empty lines before it; the
+    // other lines then take 55 bytes, which leaves the name 276: 69 characters of four bytes.
+    issue = full;
+    issue.name = QStringList{QStringLiteral("\U0001F600").repeated(70)};
+    QTest::newRow("name of 70 four-byte characters: remittance left out, name cut to 69")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\n") +
+               QStringLiteral("\U0001F600").repeated(69) +
+               QStringLiteral("\nAT611904300234573201\nEUR1254.50");
 }
 
 void TestEpcPayload::payload()
@@ -316,6 +388,38 @@ void TestEpcPayload::payload()
     const std::optional<QString> payload = epcPayload(fieldsOf(issue), separator);
     QVERIFY2(payload.has_value(), "no code made");
     QCOMPARE(*payload, expected);
+    QVERIFY2(payload->toUtf8().size() <= 331,
+             qPrintable(QString::number(payload->toUtf8().size())));
+}
+
+void TestEpcPayload::cutPayloadBytes()
+{
+    Issue issue;
+    issue.name = QStringList{QString(70, u'\u00E4')};
+    issue.kind.clear();
+    issue.number = QString(140, u'\u20AC');
+    const std::optional<QString> payload = epcPayload(fieldsOf(issue), point);
+    QVERIFY2(payload.has_value(), "no code made");
+
+    // 330 bytes: 23 before the name, 70 times C3 A4, 35 up to the remittance, 44 times E2 82 AC.
+    const QByteArray expected =
+        "BCD\n002\n1\nSCT\nBKAUATWW\n"
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+        "\nAT611904300234573201\nEUR1254.50\n\n\n"
+        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+        "\xE2\x82\xAC\xE2\x82\xAC";
+    QCOMPARE(payload->toUtf8(), expected);
 }
 
 void TestEpcPayload::refused_data()

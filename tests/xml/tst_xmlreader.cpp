@@ -44,6 +44,10 @@ private slots:
     void encodingsReadAlike();
     void errors_data();
     void errors();
+    void quotedNames_data();
+    void quotedNames();
+    void hugeNames_data();
+    void hugeNames();
     void entities_data();
     void entities();
     void attributes();
@@ -226,6 +230,103 @@ void TestXmlReader::errors()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     QCOMPARE(readError(bytes), message);
+}
+
+void TestXmlReader::quotedNames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray bom = hex("efbbbf");
+    const QByteArray n100(100, 'n');
+    const QByteArray n101 = n100 + "x";
+    const QString quoted100(100, u'n');
+    const QString cut = quoted100 + QStringLiteral("\u2026");
+    const QByteArray grinning = "\xF0\x9F\x98\x80"; // U+1F600, a surrogate pair in the text
+
+    QTest::newRow("100 characters quoted whole") << "<Invoice><" + n100 + ">"
+                                                 << "Missing close tag in element " + quoted100;
+    QTest::newRow("101 characters cut after 100") << "<Invoice><" + n101 + ">"
+                                                  << "Missing close tag in element " + cut;
+    QTest::newRow("file ends in start tag: long name and long attribute value")
+        << "<Invoice><" + n101 + " note=\"" + QByteArray(300, 'v')
+        << "Missing close tag in element " + cut;
+    QTest::newRow("long attribute value is never quoted")
+        << "<Invoice><Me note=\"" + QByteArray(300, 'v') + "\""
+        << "Missing close tag in element Me";
+    QTest::newRow("long attribute name is never quoted")
+        << "<Invoice><Me " + QByteArray(300, 'a') + "=\"1\"/>"
+        << "Missing close tag in element Invoice";
+    QTest::newRow("file ends after <") << "<" + n101 + "><"
+                                       << "Missing data after \"<\" in element " + cut;
+    QTest::newRow("close tag without >")
+        << "<" + n101 + "></" + n101 << "Missing \">\" in close tag of element " + cut;
+    QTest::newRow("close tag with more") << "<" + n101 + "></" + n101 + " x>"
+                                         << "Missing \">\" in close tag of element " + cut;
+    QTest::newRow("wrong close tag of a long element") << "<" + n101 + "></b>"
+                                                       << "Incorrect close tag in element " + cut;
+    QTest::newRow("long wrong close tag is not quoted") << "<a></" + n101 + ">"
+                                                        << "Incorrect close tag in element a";
+    QTest::newRow("second top-level element cut") << "<Invoice/><" + n101 + ">"
+                                                  << "Missing close tag in element " + cut;
+
+    // Characters, not bytes or UTF-16 units, are counted.
+    QTest::newRow("101 two-byte letters")
+        << bom + "<" + QByteArray("\xC3\xA9").repeated(101) + ">"
+        << "Missing close tag in element " + QString(100, u'\u00E9') + QStringLiteral("\u2026");
+    QTest::newRow("pair as the 100th character: 101 units quoted whole")
+        << bom + "<" + QByteArray(99, 'n') + grinning + ">"
+        << "Missing close tag in element " + QString(99, u'n') + QStringLiteral("\U0001F600");
+    QTest::newRow("pair as the 100th character kept whole in a cut")
+        << bom + "<" + QByteArray(99, 'n') + grinning + "x>"
+        << "Missing close tag in element " + QString(99, u'n') + QStringLiteral("\U0001F600\u2026");
+    QTest::newRow("pair as the 101st character left out") << bom + "<" + n100 + grinning + ">"
+                                                          << "Missing close tag in element " + cut;
+    QTest::newRow("100 pairs quoted whole")
+        << bom + "<" + grinning.repeated(100) + ">"
+        << "Missing close tag in element " + QStringLiteral("\U0001F600").repeated(100);
+    QTest::newRow("101 pairs cut after 100")
+        << bom + "<" + grinning.repeated(101) + ">"
+        << "Missing close tag in element " + QStringLiteral("\U0001F600").repeated(100) +
+               QStringLiteral("\u2026");
+}
+
+void TestXmlReader::quotedNames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QCOMPARE(readError(bytes), message);
+}
+
+void TestXmlReader::hugeNames_data()
+{
+    // "N" in the shape stands for a name of 20 MB, "M" for another one of the same length.
+    QTest::addColumn<QByteArray>("shape");
+    QTest::addColumn<QString>("message");
+
+    const QString cut = QString(100, u'n') + QStringLiteral("\u2026");
+    QTest::newRow("file ends in the element")
+        << QByteArray("<N>") << "Missing close tag in element " + cut;
+    QTest::newRow("file ends in the start tag")
+        << QByteArray("<N a='1'") << "Missing close tag in element " + cut;
+    QTest::newRow("close tag without >")
+        << QByteArray("<N></N") << "Missing \">\" in close tag of element " + cut;
+    QTest::newRow("wrong close tag of the same length")
+        << QByteArray("<N></M>") << "Incorrect close tag in element " + cut;
+}
+
+void TestXmlReader::hugeNames()
+{
+    QFETCH(QByteArray, shape);
+    QFETCH(QString, message);
+
+    const qsizetype length = 20 * 1024 * 1024;
+    QByteArray bytes = shape;
+    bytes.replace('N', QByteArray(length, 'n')).replace('M', QByteArray(length, 'm'));
+    const QString read = readError(bytes);
+    // Checked first, so that a failure does not print a message of 20 million characters.
+    QVERIFY2(read.size() < 300, qPrintable(QString::number(read.size())));
+    QCOMPARE(read, message);
 }
 
 void TestXmlReader::entities_data()
