@@ -32,15 +32,8 @@ def inside(path, folder):
     return path == folder or path.startswith(folder.rstrip(os.sep) + os.sep)
 
 
-def make_fetcher(allowed, default_fetcher, refused):
+def make_fetcher(allowed, default_fetcher):
     def fetch(url, timeout=10, ssl_context=None):
-        try:
-            return checked_fetch(url, timeout, ssl_context)
-        except RefusedResource:
-            refused.add(url)
-            raise
-
-    def checked_fetch(url, timeout, ssl_context):
         scheme = urllib.parse.urlsplit(url).scheme.lower()
         if scheme == 'data':
             return default_fetcher(url, timeout=timeout, ssl_context=ssl_context)
@@ -56,21 +49,26 @@ def make_fetcher(allowed, default_fetcher, refused):
     return fetch
 
 
-class Report(logging.Handler):
-    """One line per record; a refused resource is only a warning."""
+def is_refusal(value):
+    """Whether a logged value is a refused fetch, or an error the engine raised for one."""
+    # The engine raises its own error while handling the fetcher's, so the refusal is its context.
+    for _ in range(8):
+        if isinstance(value, RefusedResource):
+            return True
+        if not isinstance(value, BaseException):
+            return False
+        value = value.__cause__ or value.__context__
+    return False
 
-    def __init__(self, refused):
-        super().__init__()
-        self.refused = refused
+
+class Report(logging.Handler):
+    """One line per record; a refused resource is only a warning, as a browser leaves out a
+    blocked image."""
 
     def emit(self, record):
         level = record.levelname
         args = record.args if isinstance(record.args, tuple) else ()
-        # The engine wraps the fetcher's exception, so the URL is what is recognised.
-        if level == 'ERROR' and any(
-                isinstance(a, RefusedResource)
-                or (isinstance(a, str) and a.strip() in self.refused)
-                for a in args):
+        if level == 'ERROR' and any(is_refusal(a) for a in args):
             level = 'WARNING'
         try:
             message = record.getMessage()
@@ -126,12 +124,11 @@ def main(argv):
     page, out, allowed = request
 
     logger = logging.getLogger('weasyprint')
-    refused = set()
-    logger.handlers[:] = [Report(refused)]
+    logger.handlers[:] = [Report()]
     logger.setLevel(logging.WARNING)
     logger.propagate = False
 
-    fetcher = make_fetcher(allowed, weasyprint.default_url_fetcher, refused)
+    fetcher = make_fetcher(allowed, weasyprint.default_url_fetcher)
     try:
         make_pdf(weasyprint, page, out, fetcher)
     except MemoryError:
