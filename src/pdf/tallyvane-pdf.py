@@ -7,8 +7,10 @@ The script loads the engine first, then reads one request from standard input, a
 on one line: {"page": "PAGE.html", "output": "OUT.pdf", "allow": ["DIR", ...]}. End of input
 instead of a request ends it quietly, so the program can start it before it knows the page.
 The page may use data: URLs and file: URLs inside the allowed folders and
-nothing else; a refused resource is left out and reported as a warning. Any
-other problem is reported on standard error as a line starting "ERROR:".
+nothing else; a refused resource is left out and reported as a warning, as is
+an @font-face rule whose family name could break out of fontconfig's file. A
+PDF has at most MAX_PAGES pages. Any other problem is reported on standard
+error as a line starting "ERROR:".
 Exit codes: 0 written, 2 bad arguments, 3 no WeasyPrint, 4 the engine failed.
 """
 
@@ -16,12 +18,16 @@ import json
 import logging
 import os
 import sys
+import unicodedata
 import urllib.parse
 import urllib.request
 
 EXIT_BAD_ARGUMENTS = 2
 EXIT_NO_ENGINE = 3
 EXIT_FAILED = 4
+
+# An invoice runs to a few pages; a page that lays out to hundreds is a mistake or an attack.
+MAX_PAGES = 200
 
 
 class RefusedResource(Exception):
@@ -32,15 +38,8 @@ def inside(path, folder):
     return path == folder or path.startswith(folder.rstrip(os.sep) + os.sep)
 
 
-def make_fetcher(allowed, default_fetcher, refused):
+def make_fetcher(allowed, default_fetcher):
     def fetch(url, timeout=10, ssl_context=None):
-        try:
-            return checked_fetch(url, timeout, ssl_context)
-        except RefusedResource:
-            refused.add(url)
-            raise
-
-    def checked_fetch(url, timeout, ssl_context):
         scheme = urllib.parse.urlsplit(url).scheme.lower()
         if scheme == 'data':
             return default_fetcher(url, timeout=timeout, ssl_context=ssl_context)
@@ -56,21 +55,26 @@ def make_fetcher(allowed, default_fetcher, refused):
     return fetch
 
 
-class Report(logging.Handler):
-    """One line per record; a refused resource is only a warning."""
+def is_refusal(value):
+    """Whether a logged value is a refused fetch, or an error the engine raised for one."""
+    # The engine raises its own error while handling the fetcher's, so the refusal is its context.
+    for _ in range(8):
+        if isinstance(value, RefusedResource):
+            return True
+        if not isinstance(value, BaseException):
+            return False
+        value = value.__cause__ or value.__context__
+    return False
 
-    def __init__(self, refused):
-        super().__init__()
-        self.refused = refused
+
+class Report(logging.Handler):
+    """One line per record; a refused resource is only a warning, as a browser leaves out a
+    blocked image."""
 
     def emit(self, record):
         level = record.levelname
         args = record.args if isinstance(record.args, tuple) else ()
-        # The engine wraps the fetcher's exception, so the URL is what is recognised.
-        if level == 'ERROR' and any(
-                isinstance(a, RefusedResource)
-                or (isinstance(a, str) and a.strip() in self.refused)
-                for a in args):
+        if level == 'ERROR' and any(is_refusal(a) for a in args):
             level = 'WARNING'
         try:
             message = record.getMessage()
@@ -78,6 +82,31 @@ class Report(logging.Handler):
             message = str(record.msg)
         sys.stderr.write('%s: %s\n' % (level, message.replace('\n', ' ')))
         sys.stderr.flush()
+
+
+def safe_family(name):
+    """Whether a font-face family name can stand in fontconfig's XML as it is: the engine
+    copies it there unescaped, so markup in it could make fontconfig read any file."""
+    return not any(c in '<>&"\'' or unicodedata.category(c) == 'Cc' for c in name)
+
+
+def make_font_config(base):
+    class FontConfiguration(base):
+        """The engine's fonts, without the @font-face rules whose family name is unsafe."""
+
+        noted = False
+
+        def add_font_face(self, rule_descriptors, url_fetcher):
+            if safe_family(rule_descriptors.get('font_family', '')):
+                return super().add_font_face(rule_descriptors, url_fetcher)
+            # The name itself is not repeated: it may hold line breaks.
+            if not self.noted:
+                self.noted = True
+                sys.stderr.write('WARNING: A font-face rule was left out: its family name holds '
+                                 'markup, quotes or control characters.\n')
+                sys.stderr.flush()
+            return None
+    return FontConfiguration()
 
 
 def read_request(stream):
@@ -95,14 +124,23 @@ def read_request(stream):
     return page, out, [os.path.realpath(folder) for folder in allowed]
 
 
+class TooManyPages(Exception):
+    """A layout longer than any PDF the engine makes."""
+
+
 def make_pdf(weasyprint, page, out, fetcher):
+    from weasyprint.text.fonts import FontConfiguration
+    fonts = make_font_config(FontConfiguration)
     document = weasyprint.HTML(filename=page, url_fetcher=fetcher)
-    rendered = document.render()
+    rendered = document.render(font_config=fonts)
+    if len(rendered.pages) > MAX_PAGES:
+        raise TooManyPages('The PDF would have %d pages; at most %d are made.'
+                           % (len(rendered.pages), MAX_PAGES))
     # A sheet numbers its pages on the page named "numbered"; one page needs no number. The
     # margin boxes take no room from the pages, so the second layout breaks where the first did.
     if len(rendered.pages) > 1:
         rendered = document.render(
-            stylesheets=[weasyprint.CSS(string=':root { page: numbered }')])
+            stylesheets=[weasyprint.CSS(string=':root { page: numbered }')], font_config=fonts)
     rendered.write_pdf(out)
 
 
@@ -126,12 +164,11 @@ def main(argv):
     page, out, allowed = request
 
     logger = logging.getLogger('weasyprint')
-    refused = set()
-    logger.handlers[:] = [Report(refused)]
+    logger.handlers[:] = [Report()]
     logger.setLevel(logging.WARNING)
     logger.propagate = False
 
-    fetcher = make_fetcher(allowed, weasyprint.default_url_fetcher, refused)
+    fetcher = make_fetcher(allowed, weasyprint.default_url_fetcher)
     try:
         make_pdf(weasyprint, page, out, fetcher)
     except MemoryError:

@@ -141,7 +141,8 @@ void TestPdfEngine::refusesWhatThePageMayNotUse_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<bool>("embedded");
-    // PORT is the listener's port, OUTSIDE a folder outside the allowed ones.
+    // PORT is the listener's port, OUTSIDE a folder outside the allowed ones, PAGE the page's
+    // folder, the one allowed. A refused resource is left out; the PDF is made without it.
     QTest::newRow("image over http") << "<img src=\"http://127.0.0.1:PORT/a.png\">" << false;
     QTest::newRow("style sheet over http")
         << "<link rel=\"stylesheet\" href=\"http://127.0.0.1:PORT/a.css\">" << false;
@@ -154,6 +155,16 @@ void TestPdfEngine::refusesWhatThePageMayNotUse_data()
                           << false;
     QTest::newRow("file outside") << "<img src=\"file://OUTSIDE/secret.png\">" << false;
     QTest::newRow("file outside by dot-dot") << "<img src=\"../outside/secret.png\">" << false;
+    QTest::newRow("file outside by dot-dot in percent form")
+        << "<img src=\"%2e%2e/outside/secret.png\">" << false;
+    QTest::newRow("link in the page's folder to a file outside")
+        << "<img src=\"link.png\">" << false;
+    // The file is in the allowed folder, but on a host that would be a network share.
+    QTest::newRow("file with a host") << "<img src=\"file://127.0.0.1PAGE/inside.png\">" << false;
+    QTest::newRow("attachment over http")
+        << "<a rel=\"attachment\" href=\"http://127.0.0.1:PORT/e.bin\">e</a>" << false;
+    QTest::newRow("attachment outside")
+        << "<link rel=\"attachment\" href=\"file://OUTSIDE/secret.png\">" << false;
     QTest::newRow("image in the page's folder: used")
         << "<img src=\"inside.png\"><img src=\"file://PAGE/inside.png\">" << true;
     QTest::newRow("ftp") << "<img src=\"ftp://127.0.0.1:PORT/d.png\">" << false;
@@ -180,6 +191,8 @@ void TestPdfEngine::refusesWhatThePageMayNotUse()
         QVERIFY(inside.open(QIODevice::WriteOnly));
         inside.write(png);
     }
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/secret.png")),
+                        dir.filePath(QStringLiteral("page/link.png"))));
     const QString html = dir.filePath(QStringLiteral("page/p.html"));
     {
         QFile page(html);
@@ -200,6 +213,7 @@ void TestPdfEngine::refusesWhatThePageMayNotUse()
     QVERIFY(pdf.startsWith("%PDF-"));
     // Written without a refused resource: the page has an image only from its own folder.
     QCOMPARE(pdf.contains("/Image"), embedded);
+    QVERIFY(!pdf.contains("/EmbeddedFile"));
     QCoreApplication::processEvents();
     QVERIFY(!listener.hasPendingConnections());
     // The engine has ended: a connection it made would be waiting already.
