@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
-    libxslt1-dev libxml2-dev libchm-dev
+    libxslt1-dev libxml2-dev libchm-dev libgumbo-dev
     fp-utils
     libbenchmark-dev libpugixml-dev
     clang libclang-rt-14-dev

@@ -32,7 +32,7 @@ void addText(xmlNodePtr element, const QString &text)
 
 // Built without recursion, as the reader reads.
 libxml::DocPtr buildInvoiceTree(const XmlDocument &document, const QByteArray &url,
-                        const QStringList &signatureNames)
+                                const QStringList &signatureNames)
 {
     DocPtr doc(xmlNewDoc(xml("1.0")));
     doc->URL = xmlStrdup(xml(url.constData()));
@@ -74,6 +74,5 @@ libxml::DocPtr buildInvoiceTree(const XmlDocument &document, const QByteArray &u
     }
     return doc;
 }
-
 
 } // namespace tv

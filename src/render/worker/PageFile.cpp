@@ -64,8 +64,30 @@ int closeSink(void *)
 
 } // namespace
 
+bool writesMarkupAsAscii(const xmlChar *encoding)
+{
+    if (encoding == nullptr)
+        return true;
+    xmlCharEncodingHandlerPtr encoder =
+        xmlFindCharEncodingHandler(reinterpret_cast<const char *>(encoding));
+    if (encoder == nullptr)
+        return false;
+    QByteArray written;
+    const auto append = [](void *context, const char *buffer, int length) {
+        static_cast<QByteArray *>(context)->append(buffer, length);
+        return length;
+    };
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(append, closeSink, &written, encoder);
+    if (buffer == nullptr)
+        return false;
+    const char markup[] = "<!-- --> <a b=\"c\" d='e'>&amp;</a> <?x?> ]]> />";
+    xmlOutputBufferWriteString(buffer, markup);
+    return xmlOutputBufferClose(buffer) >= 0 && written == QByteArray(markup);
+}
+
 PageOutcome writePage(xmlDocPtr page, xsltStylesheetPtr style, const xmlChar *encoding,
-                      const QString &htmlPath, long long pageLimit)
+                      bool htmlMethod, const QString &htmlPath, long long pageLimit,
+                      const std::function<QString(const QByteArray &written)> &check)
 {
     const QString outputDir = QFileInfo(htmlPath).absolutePath();
     QDir().mkpath(outputDir);
@@ -92,6 +114,10 @@ PageOutcome writePage(xmlDocPtr page, xsltStylesheetPtr style, const xmlChar *en
     xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(writeToSink, closeSink, &sink, encoder);
     int result = -1;
     if (buffer != nullptr) {
+        // The style sheet's own document type is gone from the page: a browser would end it
+        // at any ">" in it, with what follows read ahead of the policy.
+        if (htmlMethod)
+            xmlOutputBufferWriteString(buffer, "<!DOCTYPE html>\n");
         xsltSaveResultTo(buffer, page, style);
         result = xmlOutputBufferClose(buffer);
     }
@@ -108,6 +134,17 @@ PageOutcome writePage(xmlDocPtr page, xsltStylesheetPtr style, const xmlChar *en
         const int error = sink.error != 0 ? sink.error : closed != 0 ? errno : EIO;
         discard();
         return cannotWrite(error);
+    }
+    QFile written(QString::fromLocal8Bit(partial));
+    if (!written.open(QIODevice::ReadOnly)) {
+        discard();
+        return cannotWrite(EIO);
+    }
+    const QString refusal = check(written.readAll());
+    written.close();
+    if (!refusal.isEmpty()) {
+        discard();
+        return refused(refusal);
     }
     if (::rename(partial.constData(), QFile::encodeName(htmlPath).constData()) != 0) {
         const int error = errno;

@@ -8,12 +8,12 @@
 #include <vector>
 
 namespace tv {
+const char contentSecurityPolicy[] =
+    "default-src 'none'; img-src file: data:; style-src 'unsafe-inline' file:";
+
 namespace {
 
 using namespace libxml;
-
-const char contentSecurityPolicy[] =
-    "default-src 'none'; img-src file: data:; style-src 'unsafe-inline' file:";
 
 // The page's <html> element, the only thing at the top of the page besides a document type
 // and comments; a page of another shape is moved into the body of a new one, so that nothing
@@ -63,19 +63,28 @@ void insertFirst(xmlNodePtr parent, xmlNodePtr child)
 
 } // namespace
 
-// Markup of the style sheet's own goes into the tree, where the page's policy comes first.
+// Markup of the style sheet's own goes into the tree, where the page's policy comes first; a
+// browser reads CDATA, processing instructions and comments as markup of its own, so they go.
 void escapeAllText(xmlDocPtr page)
 {
-    std::vector<xmlNodePtr> refreshes;
+    std::vector<xmlNodePtr> dropped;
     xmlNodePtr node = page->children;
     while (node != nullptr) {
         if (node->type == XML_TEXT_NODE && node->name == xmlStringTextNoenc)
             node->name = xmlStringText;
+        // Written as escaped text, which is what the style sheet's CDATA meant.
+        if (node->type == XML_CDATA_SECTION_NODE) {
+            node->type = XML_TEXT_NODE;
+            node->name = xmlStringText;
+        }
+        if (node->type == XML_PI_NODE || node->type == XML_COMMENT_NODE ||
+            node->type == XML_DTD_NODE)
+            dropped.push_back(node);
         // A refresh would take the viewer to another page, which no policy stops.
         if (hasName(node, "meta")) {
             xmlChar *equiv = xmlGetProp(node, xml("http-equiv"));
             if (equiv != nullptr && xmlStrcasecmp(equiv, xml("refresh")) == 0)
-                refreshes.push_back(node);
+                dropped.push_back(node);
             xmlFree(equiv);
         }
         if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
@@ -90,10 +99,34 @@ void escapeAllText(xmlDocPtr page)
         if (node != nullptr)
             node = node->next;
     }
-    for (xmlNodePtr refresh : refreshes) {
-        xmlUnlinkNode(refresh);
-        xmlFreeNode(refresh);
+    for (xmlNodePtr gone : dropped) {
+        if (reinterpret_cast<xmlNodePtr>(page->intSubset) == gone)
+            page->intSubset = nullptr;
+        xmlUnlinkNode(gone);
+        xmlFreeNode(gone);
     }
+}
+
+bool rawTextEndsEarly(xmlDocPtr page)
+{
+    std::vector<xmlNodePtr> pending{xmlDocGetRootElement(page)};
+    while (!pending.empty()) {
+        xmlNodePtr node = pending.back();
+        pending.pop_back();
+        if (node == nullptr || node->type != XML_ELEMENT_NODE)
+            continue;
+        if (hasName(node, "script") || hasName(node, "style")) {
+            xmlChar *text = xmlNodeGetContent(node);
+            const bool ends = text != nullptr && xmlStrstr(text, xml("</")) != nullptr;
+            xmlFree(text);
+            if (ends)
+                return true;
+            continue;
+        }
+        for (xmlNodePtr child = node->children; child != nullptr; child = child->next)
+            pending.push_back(child);
+    }
+    return false;
 }
 
 void insertPolicyAndBase(xmlDocPtr page, const QByteArray &baseUrl, bool htmlMethod,

@@ -6,8 +6,16 @@
 
 namespace tv {
 
-// Text that disable-output-escaping would write as markup is written as text, and a meta
-// refresh, which would take the viewer to another page whatever the policy, is removed.
+// What the page may load: no script, nothing from the network.
+extern const char contentSecurityPolicy[];
+
+// True when a style or script text holds "</": written raw in an HTML page, it would end the
+// element early and let the rest be markup.
+bool rawTextEndsEarly(xmlDocPtr page);
+
+// Text that disable-output-escaping would write as markup is written as text, CDATA becomes
+// text, and processing instructions, comments, the style sheet's document type and any meta
+// refresh, which would take the viewer to another page whatever the policy, are removed.
 void escapeAllText(xmlDocPtr page);
 
 // The head of the page first in <html>, and in it first a content security policy that

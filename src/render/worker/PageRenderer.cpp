@@ -8,6 +8,7 @@
 #include "paymentcode/EpcQrCode.h"
 #include "render/worker/InvoiceTree.h"
 #include "render/worker/LibXml.h"
+#include "render/worker/PageCheck.h"
 #include "render/worker/PageFile.h"
 #include "render/worker/PageHardening.h"
 #include "render/worker/XsltSandbox.h"
@@ -182,6 +183,20 @@ std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QStri
     return stylePath;
 }
 
+// The serialiser writes the style sheet's document type and its XML declaration's version as
+// they are, without refusing ">"; the page's own take their place.
+void dropDeclarations(xsltStylesheetPtr style, xmlDocPtr page)
+{
+    xmlFree(const_cast<xmlChar *>(page->version));
+    page->version = xmlStrdup(xml("1.0"));
+    for (xsltStylesheetPtr sheet = style; sheet != nullptr; sheet = xsltNextImport(sheet)) {
+        for (xmlChar **text : {&sheet->doctypePublic, &sheet->doctypeSystem, &sheet->version}) {
+            xmlFree(*text);
+            *text = nullptr;
+        }
+    }
+}
+
 // The output method the page is written with, as libxslt's serialiser decides it.
 QByteArray outputMethod(xsltStylesheetPtr style, xmlDocPtr page)
 {
@@ -208,8 +223,9 @@ PageOutcome renderPage(const PageRequest &request)
         return refused(
             QStringLiteral("The invoice file \"%1\" is not a regular file.").arg(invoiceName));
     case InvoiceFile::Status::Failed:
-        return refused(QStringLiteral("The invoice file \"%1\" cannot be read: %2.")
-                           .arg(invoiceName, QString::fromLocal8Bit(std::strerror(invoiceFile.error))));
+        return refused(
+            QStringLiteral("The invoice file \"%1\" cannot be read: %2.")
+                .arg(invoiceName, QString::fromLocal8Bit(std::strerror(invoiceFile.error))));
     }
 
     InvoiceSource source;
@@ -252,11 +268,27 @@ PageOutcome renderPage(const PageRequest &request)
                            .arg(styleInfo.fileName()));
     const xmlChar *encoding = nullptr;
     XSLT_GET_IMPORT_PTR(encoding, style.get(), encoding)
+    const auto unsafe = [&](const QString &reason) {
+        return refused(
+            QStringLiteral("The style sheet \"%1\" made a page that is not safe to show: %2.")
+                .arg(styleInfo.fileName(), reason));
+    };
+    if (!writesMarkupAsAscii(encoding))
+        return unsafe(QStringLiteral("its encoding does not write markup as ASCII does"));
+    dropDeclarations(style.get(), page.get());
     escapeAllText(page.get());
-    insertPolicyAndBase(
-        page.get(), QUrl::fromLocalFile(invoiceInfo.absolutePath() + QLatin1Char('/')).toEncoded(),
-        method == "html", encoding);
-    return writePage(page.get(), style.get(), encoding, request.pagePath, request.pageLimit);
+    const bool htmlMethod = method == "html";
+    // Written raw, such a text would end its element early.
+    if (htmlMethod && rawTextEndsEarly(page.get()))
+        return unsafe(QStringLiteral("a style or script text holds \"</\""));
+    const QByteArray baseUrl =
+        QUrl::fromLocalFile(invoiceInfo.absolutePath() + QLatin1Char('/')).toEncoded();
+    insertPolicyAndBase(page.get(), baseUrl, htmlMethod, encoding);
+    return writePage(page.get(), style.get(), encoding, htmlMethod, request.pagePath,
+                     request.pageLimit, [&](const QByteArray &written) {
+                         const QString reason = unsafePageReason(written, baseUrl);
+                         return reason.isEmpty() ? QString() : unsafe(reason).text;
+                     });
 }
 
 } // namespace tv
