@@ -1,7 +1,7 @@
 #include "app/Catalogues.h"
 
-#include "platform/FileSearch.h"
 #include "document/Texts.h"
+#include "platform/FileSearch.h"
 
 namespace tv {
 

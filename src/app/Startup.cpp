@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 
+#include <csignal>
 #include <new>
 
 namespace tv {
@@ -53,6 +54,11 @@ void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &resu
 }
 
 } // namespace
+
+void prepareProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 StartupResult startMainWindow(TForm1 &form, const Installation &installation)
 {

@@ -6,6 +6,11 @@ namespace tv {
 
 class TForm1;
 
+// What the process needs before anything else: a file size limit (RLIMIT_FSIZE) makes a
+// write past it fail with EFBIG, which the save reports, instead of ending the program with
+// SIGXFSZ and losing the edits.
+void prepareProcess();
+
 struct StartupResult
 {
     // No style sheet was found: the program ends as soon as its message loop starts.

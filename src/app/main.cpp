@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    tv::prepareProcess();
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title.
     QApplication::setApplicationName(tv::Texts::applicationTitle());

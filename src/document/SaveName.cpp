@@ -14,18 +14,19 @@ SaveName refused(const QString &typed, const QString &warning)
 
 } // namespace
 
+bool hasControlCharacter(const QString &name)
+{
+    return std::any_of(name.cbegin(), name.cend(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
 SaveName checkSaveName(const QString &typed)
 {
     if (typed.isEmpty())
         return {};
     if (typed.contains(QLatin1Char('/')) || typed.contains(QLatin1Char('\\')))
         return refused(typed, QStringLiteral("The file name must not contain \"/\" or \"\\\"."));
-    // A name with a line break or another control character is listed and shown wrongly
-    // everywhere.
-    const bool control = std::any_of(typed.cbegin(), typed.cend(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7F;
-    });
-    if (control)
+    if (hasControlCharacter(typed))
         return refused(typed, QStringLiteral("The file name must not contain control characters."));
     if (typed.startsWith(QLatin1Char('.')))
         return refused(typed, QStringLiteral("The file name must not begin with a dot."));

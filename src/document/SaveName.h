@@ -26,4 +26,8 @@ struct SaveName
 // the default locale, is not ".xml".
 SaveName checkSaveName(const QString &typed);
 
+// True for a name holding a control character (U+0000 to U+001F, U+007F): it is listed and
+// shown wrongly everywhere, and a line break in it would make one file read as another.
+bool hasControlCharacter(const QString &name);
+
 } // namespace tv

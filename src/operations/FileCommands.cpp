@@ -2,6 +2,7 @@
 
 #include "document/AmountRules.h"
 #include "document/FieldTable.h"
+#include "document/SaveName.h"
 #include "document/Texts.h"
 #include "operations/CommandWindow.h"
 #include "operations/InvoiceEditors.h"
@@ -54,8 +55,8 @@ QString FileCommands::pathOf(const QString &name) const
 QString FileCommands::privateDir()
 {
     if (!m_privateDir)
-        m_privateDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                       QStringLiteral("/Tallyvane-XXXXXX"));
+        m_privateDir =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Tallyvane-XXXXXX"));
     return m_privateDir->isValid() ? m_privateDir->path() : QString();
 }
 
@@ -100,6 +101,12 @@ void FileCommands::open()
     const std::optional<QString> name = m_window.askLoadName(m_editors.DateiName());
     if (!name)
         return;
+    // Listing such a name is fine; opening it could read one file for another.
+    if (hasControlCharacter(*name)) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The file name must not contain control characters."));
+        return;
+    }
     load(pathOf(*name));
     // Also after a failure the loader reported: the title shows what the user chose. A reader
     // error escaping the load skips this and leaves the document without a name.

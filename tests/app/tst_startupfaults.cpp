@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "help/HelpKey.h"
+#include "operations/InvoiceSaver.h"
 #include "platform/MessageDialog.h"
 #include "support/ChildProcess.h"
 #include "support/FieldLines.h"
@@ -63,6 +64,7 @@ private slots:
     void initTestCase();
     void brokenStartDocument_data();
     void brokenStartDocument();
+    void fileSizeLimitFailsTheSaveNotTheProgram();
 
 private:
     MockClock m_clock{QDate(2031, 3, 14)};
@@ -162,6 +164,29 @@ void TestStartupFaults::brokenStartDocument()
         const long peakMb = result.maxRssKb / 1024;
         QVERIFY2(peakMb < 2048, qPrintable(QStringLiteral("%1 MB").arg(peakMb)));
     }
+}
+
+// Under a file size limit the program lives on: the save past the limit fails with the
+// system's text and the earlier file stays as it was.
+void TestStartupFaults::fileSizeLimitFailsTheSaveNotTheProgram()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QByteArray earlier = "<earlier invoice>";
+    const QString path = folder.putData(QStringLiteral("a.xml"), earlier);
+    ChildProcess::Options options;
+    options.fileSizeLimit = 100;
+    options.fileSizeSignalToBody = true;
+    const ChildProcess::Result result = ChildProcess::run(options, [&path] {
+        prepareProcess();
+        InvoiceFields fields;
+        fields.setText(indexOf(Field::I_Comment), QString(500, u'c'));
+        return QStringList{saveFailedText(saveInvoice(fields, path, false))};
+    });
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+    QCOMPARE(result.lines, QStringList{"The following error occured during the save process:\r\n"
+                                       "File too large"});
+    QCOMPARE(folder.readData(QStringLiteral("a.xml")), earlier);
 }
 
 QTEST_MAIN(TestStartupFaults)

@@ -139,6 +139,10 @@ void TestFileCommandsLogic::open_data()
                                           << "17";
     QTest::newRow("cancelled: nothing changes") << cancelled << QStringList() << "old.xml"
                                                 << "earlier";
+    QTest::newRow("a name with a line break: refused, nothing loaded, the name kept")
+        << "a\nb.xml" << QStringList{"The file name must not contain control characters."}
+        << "old.xml"
+        << "earlier";
     QTest::newRow("a file that is not there: fields reset, the chosen name kept")
         << "gone.xml" << QStringList{loadFailed} << "gone.xml"
         << "";

@@ -58,7 +58,7 @@ QByteArray failure(const char *what)
                            const std::function<QStringList()> &body)
 {
     if (options.fileSizeLimit) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, options.fileSizeSignalToBody ? SIG_DFL : SIG_IGN);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = *options.fileSizeLimit;

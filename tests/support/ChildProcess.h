@@ -29,8 +29,10 @@ public:
     struct Options
     {
         // RLIMIT_FSIZE in bytes for the child; SIGXFSZ is ignored there, so a write past it
-        // fails with EFBIG.
+        // fails with EFBIG, unless the signal is left to the body (which must then see to it
+        // itself, as the program does).
         std::optional<rlim_t> fileSizeLimit;
+        bool fileSizeSignalToBody = false;
         // Run as the unprivileged user and group 65534 when the test runs as root, so that
         // file permissions apply; a test run by another user keeps that user.
         bool dropRoot = false;
