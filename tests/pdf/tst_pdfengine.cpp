@@ -2,6 +2,7 @@
 #include "pdf/PdfJob.h"
 #include "platform/WaitForJob.h"
 #include "render/RenderJob.h"
+#include "support/ChildProcess.h"
 #include "support/PdfStandIn.h"
 #include "support/TempProgramFolder.h"
 
@@ -116,6 +117,7 @@ private slots:
     void longInvoiceRunsOverToASecondPage();
     void failures_data();
     void failures();
+    void floodOfWarningsIsNotKept();
     void cancelEndsTheEngine();
     void waitingProcessTakesTheNextJob_data();
     void waitingProcessTakesTheNextJob();
@@ -391,6 +393,14 @@ void TestPdfEngine::failures_data()
     QTest::newRow("too slow") << "" << QByteArray("read -r go < 'DIR/never'\n") << short_
                               << JobStatus::TimedOut
                               << "The PDF engine took longer than 700 milliseconds.";
+    // Megabytes of warnings around the reason: the start and the end are kept.
+    const QByteArray flood = "head -c 3000000 /dev/zero | tr '\\0' 'w' >&2\n";
+    QTest::newRow("error line before megabytes of warnings")
+        << "" << QByteArray("echo 'ERROR: early' >&2\n" + flood + "exit 4\n") << usual
+        << JobStatus::Failed << "early";
+    QTest::newRow("error line after megabytes of warnings")
+        << "" << QByteArray(flood + "echo >&2\necho 'ERROR: late' >&2\nexit 4\n") << usual
+        << JobStatus::Failed << "late";
     QTest::newRow("processor time") << "" << QByteArray("while :; do :; done\n") << lowCpu
                                     << JobStatus::Crashed << "The PDF engine stopped unexpectedly.";
 }
@@ -419,6 +429,29 @@ void TestPdfEngine::failures()
     QVERIFY(result.value.isEmpty());
     // Nothing half-written stays in the private folder.
     QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).size(), 0);
+}
+
+// An engine that writes hundreds of megabytes to its standard error (a page of refused
+// images) does not make the program hold them.
+void TestPdfEngine::floodOfWarningsIsNotKept()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Installation installation = pdfInstallation();
+    QVERIFY(useStandInPdfEngine(installation, dir.filePath(QStringLiteral("engine.sh")),
+                                "head -c 400000000 /dev/zero | tr '\\0' 'w' >&2\n"
+                                "printf '%%PDF-1' > \"$out\"\n"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    const PdfRequest request{
+        dir.filePath(QStringLiteral("p.html")), dir.filePath(QStringLiteral("out")), {}};
+    const ChildProcess::Result result = ChildProcess::run({}, [&] {
+        const JobResult pdf = runJob(request, installation);
+        return QStringList{pdf.ok() ? QStringLiteral("made") : pdf.error};
+    });
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+    QCOMPARE(result.lines, QStringList{"made"});
+    const long peakMb = result.maxRssKb / 1024;
+    QVERIFY2(peakMb < 200, qPrintable(QStringLiteral("%1 MB").arg(peakMb)));
 }
 
 void TestPdfEngine::cancelEndsTheEngine()

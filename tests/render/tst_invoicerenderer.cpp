@@ -136,6 +136,8 @@ private slots:
     void baseOfTheDataFolder_data();
     void baseOfTheDataFolder();
     void outputFolderMadeWhenMissing();
+    void pageOfTheInvoiceNamed_data();
+    void pageOfTheInvoiceNamed();
 
 private:
     TempProgramFolder m_folder;
@@ -325,6 +327,11 @@ void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly_data()
     QTest::newRow("a folder in the style folder")
         << QByteArray("../Styles/Sub.xsl")
         << QStringLiteral("The style sheet \"Sub.xsl\" was not found in the style sheet folder.");
+    QTest::newRow("a link in the style folder to a sheet outside")
+        << QByteArray("../Styles/Linked.xsl")
+        << QStringLiteral("The style sheet \"Linked.xsl\" lies outside the style sheet folder.");
+    QTest::newRow("a link in the style folder to a sheet inside")
+        << QByteArray("../Styles/Alias.xsl") << QString();
 }
 
 void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly()
@@ -342,6 +349,10 @@ void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly()
     folder.putFile(QStringLiteral("prog/Elsewhere/Mark.xsl"), sheetShowing("elsewhere"));
     folder.putFile(QStringLiteral("prog/Elsewhere/Only.xsl"), sheetShowing("elsewhere"));
     folder.putFile(QStringLiteral("etc/x.xsl"), sheetShowing("elsewhere"));
+    QVERIFY(QFile::link(folder.path(QStringLiteral("prog/Elsewhere/Only.xsl")),
+                        folder.path(QStringLiteral("prog/Styles/Linked.xsl"))));
+    QVERIFY(QFile::link(QStringLiteral("Mark.xsl"),
+                        folder.path(QStringLiteral("prog/Styles/Alias.xsl"))));
     const QString invoice = folder.putFile(QStringLiteral("prog/Data/a.xml"), invoiceNaming(href));
 
     const JobResult result = render(folder, invoice, folder.path(QStringLiteral("prog/Styles/")),
@@ -938,6 +949,42 @@ void TestInvoiceRenderer::outputFolderMadeWhenMissing()
     QVERIFY2(again.ok(), qPrintable(again.error));
     QCOMPARE(again.value, result.value);
     QVERIFY(readFile(again.value).contains("<p>43</p>"));
+}
+
+void TestInvoiceRenderer::pageOfTheInvoiceNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("other"); // another invoice in the folder; empty: none
+
+    // Save takes names up to the folder's limit; the page is written under a short name first.
+    QTest::newRow("a name of 250 bytes") << QString(246, u'n') + ".xml" << QString();
+    // The worker's answer is one line; the page's path is never read back from it.
+    QTest::newRow("a line break in the name")
+        << QStringLiteral("a\nb.xml") << QStringLiteral("a b.xml");
+}
+
+// The page shown is the page of the invoice asked for, whatever its name.
+void TestInvoiceRenderer::pageOfTheInvoiceNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    folder.putStyle(QStringLiteral("S.xsl"), sheetShowingComment("page"));
+    const QString invoice =
+        folder.putData(name, invoiceNaming("../Styles/S.xsl", "  <Comment>asked</Comment>\r\n"));
+    if (!other.isEmpty())
+        folder.putData(other, invoiceNaming("../Styles/S.xsl", "  <Comment>another</Comment>\r\n"));
+
+    const JobResult result =
+        render(folder, invoice, folder.styleDir(), folder.path(QStringLiteral("out")), {});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(QFileInfo(result.value).fileName(), QFileInfo(name).completeBaseName() + ".html");
+    QVERIFY2(readFile(result.value).contains("<p>page: asked</p>"), qPrintable(result.value));
+    // Nothing else is left in the page folder.
+    QCOMPARE(QDir(folder.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(name).completeBaseName() + ".html"});
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceRenderer)

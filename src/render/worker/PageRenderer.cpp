@@ -11,6 +11,7 @@
 #include "render/worker/PageCheck.h"
 #include "render/worker/PageFile.h"
 #include "render/worker/PageHardening.h"
+#include "render/worker/ResolvedFile.h"
 #include "render/worker/XsltSandbox.h"
 #include "xml/XmlError.h"
 
@@ -52,14 +53,13 @@ PageOutcome refused(const QString &reason)
 StylePtr loadStyleSheet(RenderState &state, QString *error)
 {
     const QString &styleName = state.styleName;
-    QFile styleFile(state.styleSheetPath);
-    if (!styleFile.open(QIODevice::ReadOnly)) {
+    // By the path the choice resolved: a link swapped in since is not followed.
+    QByteArray styleBytes;
+    if (const int readError = readResolvedFile(state.styleSheetPath, &styleBytes)) {
         *error = QStringLiteral("The style sheet \"%1\" cannot be read: %2.")
-                     .arg(styleName, styleFile.errorString());
+                     .arg(styleName, QString::fromLocal8Bit(std::strerror(readError)));
         return nullptr;
     }
-    const QByteArray styleBytes = styleFile.readAll();
-    styleFile.close();
     if (styleBytes.size() > INT_MAX) {
         *error = QStringLiteral("The style sheet \"%1\" is not well-formed XML: the file is too "
                                 "large.")
@@ -175,8 +175,16 @@ std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QStri
     }
     const QString stylePath = QDir::cleanPath(QDir(styleDir).absoluteFilePath(styleName));
     // An empty name, "." and ".." name folders, which this refuses too.
-    if (!QFileInfo(stylePath).isFile()) {
+    const QFileInfo info(stylePath);
+    if (!info.isFile()) {
         *error = QStringLiteral("The style sheet \"%1\" was not found in the style sheet folder.")
+                     .arg(styleName);
+        return std::nullopt;
+    }
+    // As for what a sheet imports: a link in the folder may not lead out of it.
+    const QString folder = QFileInfo(styleDir).canonicalFilePath() + QLatin1Char('/');
+    if (!info.canonicalFilePath().startsWith(folder)) {
+        *error = QStringLiteral("The style sheet \"%1\" lies outside the style sheet folder.")
                      .arg(styleName);
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "render/worker/XsltSandbox.h"
 
+#include "render/worker/ResolvedFile.h"
 #include "render/worker/WorkerExit.h"
 
 #include <QDir>
@@ -14,8 +15,10 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 namespace tv {
@@ -77,17 +80,52 @@ QString localPath(const char *urlOrPath)
     return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
 }
 
-// Style sheets may read, import and include files of the style folder, and nothing else.
-bool inStyleFolder(const char *urlOrPath)
+// The resolved path of a file of the style folder that a URL or path names, or nothing:
+// style sheets may read, import and include files of the style folder, and nothing else.
+QString resolvedInStyleFolder(const char *urlOrPath)
 {
     if (g_state == nullptr)
-        return false;
+        return QString();
     const QString path = localPath(urlOrPath);
     if (path.isEmpty())
-        return false;
+        return QString();
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    return info.isFile() && canonical.startsWith(g_state->styleDir);
+    return info.isFile() && canonical.startsWith(g_state->styleDir) ? canonical : QString();
+}
+
+bool inStyleFolder(const char *urlOrPath)
+{
+    return !resolvedInStyleFolder(urlOrPath).isEmpty();
+}
+
+// Parses a checked file's bytes as libxslt's own loader parses the file, sharing its
+// dictionary; the URI stays the document's, for what it imports and includes.
+xmlDocPtr parseLoaded(const QByteArray &bytes, const xmlChar *uri, xmlDictPtr dict, int options)
+{
+    std::unique_ptr<xmlParserCtxt, ParserDeleter> context(
+        xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+    if (!context)
+        return nullptr;
+    if (dict != nullptr) {
+        if (context->dict != nullptr)
+            xmlDictFree(context->dict);
+        context->dict = dict;
+        xmlDictReference(dict);
+    }
+    xmlCtxtUseOptions(context.get(), options);
+    if (context->input != nullptr && context->input->filename == nullptr)
+        context->input->filename = reinterpret_cast<char *>(xmlStrdup(uri));
+    if (context->directory == nullptr)
+        context->directory = xmlParserGetDirectory(reinterpret_cast<const char *>(uri));
+    xmlParseDocument(context.get());
+    xmlDocPtr doc = context->myDoc;
+    context->myDoc = nullptr;
+    if (!context->wellFormed) {
+        xmlFreeDoc(doc);
+        return nullptr;
+    }
+    return doc;
 }
 
 xmlParserInputPtr guardedEntityLoader(const char *url, const char *id, xmlParserCtxtPtr context)
@@ -102,21 +140,26 @@ xmlParserInputPtr guardedEntityLoader(const char *url, const char *id, xmlParser
     });
 }
 
-xsltDocLoaderFunc g_libraryLoader = nullptr;
-
 // Documents and imported style sheets are parsed without entity substitution and without
 // loading a DTD, whatever libxslt asks for.
-xmlDocPtr guardedDocumentLoader(const xmlChar *uri, xmlDictPtr dict, int options, void *context,
-                                xsltLoadType type)
+xmlDocPtr guardedDocumentLoader(const xmlChar *uri, xmlDictPtr dict, int options, void *,
+                                xsltLoadType)
 {
     return guarded<xmlDocPtr>(nullptr, [&]() -> xmlDocPtr {
         const char *path = reinterpret_cast<const char *>(uri);
-        if (!inStyleFolder(path)) {
+        const QString resolved = resolvedInStyleFolder(path);
+        if (resolved.isEmpty()) {
+            noteRefusal(QStringLiteral("read the file %1").arg(localPath(path)));
+            return nullptr;
+        }
+        // Read by the path just checked, so that nothing swapped in since is followed.
+        QByteArray bytes;
+        if (readResolvedFile(resolved, &bytes) != 0 || bytes.size() > INT_MAX) {
             noteRefusal(QStringLiteral("read the file %1").arg(localPath(path)));
             return nullptr;
         }
         options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
-        return g_libraryLoader(uri, dict, options | XML_PARSE_NONET, context, type);
+        return parseLoaded(bytes, uri, dict, options | XML_PARSE_NONET);
     });
 }
 
@@ -170,8 +213,6 @@ LibraryGuard::LibraryGuard(RenderState *state) : m_prefs(newSecurityPrefs())
     xmlSetGenericErrorFunc(nullptr, collectMessage);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xsltSetGenericErrorFunc(nullptr, collectMessage);
-    if (g_libraryLoader == nullptr)
-        g_libraryLoader = xsltDocDefaultLoader;
     xsltSetLoaderFunc(guardedDocumentLoader);
     xsltSetDefaultSecurityPrefs(m_prefs.get());
 }
