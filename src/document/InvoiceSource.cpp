@@ -13,7 +13,7 @@ InvoiceSource readInvoiceSource(const QByteArray &bytes)
         for (const XmlNode::Attribute &attribute : instruction->attributes())
             source.hasHref |= attribute.name.compare(u"href", Qt::CaseInsensitive) == 0;
         source.href = instruction->readAttributeString(u"href");
-        source.styleSheetName = MyExtractFileName(source.href);
+        source.styleSheetName = styleSheetNameOf(source.document);
     }
     return source;
 }

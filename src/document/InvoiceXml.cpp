@@ -69,8 +69,9 @@ void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields,
             break;
         case FieldKind::Choice: {
             const QString name = fields.text(i);
-            parent->writeUnicodeString(
-                element, name == Texts::noSignature() ? QString() : Texts::signatureFolderReference() + name);
+            parent->writeUnicodeString(element, name == Texts::noSignature()
+                                                    ? QString()
+                                                    : Texts::signatureFolderReference() + name);
             break;
         }
         }
@@ -166,6 +167,13 @@ QString MyExtractFileName(const QString &fileName)
     return fileName.mid(std::max(slash, backslash) + 1);
 }
 
+QString styleSheetNameOf(const XmlDocument &document)
+{
+    const XmlNode *instruction = document.styleSheetNode();
+    return instruction != nullptr ? MyExtractFileName(instruction->readAttributeString(u"href"))
+                                  : QString();
+}
+
 XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate)
 {
     XmlDocument document = XmlDocument::createName(QStringLiteral("Invoice"));
@@ -196,7 +204,7 @@ void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
     if (const XmlNode *styleSheet = document.styleSheetNode()) {
         for (int i = 0; i < FieldCount; ++i) {
             if (table[i].place == FieldPlace::StyleHref)
-                fields.setText(i, MyExtractFileName(styleSheet->readAttributeString(u"href")));
+                fields.setText(i, styleSheetNameOf(document));
         }
     }
     const XmlNode *root = document.root();

@@ -19,6 +19,10 @@ void ReadMultiline(const XmlNode *parentNode, const QString &nodeName, QStringLi
 // The part after the last "/" or "\\"; the whole name when it holds neither.
 QString MyExtractFileName(const QString &fileName);
 
+// The style sheet an invoice document names: its xml-stylesheet instruction's href cut to a
+// bare name, as Open matches it and Show Invoice looks for it; empty without one.
+QString styleSheetNameOf(const XmlDocument &document);
+
 // The invoice file's document built from the fields; isTemplate empties InvoiceDate.
 XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate);
 // buildInvoiceDocument() written out as the file's bytes.

@@ -48,8 +48,8 @@ LoadedInvoice readInvoiceFile(const QString &path, const InvoiceFields &resetFie
         return loaded;
     }
 
-    const QString styleName =
-        MyExtractFileName(document.styleSheetNode()->readAttributeString(u"href"));
+    readInvoiceFields(document, loaded.fields);
+    const QString styleName = loaded.fields.text(indexOf(Field::O_Style));
     const int style = firstMatchingEntry(styleEntries, styleName);
     loaded.styleIndex = qMax(style, 0);
     if (style < 0)
@@ -58,7 +58,6 @@ LoadedInvoice readInvoiceFile(const QString &path, const InvoiceFields &resetFie
             QStringLiteral("The style sheet \"%1\" is not available. It was replaced by \"%2\".")
                 .arg(styleName, styleEntries.value(0))};
 
-    readInvoiceFields(document, loaded.fields);
     const QChar separator = localeDecimalSeparator();
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
