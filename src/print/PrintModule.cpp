@@ -23,7 +23,7 @@ QString printPdf(const QString &pdfPath, const QString &documentName, QWidget *p
         if (dialog.exec() != QDialog::Accepted)
             return QString();
     }
-    return tv::printPdfFile(pdfPath, printer);
+    return tv::submitPdf(pdfPath, tv::printJobFor(tv::printChoicesOf(printer), documentName));
 }
 
 } // namespace

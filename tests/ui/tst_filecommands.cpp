@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTest>
@@ -957,43 +958,55 @@ void TestFileCommands::exportPdfThroughTheWindow()
 void TestFileCommands::printFailuresThroughTheWindow_data()
 {
     QTest::addColumn<bool>("moduleThere");
-    QTest::addColumn<QByteArray>("engine");
-    QTest::addColumn<QString>("box");
-    QTest::newRow("the engine's PDF is unreadable")
-        << true << QByteArray("printf 'not a PDF' > \"$out\"\n")
-        << "The invoice could not be printed:\nThe PDF could not be read.";
-    QTest::newRow("no print module")
-        << false << QByteArray("printf '%%PDF-1' > \"$out\"\n")
-        << "The invoice could not be printed:\nPrinting is not available: ";
+    QTest::addColumn<QString>("outputFile"); // "Print to File" in the dialog; DIR: the folder
+    QTest::addColumn<QString>("box");        // empty: printed
+    QTest::newRow("printed to a file: the engine's PDF itself")
+        << true << "DIR/printed.pdf" << QString();
+    QTest::newRow("a file that cannot be written")
+        << true << "DIR/missing/printed.pdf"
+        << "The invoice could not be printed:\nThe PDF could not be written to "
+           "\"DIR/missing/printed.pdf\".";
+    QTest::newRow("no print module") << false << "DIR/printed.pdf"
+                                     << "The invoice could not be printed:\nPrinting is not "
+                                        "available: ";
 }
 
-// The module's reason reaches the window's warning; nothing is printed.
+// The module's reason reaches the window's warning; what is printed is the engine's PDF.
 void TestFileCommands::printFailuresThroughTheWindow()
 {
     QFETCH(bool, moduleThere);
-    QFETCH(QByteArray, engine);
+    QFETCH(QString, outputFile);
     QFETCH(QString, box);
+    outputFile.replace(QStringLiteral("DIR/"), m_folder->programDir());
+    box.replace(QStringLiteral("DIR/"), m_folder->programDir());
 
     Installation installation = m_folder->installation();
-    QVERIFY(useStandInPdfEngine(installation, m_folder->path(QStringLiteral("engine.sh")), engine));
+    QVERIFY(useStandInPdfEngine(installation, m_folder->path(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-1 made' > \"$out\"\n"));
     if (!moduleThere)
         installation.printModule = m_folder->path(QStringLiteral("no-such-module.so"));
     m_form->setInstallation(installation);
     QVERIFY(m_form->SaveXML(m_folder->dataDir() + "shown.xml", false));
     m_form->SetDateiName(QStringLiteral("shown.xml"));
     int asked = 0;
-    // The PDF is read before the printer starts: nothing reaches a printer.
-    m_form->setPrinterQuestion([&](QPrinter &) {
+    m_form->setPrinterQuestion([&](QPrinter &printer) {
         ++asked;
+        printer.setOutputFileName(outputFile);
         return true;
     });
 
     ScriptedMessages messages;
     QTest::keyClick(m_form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
 
+    QCOMPARE(asked, moduleThere ? 1 : 0);
+    if (box.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(readAll(outputFile), QByteArray("%PDF-1 made"));
+        return;
+    }
     QCOMPARE(messages.texts().size(), 1);
     QVERIFY2(messages.texts().first().startsWith(box), qPrintable(messages.texts().first()));
-    QCOMPARE(asked, moduleThere ? 1 : 0);
+    QVERIFY(!QFileInfo::exists(outputFile));
 }
 
 void TestFileCommands::f1InThePdfDialogs_data()
