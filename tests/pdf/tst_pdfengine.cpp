@@ -4,6 +4,7 @@
 #include "render/RenderJob.h"
 #include "support/ChildProcess.h"
 #include "support/PdfStandIn.h"
+#include "support/ProcessProbe.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -484,13 +485,8 @@ void TestPdfEngine::cancelEndsTheEngine()
     QVERIFY(result.value.isEmpty());
     QVERIFY(!job.isRunning());
     // The engine is gone: neither its id nor a reader of the fifo is left.
-    QCOMPARE(::kill(engine, 0), -1);
-    QCOMPARE(errno, ESRCH);
-    const int fd = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0)
-        ::close(fd);
-    QCOMPARE(fd, -1);
-    QCOMPARE(errno, ENXIO);
+    QVERIFY(processEnded(engine));
+    QVERIFY(nobodyReads(release));
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/WaitForJob.h"
 #include "render/RenderJob.h"
+#include "support/ProcessProbe.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -725,13 +726,8 @@ void TestRenderJob::cancelEndsTheWorker()
     QVERIFY(result.value.isEmpty());
     QVERIFY(!job.isRunning());
     // The worker is gone: neither its id nor a reader of the fifo is left.
-    QCOMPARE(::kill(worker, 0), -1);
-    QCOMPARE(errno, ESRCH);
-    const int fd = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0)
-        ::close(fd);
-    QCOMPARE(fd, -1);
-    QCOMPARE(errno, ENXIO);
+    QVERIFY(processEnded(worker));
+    QVERIFY(nobodyReads(release));
     QVERIFY(!folder.exists(QStringLiteral("out/a.html")));
     // Once is all.
     job.cancel();

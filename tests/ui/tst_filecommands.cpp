@@ -130,6 +130,30 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Runs what, once, as soon as the file appears: from inside a command's own wait, where a test
+// cannot block.
+class WhenFileAppears
+{
+public:
+    WhenFileAppears(QString path, std::function<void()> what)
+        : m_path(std::move(path)), m_what(std::move(what))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (!QFileInfo::exists(m_path))
+                return;
+            m_timer.stop();
+            m_what();
+        });
+        m_timer.start();
+    }
+
+private:
+    QString m_path;
+    std::function<void()> m_what;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestFileCommands : public QObject
@@ -883,13 +907,8 @@ void TestFileCommands::renderWaitsBusyAndEscCancels()
     OpenRecorder shell;
     QSignalSpy saves(m_form->findChild<QAction *>("M_Save"), &QAction::triggered);
     Qt::CursorShape during = Qt::ArrowCursor;
-    // Looks once the worker waits at the gate, from within the command's wait.
-    QTimer look;
-    look.setInterval(10);
-    QObject::connect(&look, &QTimer::timeout, m_form, [&] {
-        if (!QFileInfo::exists(started))
-            return;
-        look.stop();
+    // Looks once the stand-in waits at the gate, from within the command's wait.
+    WhenFileAppears look(started, [&] {
         if (QApplication::overrideCursor())
             during = QApplication::overrideCursor()->shape();
         // Neither a shortcut nor a click reaches the window meanwhile.
@@ -900,7 +919,6 @@ void TestFileCommands::renderWaitsBusyAndEscCancels()
         else
             gate.open();
     });
-    look.start();
     action("M_Show")->trigger();
 
     QCOMPARE(during, Qt::BusyCursor);
@@ -1091,13 +1109,8 @@ void TestFileCommands::pdfEngineWaitsBusyShowsStatusAndEscCancels()
     QSignalSpy saves(m_form->findChild<QAction *>("M_Save"), &QAction::triggered);
     Qt::CursorShape during = Qt::ArrowCursor;
     bool statusShown = false;
-    // Looks once the worker waits at the gate, from within the command's wait.
-    QTimer look;
-    look.setInterval(10);
-    QObject::connect(&look, &QTimer::timeout, m_form, [&] {
-        if (!QFileInfo::exists(started))
-            return;
-        look.stop();
+    // Looks once the stand-in waits at the gate, from within the command's wait.
+    WhenFileAppears look(started, [&] {
         if (QApplication::overrideCursor())
             during = QApplication::overrideCursor()->shape();
         const auto statusVisible = [] {
@@ -1114,7 +1127,6 @@ void TestFileCommands::pdfEngineWaitsBusyShowsStatusAndEscCancels()
         else
             gate.open();
     });
-    look.start();
     action("M_Print")->trigger();
 
     QCOMPARE(during, Qt::BusyCursor);
