@@ -438,21 +438,31 @@ void TestPdfEngine::floodOfWarningsIsNotKept()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Installation installation = pdfInstallation();
-    QVERIFY(useStandInPdfEngine(installation, dir.filePath(QStringLiteral("engine.sh")),
-                                "head -c 400000000 /dev/zero | tr '\\0' 'w' >&2\n"
-                                "printf '%%PDF-1' > \"$out\"\n"));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
     const PdfRequest request{
         dir.filePath(QStringLiteral("p.html")), dir.filePath(QStringLiteral("out")), {}};
-    const ChildProcess::Result result = ChildProcess::run({}, [&] {
-        const JobResult pdf = runJob(request, installation);
-        return QStringList{pdf.ok() ? QStringLiteral("made") : pdf.error};
-    });
-    QVERIFY2(result.ok(), qPrintable(result.problem));
-    QCOMPARE(result.lines, QStringList{"made"});
-    const long peakMb = result.maxRssKb / 1024;
-    QVERIFY2(peakMb < 200, qPrintable(QStringLiteral("%1 MB").arg(peakMb)));
+    // The peak memory of a PDF job in a process of its own, with that much on standard error.
+    const auto peakMb = [&](const QByteArray &warningBytes) -> long {
+        Installation installation = pdfInstallation();
+        if (!useStandInPdfEngine(installation, dir.filePath(QStringLiteral("engine.sh")),
+                                 "head -c " + warningBytes +
+                                     " /dev/zero | tr '\\0' 'w' >&2\n"
+                                     "printf '%%PDF-1' > \"$out\"\n"))
+            return -1;
+        const ChildProcess::Result result = ChildProcess::run({}, [&] {
+            const JobResult pdf = runJob(request, installation);
+            return QStringList{pdf.ok() ? QStringLiteral("made") : pdf.error};
+        });
+        if (!result.ok() || result.lines != QStringList{"made"})
+            return -1;
+        return result.maxRssKb / 1024;
+    };
+    const long quiet = peakMb("1000");
+    const long flooded = peakMb("400000000");
+    QVERIFY(quiet > 0 && flooded > 0);
+    // 400 MB of warnings held would show; the kept 128 KB do not.
+    QVERIFY2(flooded - quiet < 100,
+             qPrintable(QStringLiteral("%1 MB against %2 MB").arg(flooded).arg(quiet)));
 }
 
 void TestPdfEngine::cancelEndsTheEngine()
