@@ -458,10 +458,11 @@ void TestPdfEngine::floodOfWarningsIsNotKept()
         return result.maxRssKb / 1024;
     };
     const long quiet = peakMb("1000");
-    const long flooded = peakMb("400000000");
+    const long flooded = peakMb("600000000");
     QVERIFY(quiet > 0 && flooded > 0);
-    // 400 MB of warnings held would show; the kept 128 KB do not.
-    QVERIFY2(flooded - quiet < 100,
+    // 600 MB of warnings held would show; the kept 128 KB do not. The margin allows for the
+    // sanitizer build, whose freed memory stays in quarantine up to 256 MB.
+    QVERIFY2(flooded - quiet < 350,
              qPrintable(QStringLiteral("%1 MB against %2 MB").arg(flooded).arg(quiet)));
 }
 
