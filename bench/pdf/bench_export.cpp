@@ -10,10 +10,10 @@
 // engine as the command begins; the later ones find it waiting. Chromium gets a fresh profile
 // each time and no network use. Run a Release build; chromium must be installed.
 
-#include "InvoiceRenderer.h"
-#include "pdf/PdfEngine.h"
+#include "platform/Installation.h"
+#include "platform/WaitForJob.h"
+#include "render/RenderJob.h"
 #include "ui/TForm1.h"
-#include "Workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,20 +97,26 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the example files are missing\n");
         return 1;
     }
-    tv::setRenderWorkerPath(QStringLiteral(TALLYVANE_RENDER_WORKER));
-    tv::setPdfScriptPath(QStringLiteral(TALLYVANE_SOURCE_DIR "/src/pdf/tallyvane-pdf.py"));
+    tv::Installation installation = tv::Installation::fromProgramFile(root + "Tallyvane");
+    installation.renderWorker = QStringLiteral(TALLYVANE_RENDER_WORKER);
+    installation.pdfScript = QStringLiteral(TALLYVANE_SOURCE_DIR "/src/pdf/tallyvane-pdf.py");
 
     const QString signature = QStringLiteral("example-signature.png");
     // Chromium prints the page the program renders.
-    const tv::RenderResult page = tv::renderInvoice(root + "Data/Example.xml", root + "Styles/",
-                                                    root + "chromium", {signature});
-    if (!page.ok) {
+    tv::RenderRequest request;
+    request.invoicePath = root + "Data/Example.xml";
+    request.styleDir = installation.styleDir;
+    request.outputDir = root + "chromium";
+    request.signatureNames = {signature};
+    tv::RenderJob render(request, installation);
+    const tv::JobResult page = tv::waitForJob(render);
+    if (!page.ok()) {
         std::fprintf(stderr, "render: %s\n", qPrintable(page.error));
         return 1;
     }
 
     tv::TForm1 form;
-    form.setWorkspace(tv::Workspace::fromProgramFile(root + "Tallyvane"));
+    form.setInstallation(installation);
     form.O_Style()->addItems({QStringLiteral("Standard.xsl")});
     form.I_Signature()->addItems({QStringLiteral("<no signature>"), signature});
     // The saved file is what gets exported; the editors need only its name.
@@ -148,7 +154,7 @@ int main(int argc, char **argv)
                        QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--disable-gpu"),
                        QStringLiteral("--user-data-dir=") + root + "chromium/profile",
                        QStringLiteral("--print-to-pdf=") + chromiumPdf,
-                       QStringLiteral("file://") + page.htmlPath});
+                       QStringLiteral("file://") + page.value});
         browser.waitForFinished(120'000);
         chrome << clock.nsecsElapsed() / 1e9;
         if (!isPdf(chromiumPdf)) {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -166,7 +167,9 @@ std::optional<QString> FileCommands::renderSaved(const QString &failureText)
     RenderJob job(request, m_installation, &m_renderEngine);
     const JobResult page = m_window.waitFor(job, CommandWindow::Wait::Page);
     // Ready for the next page: the worker starts and loads while the user reads this one.
-    m_renderEngine.prepare();
+    // Started from the event loop, once this page has been handed over: starting a process
+    // takes a millisecond or more that the page need not wait for.
+    QTimer::singleShot(0, &m_renderEngine, [this] { m_renderEngine.prepare(); });
     // The user pressed Esc; they know.
     if (page.status == JobStatus::Cancelled)
         return std::nullopt;
