@@ -542,22 +542,14 @@ void TestFileCommandsLogic::exportPdfTargetFaults()
     QTemporaryDir made;
     QVERIFY(made.isValid());
     QVERIFY(setMode(made.path(), 0777));
-    // The page and the PDF are made before the fault: the worker stands in with a page of
-    // four bytes, and the engine's PDF, larger than the size limit below, is linked into place
-    // (copied where the link is not allowed), so that neither writes under the limit.
+    // The page and the PDF are made before the fault; the child starts no process of its
+    // own (no engine to prepare, the jobs' results handed back as made).
     const QString madePdf = made.filePath(QStringLiteral("made.pdf"));
     QVERIFY(writeFile(madePdf, "%PDF-1.7\n" + QByteArray(4000, 'x')));
-    bench.installation.renderWorker = made.filePath(QStringLiteral("worker.sh"));
-    QVERIFY(writeFile(bench.installation.renderWorker,
-                      "#!/bin/sh\nIFS= read -r request\n"
-                      "page=$(printf '%s\\n' \"$request\" | sed -n "
-                      "'s/.*\"page\":\"\\([^\"]*\\)\".*/\\1/p')\n"
-                      "printf '<p/>' > \"$page\"\n"));
-    QVERIFY(setMode(bench.installation.renderWorker, 0755));
-    QVERIFY(useStandInPdfEngine(bench.installation, made.filePath(QStringLiteral("engine.sh")),
-                                "ln '" + madePdf.toUtf8() + "' \"$out\" 2>/dev/null || cp '" +
-                                    madePdf.toUtf8() + "' \"$out\"\n"));
-    QVERIFY(setMode(made.filePath(QStringLiteral("engine.sh")), 0755));
+    QVERIFY(setMode(madePdf, 0666));
+    bench.installation.python.clear();
+    bench.window.cannedResults = {JobResult::done(made.filePath(QStringLiteral("shown.html"))),
+                                  JobResult::done(madePdf)};
     bench.window.pdfName = [](const QString &proposed) { return proposed; };
 
     ChildProcess::Options options;

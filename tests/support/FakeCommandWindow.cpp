@@ -33,6 +33,8 @@ std::optional<QString> FakeCommandWindow::askPdfName(const QString &proposed)
 JobResult FakeCommandWindow::waitFor(ProcessJob &job, Wait wait)
 {
     waits.append(wait);
+    if (!cannedResults.isEmpty())
+        return cannedResults.takeFirst();
     return waitForJob(job, [&] {
         if (whileWaiting)
             whileWaiting(job);

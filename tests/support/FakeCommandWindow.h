@@ -34,6 +34,9 @@ public:
     Question saveName;
     Question loadName;
     Question pdfName;
+    // Handed back in turn instead of running the jobs, which are then never started: for
+    // tests in a forked child, where no process should be started.
+    QList<JobResult> cannedResults;
     // Runs once the job is under way, before the wait (e.g. to cancel it).
     std::function<void(ProcessJob &job)> whileWaiting;
     // Prints; none: printing succeeds.
