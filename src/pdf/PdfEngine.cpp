@@ -5,9 +5,13 @@
 namespace tv {
 namespace {
 
-QString keyOf(const PdfLimits &limits)
+// A waiting engine serves a job only when it is the same script with the same limits.
+QString keyOf(const Installation &installation, const PdfLimits &limits)
 {
-    return QStringLiteral("%1/%2").arg(limits.memoryBytes).arg(limits.cpuSeconds);
+    return QStringLiteral("%1/%2 %3 %4")
+        .arg(limits.memoryBytes)
+        .arg(limits.cpuSeconds)
+        .arg(installation.python, installation.pdfScript);
 }
 
 } // namespace
@@ -43,14 +47,14 @@ PdfEngine::PdfEngine(const Installation &installation, QObject *parent)
 void PdfEngine::prepare()
 {
     const PdfLimits limits;
-    prepareProcess(keyOf(limits), [this, limits](QObject *parent) {
+    prepareProcess(keyOf(m_installation, limits), [this, limits](QObject *parent) {
         return startPdfEngineProcess(m_installation, limits, parent);
     });
 }
 
 QProcess *PdfEngine::take(const PdfLimits &limits)
 {
-    return takeProcess(keyOf(limits));
+    return takeProcess(keyOf(m_installation, limits));
 }
 
 } // namespace tv

@@ -34,12 +34,14 @@ QString pageText(long long bytes)
     return amountOf(bytes, "byte", "bytes");
 }
 
-QString keyOf(const RenderLimits &limits)
+// A waiting worker serves a job only when it is the same program with the same limits.
+QString keyOf(const Installation &installation, const RenderLimits &limits)
 {
-    return QStringLiteral("%1/%2/%3")
+    return QStringLiteral("%1/%2/%3 %4")
         .arg(limits.memoryBytes)
         .arg(limits.cpuSeconds)
-        .arg(limits.pageBytes);
+        .arg(limits.pageBytes)
+        .arg(installation.renderWorker);
 }
 
 } // namespace
@@ -66,14 +68,14 @@ RenderEngine::RenderEngine(const Installation &installation, QObject *parent)
 void RenderEngine::prepare()
 {
     const RenderLimits limits;
-    prepareProcess(keyOf(limits), [this, limits](QObject *parent) {
+    prepareProcess(keyOf(m_installation, limits), [this, limits](QObject *parent) {
         return startRenderWorker(m_installation, limits, parent);
     });
 }
 
 QProcess *RenderEngine::take(const RenderLimits &limits)
 {
-    return takeProcess(keyOf(limits));
+    return takeProcess(keyOf(m_installation, limits));
 }
 
 RenderJob::RenderJob(RenderRequest request, const Installation &installation, RenderEngine *engine,

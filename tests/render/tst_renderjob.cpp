@@ -204,6 +204,7 @@ private slots:
     void workerAnswers();
     void waitingWorkerTakesTheNextJob_data();
     void waitingWorkerTakesTheNextJob();
+    void waitingWorkerOfAnotherProgramIsNotUsed();
     void engineEndsItsWaitingWorker();
 };
 
@@ -880,6 +881,29 @@ void TestRenderJob::waitingWorkerTakesTheNextJob()
     QCOMPARE(readFile(result.value), arguments);
     QCOMPARE(folder.read(QStringLiteral("starts")).count("started"), starts);
     QVERIFY(!engine.isWaiting());
+}
+
+// A worker started for one program file does not serve a job for another.
+void TestRenderJob::waitingWorkerOfAnotherProgramIsNotUsed()
+{
+    TempProgramFolder folder;
+    Installation installation = folder.installation();
+    QVERIFY(useStandInWorker(installation, folder, "printf 'first' > \"$page\""));
+    const QString first = installation.renderWorker;
+    QVERIFY(QFile::rename(first, folder.path(QStringLiteral("bin/first"))));
+    installation.renderWorker = folder.path(QStringLiteral("bin/first"));
+    const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
+    QVERIFY(QDir().mkpath(folder.path(QStringLiteral("out"))));
+
+    RenderEngine engine(installation);
+    engine.prepare();
+    QVERIFY(engine.isWaiting());
+    QVERIFY(useStandInWorker(installation, folder, "printf 'second' > \"$page\""));
+    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+                  installation, &engine);
+    const JobResult result = waitForJob(job);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(readFile(result.value), QByteArray("second"));
 }
 
 void TestRenderJob::engineEndsItsWaitingWorker()
