@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace tv {
 namespace {
@@ -54,29 +55,34 @@ private:
 
 JobResult waitWhileBusy(ProcessJob &job, CommandWindow::Wait wait)
 {
-    // A PDF takes a second or more: after a moment the user is told what runs.
-    QProgressDialog status(QStringLiteral("Making the PDF... (Esc cancels)"), QString(), 0, 0,
-                           QApplication::activeWindow());
-    status.setWindowTitle(Texts::applicationTitle());
-    status.setMinimumDuration(0);
-    status.reset();
-    status.hide();
+    // A PDF takes a second or more: after a moment the user is told what runs. A page comes
+    // at once and needs no status.
+    std::optional<QProgressDialog> status;
     QTimer showStatus;
-    showStatus.setSingleShot(true);
-    QObject::connect(&showStatus, &QTimer::timeout, &status, [&status] { status.show(); });
+    if (wait == CommandWindow::Wait::Pdf) {
+        status.emplace(QStringLiteral("Making the PDF... (Esc cancels)"), QString(), 0, 0,
+                       QApplication::activeWindow());
+        status->setWindowTitle(Texts::applicationTitle());
+        status->setMinimumDuration(0);
+        status->reset();
+        status->hide();
+        showStatus.setSingleShot(true);
+        QObject::connect(&showStatus, &QTimer::timeout, &*status, [&status] { status->show(); });
+    }
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
     JobResult result;
     {
         BusyInput input([&job] { job.cancel(); });
         result = waitForJob(job, [&] {
-            if (wait == CommandWindow::Wait::Pdf)
+            if (status)
                 showStatus.start(300);
         });
     }
     QApplication::restoreOverrideCursor();
     showStatus.stop();
-    status.hide();
+    if (status)
+        status->hide();
     return result;
 }
 
