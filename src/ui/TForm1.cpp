@@ -11,6 +11,7 @@
 #include "ui/BusyWait.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MemoText.h"
+#include "ui/MenuShortcutsFirst.h"
 #include "ui/TAbout.h"
 #include "ui/TLoadMe.h"
 #include "ui/TSaveMe.h"
@@ -217,6 +218,8 @@ void TForm1::createMenu()
     m_hilfe->setObjectName(QStringLiteral("M_Hilfe"));
     addMenuItem(m_hilfe, "M_Help", QStringLiteral("&Help"), &TForm1::M_HelpClick);
     addMenuItem(m_hilfe, "M_About", QStringLiteral("&About"), &TForm1::M_AboutClick);
+
+    new MenuShortcutsFirst(m_mainMenu);
 }
 
 void TForm1::ClearAll()
