@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <limits>
@@ -43,6 +45,8 @@ namespace {
 constexpr int ClientWidth = 497;
 constexpr int ClientHeight = 500;
 constexpr int MainHelpContext = 100;
+constexpr int PdfDialogWidth = 780;
+constexpr int PdfDialogHeight = 460;
 
 QString multilineMark()
 {
@@ -400,6 +404,14 @@ std::optional<QString> TForm1::askPdfName(const QString &proposed)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
+    // Qt's default size cuts the list's columns off before the date.
+    dialog.resize(PdfDialogWidth, PdfDialogHeight);
+    if (auto *list = dialog.findChild<QTreeView *>()) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -520,6 +532,14 @@ bool TForm1::I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event)
     if (event->modifiers() & Qt::ControlModifier)
         sender->insertPlainText(QStringLiteral("\n"));
     return true;
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The focus starts on the page tabs; without this mark the style draws it only after a
+    // Tab key, and typing would seem to go nowhere.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -1,5 +1,5 @@
-#include "support/BeepCounter.h"
 #include "document/FieldTable.h"
+#include "support/BeepCounter.h"
 #include "support/MockClock.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,9 +20,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTreeView>
 #include <QWindow>
 
 using namespace tv;
@@ -121,6 +125,8 @@ private slots:
     void shortcutsWorkFromEveryPage_data();
     void shortcutsWorkFromEveryPage();
     void labelDecoration();
+    void focusOnTheTabsShows();
+    void pdfDialogShowsEveryColumn();
 
     void memoLines_data();
     void memoLines();
@@ -201,6 +207,47 @@ void TestMainWindow::window()
         QCOMPARE(pages->tabText(i), captions.at(i));
     }
     QCOMPARE(pages->currentIndex(), 0);
+}
+
+void TestMainWindow::focusOnTheTabsShows()
+{
+    // The style draws a focus frame only in a window marked as reached by keys; without it
+    // the tabs hold the focus unseen and the first typed keys seem lost.
+    auto *pages = child<QTabWidget>("PageControl1");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pages->tabBar()));
+    QVERIFY(m_form->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+void TestMainWindow::pdfDialogShowsEveryColumn()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile pdf(folder.filePath(QStringLiteral("2026-014 Quillfeather Garden Supplies.pdf")));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+
+    bool checked = false;
+    ModalDialogs dialogs;
+    dialogs.queue([&checked](QDialog *dialog) {
+        auto *list = dialog->findChild<QTreeView *>();
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+        const QHeaderView *header = list->header();
+        QCOMPARE(header->count(), 4); // name, size, type, date
+        // Asked as a plain item view: the tree view keeps the measure to itself.
+        const QAbstractItemView *view = list;
+        for (int column = 0; column < header->count(); ++column) {
+            QVERIFY2(header->sectionSize(column) >= view->sizeHintForColumn(column),
+                     qPrintable(QStringLiteral("column %1 is cut").arg(column)));
+        }
+        QVERIFY(header->sectionViewportPosition(3) + header->sectionSize(3) <=
+                list->viewport()->width());
+        checked = true;
+        dialog->reject();
+    });
+    QCOMPARE(m_form->askPdfName(folder.filePath(QStringLiteral("new.pdf"))), std::nullopt);
+    QVERIFY(checked);
+    QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("ExportPdf")});
 }
 
 void TestMainWindow::controls_data()
