@@ -530,6 +530,7 @@ void TestFileCommands::showInvoice_data()
 {
     QTest::addColumn<QString>("style"); // the style sheet of the saved file "shown.xml"
     QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("number"); // I_InvoiceNumber at the command; "R-1" was saved
     QTest::addColumn<QList<MessageResult>>("answers");
     QTest::addColumn<QString>("typed"); // in the save dialog; empty: no dialog
     QTest::addColumn<QStringList>("boxes");
@@ -539,14 +540,16 @@ void TestFileCommands::showInvoice_data()
     QTest::addColumn<bool>("dataFolder"); // false: Data/ goes after "shown.xml" was saved
 
     const QList<MessageResult> none;
-    QTest::newRow("with a name: the file as last saved, nothing saved")
+    QTest::newRow("with a name, unchanged since the save: the file, nothing saved")
         << "Standard.xsl"
-        << "shown.xml" << none << "" << QStringList() << "shown.xml"
+        << "shown.xml"
+        << "R-1" << none << "" << QStringList() << "shown.xml"
         << ""
         << "R-1" << true;
     QTest::newRow("with a name, its style sheet missing: warning, nothing opened")
         << "Blue.xsl"
-        << "shown.xml" << none << ""
+        << "shown.xml"
+        << "R-1" << none << ""
         << QStringList{"The invoice could not be displayed:\nThe style sheet \"Blue.xsl\" was not "
                        "found in the style sheet folder."}
         << "shown.xml"
@@ -554,7 +557,8 @@ void TestFileCommands::showInvoice_data()
         << "" << true;
     QTest::newRow("with the name of a file never written: warning, nothing opened")
         << "Standard.xsl"
-        << "never.xml" << none << ""
+        << "never.xml"
+        << "R-1" << none << ""
         << QStringList{"The invoice could not be displayed:\nThe invoice file \"never.xml\" "
                        "cannot be read: No such file or directory."}
         << "never.xml"
@@ -562,13 +566,15 @@ void TestFileCommands::showInvoice_data()
         << "" << true;
     QTest::newRow("without a name, Yes, dialog ended with Esc: nothing")
         << "Standard.xsl"
-        << "" << QList<MessageResult>{MessageResult::Yes} << escape << QStringList{showQuestion}
+        << ""
+        << "R-2" << QList<MessageResult>{MessageResult::Yes} << escape << QStringList{showQuestion}
         << ""
         << ""
         << "" << true;
     QTest::newRow("without a name, Yes, OK: saved, named, then shown with the edits")
         << "Standard.xsl"
-        << "" << QList<MessageResult>{MessageResult::Yes} << "fresh" << QStringList{showQuestion}
+        << ""
+        << "R-2" << QList<MessageResult>{MessageResult::Yes} << "fresh" << QStringList{showQuestion}
         << "fresh.xml"
         << "fresh.xml"
         << "R-2" << true;
@@ -578,6 +584,7 @@ void TestFileCommands::showInvoice()
 {
     QFETCH(QString, style);
     QFETCH(QString, before);
+    QFETCH(QString, number);
     QFETCH(QList<MessageResult>, answers);
     QFETCH(QString, typed);
     QFETCH(QStringList, boxes);
@@ -591,7 +598,7 @@ void TestFileCommands::showInvoice()
     m_form->SaveXML(m_folder->dataDir() + "shown.xml", false);
     const QByteArray saved = m_folder->readData(QStringLiteral("shown.xml"));
     QVERIFY(saved.contains("<InvoiceNumber>R-1</InvoiceNumber>"));
-    setText(Field::I_InvoiceNumber, QStringLiteral("R-2"));
+    setText(Field::I_InvoiceNumber, number);
     if (!dataFolder)
         QVERIFY(QDir(m_folder->dataDir()).removeRecursively());
     m_form->SetDateiName(before);
