@@ -174,6 +174,8 @@ private slots:
     void saveWithName();
     void showInvoice_data();
     void showInvoice();
+    void closingAsksAboutUnsavedChanges_data();
+    void closingAsksAboutUnsavedChanges();
 
     void saveAndLoadGiveEveryFieldBack();
     void longNameIsSavedAsTwoElements();
@@ -654,6 +656,100 @@ void TestFileCommands::showInvoice()
     QVERIFY2(!html.contains(page == "R-1" ? "R-2" : "R-1"), html.constData());
     const QByteArray base = "<base href=\"file://" + m_folder->dataDir().toUtf8() + "\">";
     QVERIFY2(html.contains(base), html.constData());
+}
+
+void TestFileCommands::closingAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<QString>("document"); // the name a.xml is opened under; empty: none
+    QTest::addColumn<QString>("keys");     // typed after the invoice number "17"
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QString>("typed"); // in the save dialog; empty: no dialog
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("written"); // the file holding "179" afterwards; empty: none
+
+    const QList<MessageResult> none;
+    const QList<MessageResult> yes{MessageResult::Yes};
+    const QString changes = QStringLiteral("Save the changes to \"a.xml\"?");
+    const QString newInvoice = QStringLiteral("Save the new invoice?");
+
+    QTest::newRow("unchanged: closes, nothing asked")
+        << "a.xml"
+        << "" << none << "" << QStringList() << true << "";
+    QTest::newRow("a digit typed and deleted again: closes, nothing asked")
+        << "a.xml"
+        << "9\b" << none << "" << QStringList() << true << "";
+    QTest::newRow("changed, Yes: saved, closes")
+        << "a.xml"
+        << "9" << yes << "" << QStringList{changes} << true << "a.xml";
+    QTest::newRow("changed, No: closes, nothing saved")
+        << "a.xml"
+        << "9" << QList<MessageResult>{MessageResult::No} << "" << QStringList{changes} << true
+        << "";
+    QTest::newRow("changed, Cancel: stays open, nothing saved")
+        << "a.xml"
+        << "9" << QList<MessageResult>{MessageResult::Cancel} << "" << QStringList{changes} << false
+        << "";
+    QTest::newRow("new invoice changed, Yes, named in the save dialog: saved, closes")
+        << ""
+        << "9" << yes << "fresh" << QStringList{newInvoice} << true << "fresh.xml";
+    QTest::newRow("new invoice changed, Yes, save dialog ended with Esc: stays open")
+        << ""
+        << "9" << yes << escape << QStringList{newInvoice} << false << "";
+}
+
+// Closing the window through its close event, with edits typed into the real editors.
+void TestFileCommands::closingAsksAboutUnsavedChanges()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, keys);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, closed);
+    QFETCH(QString, written);
+
+    const QString path = m_folder->copyToData(fixture(QStringLiteral("full.xml")), "a.xml");
+    const QByteArray original = m_folder->readData(QStringLiteral("a.xml"));
+    m_form->LoadXML(path);
+    m_form->SetDateiName(document);
+    QCOMPARE(text(Field::I_InvoiceNumber), QStringLiteral("17"));
+    auto *number = qobject_cast<QLineEdit *>(m_form->editor(indexOf(Field::I_InvoiceNumber)));
+    QTest::keyClick(number, Qt::Key_End);
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(number, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(number, QString(key));
+    }
+
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    ModalDialogs dialogs;
+    QString proposed;
+    if (!typed.isEmpty())
+        dialogs.queue(typeName(typed, &proposed));
+    QSignalSpy ended(m_form, &TForm1::closed);
+    m_form->close();
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QCOMPARE(dialogs.shown(), typed.isEmpty() ? QStringList() : QStringList{"SaveMe"});
+    QVERIFY(!dialogs.faulty());
+    QCOMPARE(ended.count(), closed ? 1 : 0);
+    QCOMPARE(m_form->isVisible(), !closed);
+    if (!closed)
+        QCOMPARE(text(Field::I_InvoiceNumber), QStringLiteral("179"));
+
+    QStringList files{"a.xml"};
+    if (!written.isEmpty() && written != "a.xml")
+        files.append(written);
+    QCOMPARE(dataFiles(*m_folder), files);
+    if (written != "a.xml")
+        QCOMPARE(m_folder->readData(QStringLiteral("a.xml")), original);
+    if (!written.isEmpty())
+        QVERIFY(m_folder->readData(written).contains("<InvoiceNumber>179</InvoiceNumber>"));
 }
 
 void TestFileCommands::saveAndLoadGiveEveryFieldBack()
