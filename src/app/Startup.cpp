@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 
 #include <csignal>
 #include <new>
@@ -45,12 +44,7 @@ void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &resu
 
     form.decorateLabels();
 
-    // The start document serves as a template: it is loaded but not named.
-    const QString startDocument = workspace.dataDir + Texts::templateFileName();
-    if (QFileInfo(startDocument).isFile())
-        form.LoadXML(startDocument);
-    else
-        form.ClearAll();
+    form.commands().loadStartDocument();
 }
 
 } // namespace

@@ -41,7 +41,7 @@ bool confirmed(const QString &question)
 
 FileCommands::FileCommands(InvoiceEditors &editors, CommandWindow &window,
                            const Installation &installation)
-    : m_editors(editors), m_window(window), m_installation(installation),
+    : m_editors(editors), m_window(window), m_installation(installation), m_savedState(editors),
       m_renderEngine(installation), m_pdfEngine(installation)
 {
 }
@@ -67,13 +67,23 @@ bool FileCommands::load(const QString &path)
     const int styleField = indexOf(Field::O_Style);
     const int signatureField = indexOf(Field::I_Signature);
     m_editors.ClearAll();
-    const LoadedInvoice loaded =
-        readInvoiceFile(path, fieldsFromEditors(m_editors), m_editors.choiceEntries(styleField),
-                        m_editors.choiceEntries(signatureField));
+    std::optional<LoadedInvoice> read;
+    try {
+        read =
+            readInvoiceFile(path, fieldsFromEditors(m_editors), m_editors.choiceEntries(styleField),
+                            m_editors.choiceEntries(signatureField));
+    } catch (...) {
+        // The reader's error ends the command with every field reset; the edits before it are
+        // gone, and the reset fields are what the window holds now.
+        m_savedState.take();
+        throw;
+    }
+    const LoadedInvoice &loaded = *read;
     if (loaded.failure) {
         show(*loaded.failure);
         m_editors.ClearAll();
         m_editors.moveCaretToStart(nameField);
+        m_savedState.take();
         return false;
     }
     // The style-sheet notice comes while every other field is still reset.
@@ -86,19 +96,84 @@ bool FileCommands::load(const QString &path)
     if (loaded.signatureNotice)
         show(*loaded.signatureNotice);
     m_editors.moveCaretToStart(nameField);
+    m_savedState.take();
     return true;
 }
 
 bool FileCommands::save(const QString &path, bool isTemplate)
 {
     const int error = saveInvoice(fieldsFromEditors(m_editors), path, isTemplate);
-    if (error != 0)
+    if (error != 0) {
         showMessage(MessageKind::Warning, saveFailedText(error));
-    return error == 0;
+        return false;
+    }
+    m_savedState.take();
+    return true;
+}
+
+void FileCommands::loadStartDocument()
+{
+    // The start document serves as a template: it is loaded but not named.
+    const QString path = pathOf(Texts::templateFileName());
+    if (QFileInfo(path).isFile()) {
+        load(path);
+        return;
+    }
+    m_editors.ClearAll();
+    m_savedState.take();
+}
+
+bool FileCommands::askToSaveChanges()
+{
+    if (!m_savedState.differs())
+        return true;
+    const QString name = m_editors.DateiName();
+    const QString question = name.isEmpty()
+                                 ? QStringLiteral("Save the new invoice?")
+                                 : QStringLiteral("Save the changes to \"%1\"?").arg(name);
+    switch (showMessage(MessageKind::Confirmation, question, MessageButtons::YesNoCancel)) {
+    case MessageResult::Yes:
+        // A save the user stopped, or one that failed, keeps the edits in the window.
+        return save();
+    case MessageResult::No:
+        return true;
+    case MessageResult::Ok:
+    case MessageResult::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool FileCommands::saveBeforeOutput()
+{
+    // An unnamed invoice is saved whatever its changes, and its own question covers them: one
+    // question, never two.
+    if (m_editors.DateiName().isEmpty()) {
+        if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
+                                      "you want to save the file?")))
+            return false;
+        const std::optional<QString> name = m_window.askSaveName(QString());
+        if (!name)
+            return false;
+        m_editors.SetDateiName(*name);
+        // The save warning already told the user; a page of an unsaved invoice would not
+        // show what they see.
+        return save(pathOf(*name), false);
+    }
+    if (!m_savedState.differs())
+        return true;
+    // No "No": the file as last saved is not what the window shows, so it does not leave.
+    if (showMessage(MessageKind::Confirmation,
+                    QStringLiteral("The invoice has changes that are not saved. Save them first?"),
+                    MessageButtons::YesCancel) != MessageResult::Yes)
+        return false;
+    return save();
 }
 
 void FileCommands::open()
 {
+    if (!askToSaveChanges())
+        return;
     const std::optional<QString> name = m_window.askLoadName(m_editors.DateiName());
     if (!name)
         return;
@@ -114,49 +189,33 @@ void FileCommands::open()
     m_editors.SetDateiName(*name);
 }
 
-void FileCommands::save()
+bool FileCommands::save()
 {
     const QString name = m_editors.DateiName();
-    if (name.isEmpty()) {
-        saveAs();
-        return;
-    }
+    if (name.isEmpty())
+        return saveAs();
     // Exactly the template's name; "default.xml" is an ordinary document.
-    if (name == Texts::templateFileName()) {
-        saveDefault();
-        return;
-    }
-    save(pathOf(name), false);
+    if (name == Texts::templateFileName())
+        return saveDefault();
+    return save(pathOf(name), false);
 }
 
-void FileCommands::saveAs()
+bool FileCommands::saveAs()
 {
     const std::optional<QString> name = m_window.askSaveName(m_editors.DateiName());
     if (!name)
-        return;
+        return false;
     // The title names the chosen file whatever the save's outcome.
     m_editors.SetDateiName(*name);
-    save(pathOf(*name), false);
+    return save(pathOf(*name), false);
 }
 
 std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 {
-    if (m_editors.DateiName().isEmpty()) {
-        if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
-                                      "you want to save the file?")))
-            return std::nullopt;
-        const std::optional<QString> name = m_window.askSaveName(QString());
-        if (!name)
-            return std::nullopt;
-        m_editors.SetDateiName(*name);
-        // The save warning already told the user; a page of an unsaved invoice would not
-        // show what they see.
-        if (!save(pathOf(*name), false))
-            return std::nullopt;
-    }
+    if (!saveBeforeOutput())
+        return std::nullopt;
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
-    // rendered here. Edits since the last save are not in it; the invoice file itself is only
-    // read.
+    // rendered here; the invoice file itself is only read.
     RenderRequest request;
     request.invoicePath = pathOf(m_editors.DateiName());
     request.styleDir = m_installation.styleDir;
@@ -261,16 +320,18 @@ void FileCommands::print()
 
 void FileCommands::loadDefault()
 {
+    if (!askToSaveChanges())
+        return;
     // The loader leaves the document without a name, and so it stays.
     load(pathOf(Texts::templateFileName()));
 }
 
-void FileCommands::saveDefault()
+bool FileCommands::saveDefault()
 {
     if (!confirmed(QStringLiteral("Do you want to save the data as default?")))
-        return;
+        return false;
     m_editors.SetDateiName(Texts::templateFileName());
-    save(pathOf(Texts::templateFileName()), true);
+    return save(pathOf(Texts::templateFileName()), true);
 }
 
 void FileCommands::resetAll()
@@ -280,8 +341,11 @@ void FileCommands::resetAll()
                        "values can be retrieved by loading the default values in the menu "
                        "\"%1/%2\".")
             .arg(m_window.fileMenuCaption(), m_window.loadDefaultCaption());
-    if (confirmed(question))
-        m_editors.ClearAll();
+    // Its own question says what is lost; it asks nothing about saving.
+    if (!confirmed(question))
+        return;
+    m_editors.ClearAll();
+    m_savedState.take();
 }
 
 } // namespace tv

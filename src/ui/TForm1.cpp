@@ -544,6 +544,14 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // Closing ends the program: unsaved changes are saved or given up first, as the user
+    // answers; Cancel, or an error on the way, keeps the window open.
+    bool mayClose = false;
+    runCommand([&] { mayClose = m_commands.askToSaveChanges(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();
