@@ -175,6 +175,8 @@
       .recipient.lines8 { top: 8.7mm; }
       .recipient.lines9 { top: 6.9mm; line-height: 4.2mm; }
       .recipient div { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+      /* The window holds nine; the program refuses to print an address of more. */
+      .recipient div:nth-child(n+10) { display: none; }
       .recipient .long { font-size: 9pt; }
       .recipient .longer { font-size: 8pt; }
       /* Up to the right margin, as the text below; a long value wraps. */
