@@ -186,6 +186,7 @@
       .information table { border-collapse: collapse; }
       .information td { padding: 0 0 0.6mm 0; vertical-align: top; overflow-wrap: anywhere; }
       .information td.label { color: #555555; padding-right: 3mm; white-space: nowrap; }
+      .information td.long { font-size: 8pt; }
       .mark { display: none; }
       table.flow { width: 100%; border-collapse: collapse; }
       table.flow > * > tr > td { padding: 0 20mm 0 25mm; }
@@ -492,30 +493,37 @@
       <xsl:if test="normalize-space(concat(InvoiceNumber, InvoiceDate, $customer/ATU, $me/Email, $me/Phone, $me/Fax, $me/Mobile)) != ''">
         <table>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.number"/>
             <xsl:with-param name="value" select="InvoiceNumber"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.date"/>
             <xsl:with-param name="value" select="InvoiceDate"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.customerVat"/>
             <xsl:with-param name="value" select="$customer/ATU"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.email"/>
             <xsl:with-param name="value" select="$me/Email"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.phone"/>
             <xsl:with-param name="value" select="$me/Phone"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.fax"/>
             <xsl:with-param name="value" select="$me/Fax"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.mobile"/>
             <xsl:with-param name="value" select="$me/Mobile"/>
           </xsl:call-template>
@@ -756,14 +764,22 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- A table row "label  value", or nothing when the value is empty. -->
+  <!-- A table row "label  value", or nothing when the value is empty; shrink: a long value
+       is set smaller. -->
   <xsl:template name="row">
     <xsl:param name="label"/>
     <xsl:param name="value"/>
+    <xsl:param name="shrink" select="false()"/>
     <xsl:if test="normalize-space($value) != ''">
       <tr>
         <td class="label"><xsl:value-of select="$label"/></td>
-        <td><xsl:value-of select="$value"/></td>
+        <td>
+          <!-- Set smaller from about the length that fills the information block's column. -->
+          <xsl:if test="$shrink and string-length(normalize-space($value)) > 20">
+            <xsl:attribute name="class">long</xsl:attribute>
+          </xsl:if>
+          <xsl:value-of select="$value"/>
+        </td>
       </tr>
     </xsl:if>
   </xsl:template>
