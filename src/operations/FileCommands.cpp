@@ -1,5 +1,6 @@
 #include "operations/FileCommands.h"
 
+#include "document/AddressLines.h"
 #include "document/AmountRules.h"
 #include "document/FieldTable.h"
 #include "document/SaveName.h"
@@ -210,6 +211,21 @@ bool FileCommands::saveAs()
     return save(pathOf(*name), false);
 }
 
+bool FileCommands::addressFitsWindow()
+{
+    const AddressLines address(fieldsFromEditors(m_editors));
+    if (address.fit())
+        return true;
+    showMessage(MessageKind::Warning,
+                QStringLiteral("The customer's address has %1 lines, but the envelope window "
+                               "holds only %2. These lines would not be printed:\n\n%3\n\n"
+                               "Please shorten the address on the \"Customer\" page.")
+                    .arg(address.lines().size())
+                    .arg(AddressLines::windowCapacity)
+                    .arg(address.overflow().join(QLatin1Char('\n'))));
+    return false;
+}
+
 std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 {
     if (!saveBeforeOutput())
@@ -241,6 +257,8 @@ std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 
 void FileCommands::showInvoice()
 {
+    if (!addressFitsWindow())
+        return;
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be displayed:\n%1"));
     if (page)
@@ -274,6 +292,8 @@ std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
 
 void FileCommands::exportPdf()
 {
+    if (!addressFitsWindow())
+        return;
     m_pdfEngine.prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be exported:\n%1"));
@@ -302,6 +322,8 @@ void FileCommands::exportPdf()
 
 void FileCommands::print()
 {
+    if (!addressFitsWindow())
+        return;
     m_pdfEngine.prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be printed:\n%1"));

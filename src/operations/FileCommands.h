@@ -66,6 +66,9 @@ public:
 
 private:
     QString pathOf(const QString &name) const;
+    // Whether the customer's address fits the envelope's window; if not, the warning names
+    // the lines that do not, and the output command makes nothing.
+    bool addressFitsWindow();
     // A private folder for rendered pages and PDFs, made on first use and removed with the
     // commands; empty when it cannot be made.
     QString privateDir();

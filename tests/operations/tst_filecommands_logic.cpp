@@ -117,10 +117,18 @@ enum class Guarded
     Print
 };
 
+enum class Output
+{
+    Show,
+    Export,
+    Print
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Guarded)
+Q_DECLARE_METATYPE(Output)
 
 class TestFileCommandsLogic : public QObject
 {
@@ -148,6 +156,8 @@ private slots:
     void unsavedChanges_data();
     void unsavedChanges();
     void whatCountsAsAChange();
+    void addressMustFitTheWindow_data();
+    void addressMustFitTheWindow();
     void withoutQuestionsNothingHappens();
     void pagesGoToOnePrivateFolder();
 };
@@ -1038,6 +1048,109 @@ void TestFileCommandsLogic::whatCountsAsAChange()
 
 // Every name question cancelled: the commands write, show and rename nothing, also after
 // agreeing to save an unnamed invoice first.
+void TestFileCommandsLogic::addressMustFitTheWindow_data()
+{
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<QString>("name"); // the document's name
+    QTest::addColumn<QStringList>("streets");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("made"); // the page opened, the PDF written or printed
+
+    const QStringList oneStreet{"Leopoldstra\u00DFe 244"};
+    const QStringList twoStreets{"Leopoldstra\u00DFe 244", "Aufgang C"};
+    const QStringList threeStreets{"Leopoldstra\u00DFe 244", "Aufgang C", "3. OG"};
+    const QString tenLines = QStringLiteral(
+        "The customer's address has 10 lines, but the envelope window holds only 9. These lines "
+        "would not be printed:\n\nDeutschland\n\nPlease shorten the address on the \"Customer\" "
+        "page.");
+    const QString elevenLines = QStringLiteral(
+        "The customer's address has 11 lines, but the envelope window holds only 9. These lines "
+        "would not be printed:\n\nBayern\nDeutschland\n\nPlease shorten the address on the "
+        "\"Customer\" page.");
+    const struct
+    {
+        Output output;
+        const char *name;
+    } outputs[] = {
+        {Output::Show, "Show Invoice"}, {Output::Export, "Export PDF"}, {Output::Print, "Print"}};
+    for (const auto &output : outputs) {
+        QTest::addRow("%s, nine lines: made", output.name)
+            << output.output << "shown.xml" << oneStreet << QStringList() << true;
+        QTest::addRow("%s, ten lines: one warning, nothing made", output.name)
+            << output.output << "shown.xml" << twoStreets << QStringList{tenLines} << false;
+        QTest::addRow("%s, eleven lines: both named", output.name)
+            << output.output << "shown.xml" << threeStreets << QStringList{elevenLines} << false;
+        // Warned before the question to save: nothing is written either.
+        QTest::addRow("%s, ten lines, no file yet: nothing asked or saved", output.name)
+            << output.output << "" << twoStreets << QStringList{tenLines} << false;
+    }
+}
+
+// The output commands check the customer's address first: one that has more lines than the
+// envelope's window gets a warning naming those that would be lost, and nothing else happens.
+void TestFileCommandsLogic::addressMustFitTheWindow()
+{
+    QFETCH(Output, output);
+    QFETCH(QString, name);
+    QFETCH(QStringList, streets);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, made);
+
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    const QByteArray log = scripts.filePath(QStringLiteral("starts.log")).toUtf8();
+    Bench bench;
+    QVERIFY(useStandInPdfEngine(bench.installation, scripts.filePath(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-new' > \"$out\"\n",
+                                "echo started >> '" + log + "'\n"));
+    QVERIFY(bench.folder.isValid());
+    // Salutation, four name lines, the streets, the place, the state and the country.
+    bench.editors.values.setText(Field::C_Salutation, QStringLiteral("Firma"));
+    bench.editors.values.setLines(Field::C_Name, {"Lindner & Partner", "Ingenieurgesellschaft mbH",
+                                                  "z. Hd. Frau Keller", "Einkauf"});
+    bench.editors.values.setLines(Field::C_Street, streets);
+    bench.editors.values.setText(Field::C_ZIP, QStringLiteral("80802"));
+    bench.editors.values.setText(Field::C_City, QStringLiteral("M\u00FCnchen"));
+    bench.editors.values.setText(Field::C_State, QStringLiteral("Bayern"));
+    bench.editors.values.setText(Field::C_Country, QStringLiteral("Deutschland"));
+    QVERIFY(bench.saveShown());
+    bench.editors.dateiName = name;
+    bench.saveName.answer = QStringLiteral("fresh.xml");
+    bool pdfAsked = false;
+    bench.window.pdfName = [&](const QString &) -> std::optional<QString> {
+        pdfAsked = true;
+        return bench.folder.dataDir() + "shown.pdf";
+    };
+
+    ScriptedMessages messages;
+    OpenRecorder shell;
+    switch (output) {
+    case Output::Show:
+        bench.commands.showInvoice();
+        QCOMPARE(shell.count(), made ? 1 : 0);
+        break;
+    case Output::Export:
+        bench.commands.exportPdf();
+        QCOMPARE(pdfAsked, made);
+        QCOMPARE(bench.folder.exists(QStringLiteral("Data/shown.pdf")), made);
+        break;
+    case Output::Print:
+        bench.commands.print();
+        QCOMPARE(bench.window.printedDocuments.size(), made ? 1 : 0);
+        break;
+    }
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(bench.saveName.proposals, QStringList());
+    QStringList files{"shown.xml"};
+    if (made && output == Output::Export)
+        files.prepend("shown.pdf");
+    QCOMPARE(bench.dataFiles(), files);
+    // Not even the PDF engine was started for a command that stopped at the warning.
+    if (!made)
+        QVERIFY(!QFile::exists(QString::fromUtf8(log)));
+}
+
 void TestFileCommandsLogic::withoutQuestionsNothingHappens()
 {
     Bench bench;
