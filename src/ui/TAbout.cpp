@@ -5,6 +5,7 @@
 #include "ui/WindowFont.h"
 
 #include <QBitmap>
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -76,8 +77,12 @@ TAbout::TAbout(QWidget *parent, const QString &workspaceDir)
         m_workspace->setGeometry(40, 108, 196, 30);
         m_workspace->setTextFormat(Qt::PlainText);
         m_workspace->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        const QString path =
-            m_workspace->fontMetrics().elidedText(workspaceDir, Qt::ElideMiddle, 196);
+        // The home folder as the user writes it, so the usual path fits whole.
+        const QString home = QDir::homePath() + QLatin1Char('/');
+        const QString shown = workspaceDir.startsWith(home)
+                                  ? QStringLiteral("~/") + workspaceDir.mid(home.size())
+                                  : workspaceDir;
+        const QString path = m_workspace->fontMetrics().elidedText(shown, Qt::ElideMiddle, 196);
         m_workspace->setText(QStringLiteral("Workspace:\n") + path);
         m_workspace->setToolTip(workspaceDir);
     }
