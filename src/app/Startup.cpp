@@ -28,11 +28,17 @@ void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &resu
     form.SetDateiName(QString());
     form.setWindowTitle(Texts::applicationTitle());
 
+    // An installed program's workspace is the user's own, made at the first start.
+    if (!prepareWorkspace(workspace))
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The workspace folder \"%1\" could not be created.")
+                        .arg(workspace.workspaceDir));
+
     form.I_Signature()->clear();
-    form.I_Signature()->addItems(signatureEntries(workspace.signatureDir));
+    form.I_Signature()->addItems(signatureEntries(workspace.signatureDirs()));
 
     form.O_Style()->clear();
-    form.O_Style()->addItems(styleEntries(workspace.styleDir));
+    form.O_Style()->addItems(styleEntries(workspace.styleDirs()));
     if (form.O_Style()->count() == 0) {
         form.O_Style()->addItem(Texts::noStyleSheet());
         showMessage(MessageKind::Error,

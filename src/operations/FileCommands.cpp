@@ -45,6 +45,9 @@ FileCommands::FileCommands(InvoiceEditors &editors, CommandWindow &window,
     : m_editors(editors), m_window(window), m_installation(installation), m_savedState(editors),
       m_renderEngine(installation), m_pdfEngine(installation)
 {
+    // The mail program may fail after the command has ended.
+    QObject::connect(&m_mailClient, &MailClient::failed, &m_mailClient,
+                     [](const QString &reason) { showMessage(MessageKind::Warning, reason); });
 }
 
 FileCommands::~FileCommands() = default;
@@ -235,6 +238,8 @@ std::optional<QString> FileCommands::renderSaved(const QString &failureText)
     RenderRequest request;
     request.invoicePath = pathOf(m_editors.DateiName());
     request.styleDir = m_installation.styleDir;
+    request.bundledStyleDir = m_installation.bundledStyleDir;
+    request.bundledSignatureDir = m_installation.bundledSignatureDir;
     request.outputDir = privateDir();
     // The signature list without its first entry, "<no signature>".
     request.signatureNames = m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1);
@@ -271,8 +276,8 @@ std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
     request.htmlPath = htmlPath;
     request.outputDir = privateDir();
     // The page's own folder for the payment code; nothing else of the user's disk.
-    request.allowedDirs = {m_installation.styleDir, m_installation.signatureDir,
-                           QFileInfo(htmlPath).absolutePath()};
+    request.allowedDirs = m_installation.styleDirs() + m_installation.signatureDirs();
+    request.allowedDirs.append(QFileInfo(htmlPath).absolutePath());
     PdfJob job(request, m_installation, &m_pdfEngine);
     const JobResult pdf = m_window.waitFor(job, CommandWindow::Wait::Pdf);
     // Ready for the next PDF, which often follows: the next invoice, or printing this one.
@@ -318,6 +323,67 @@ void FileCommands::exportPdf()
         showMessage(MessageKind::Warning,
                     QStringLiteral("The following error occurred while saving the PDF:\r\n%1")
                         .arg(SystemErrorText(error)));
+}
+
+std::optional<QString> FileCommands::outgoingPdf(const QString &htmlPath)
+{
+    return pdfOf(htmlPath);
+}
+
+QString FileCommands::newMailFolder()
+{
+    if (!m_mailDir)
+        m_mailDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                    QStringLiteral("/Tallyvane-mail-XXXXXX"));
+    if (!m_mailDir->isValid())
+        return QString();
+    // One per message: an earlier attachment of the same name may still be read.
+    const QString folder = m_mailDir->filePath(QString::number(++m_mailCount));
+    return QDir().mkdir(folder) ? folder + QLatin1Char('/') : QString();
+}
+
+void FileCommands::sendByEmail()
+{
+    // Before anything is saved or made: without it there is nothing to hand the PDF to.
+    const QString unavailable = m_mailClient.unavailableText();
+    if (!unavailable.isEmpty()) {
+        showMessage(MessageKind::Warning, unavailable);
+        return;
+    }
+    m_pdfEngine.prepare();
+    const std::optional<QString> page =
+        renderSaved(QStringLiteral("The invoice could not be sent:\n%1"));
+    if (!page)
+        return;
+    const std::optional<QString> pdf = outgoingPdf(*page);
+    if (!pdf)
+        return;
+    // The attachment's name is the invoice's, as Export PDF proposes it.
+    const QString folder = newMailFolder();
+    const QString attachment =
+        folder + QFileInfo(m_editors.DateiName()).completeBaseName() + QStringLiteral(".pdf");
+    QFile made(*pdf);
+    if (folder.isEmpty() || !made.rename(attachment)) {
+        const QString reason = folder.isEmpty() ? SystemErrorText(EIO) : made.errorString();
+        made.remove();
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice could not be sent:\n%1").arg(reason));
+        return;
+    }
+    MailMessage message;
+    QStringList subject;
+    for (const Field field : {Field::I_Kind, Field::I_InvoiceNumber}) {
+        const QString text = m_editors.fieldText(indexOf(field)).trimmed();
+        if (!text.isEmpty())
+            subject.append(text);
+    }
+    message.subject = subject.join(u' ');
+    message.attachment = attachment;
+    // No buyer's address is held yet; the user fills in the recipient.
+    message.address = QString();
+    const QString error = m_mailClient.compose(message);
+    if (!error.isEmpty())
+        showMessage(MessageKind::Warning, error);
 }
 
 void FileCommands::print()

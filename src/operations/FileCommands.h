@@ -2,6 +2,7 @@
 
 #include "operations/SavedState.h"
 #include "pdf/PdfEngine.h"
+#include "platform/MailClient.h"
 #include "render/RenderJob.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ public:
     bool saveAs();
     void showInvoice();
     void exportPdf();
+    // The PDF that Export PDF makes, handed to the desktop's mail program as an attachment.
+    void sendByEmail();
     void print();
     void loadDefault();
     bool saveDefault();
@@ -63,6 +66,7 @@ public:
     // The engines the commands keep ready, for tests that watch them.
     PdfEngine &pdfEngine() { return m_pdfEngine; }
     RenderEngine &renderEngine() { return m_renderEngine; }
+    MailClient &mailClient() { return m_mailClient; }
 
 private:
     QString pathOf(const QString &name) const;
@@ -77,6 +81,12 @@ private:
     std::optional<QString> renderSaved(const QString &failureText);
     // The PDF of a page in the private folder, or nothing when stopped or reported.
     std::optional<QString> pdfOf(const QString &htmlPath);
+    // The PDF that leaves the program for the saved invoice's page: the one place where an
+    // e-invoice PDF will take the regular one's place.
+    std::optional<QString> outgoingPdf(const QString &htmlPath);
+    // A new folder of its own for one message's attachment, kept until the program ends, as
+    // the mail program reads it when it likes; empty when it cannot be made.
+    QString newMailFolder();
 
     InvoiceEditors &m_editors;
     CommandWindow &m_window;
@@ -85,6 +95,9 @@ private:
     RenderEngine m_renderEngine;
     PdfEngine m_pdfEngine;
     std::unique_ptr<QTemporaryDir> m_privateDir;
+    std::unique_ptr<QTemporaryDir> m_mailDir;
+    int m_mailCount = 0;
+    MailClient m_mailClient;
 };
 
 } // namespace tv
