@@ -11,6 +11,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/usr/lib/tallyvane"
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};packaged;/usr/lib/tallyvane"
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};desktop;/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora <tallyvane@velmora.invalid>")

@@ -350,6 +350,8 @@ void FileCommands::sendByEmail()
         showMessage(MessageKind::Warning, unavailable);
         return;
     }
+    if (!addressFitsWindow())
+        return;
     m_pdfEngine.prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be sent:\n%1"));

@@ -52,10 +52,16 @@ Installation Installation::withWorkspace(const QString &programFilePath,
 Installation Installation::forProgramFile(const QString &programFilePath, const QString &dataHome)
 {
     const Installation beside = fromProgramFile(programFilePath);
-    if (writable(beside.dataDir) || writable(beside.programDir))
+    const bool packaged = QFileInfo::exists(beside.programDir + packageMarkerName());
+    if (!packaged && (writable(beside.dataDir) || writable(beside.programDir)))
         return beside;
     return withWorkspace(programFilePath,
                          QDir::cleanPath(dataHome) + QStringLiteral("/Tallyvane/"));
+}
+
+QString Installation::packageMarkerName()
+{
+    return QStringLiteral("installed-by-package");
 }
 
 QStringList Installation::styleDirs() const

@@ -39,9 +39,11 @@ struct Installation
     // The program's files beside it, and the workspace in workspaceDir (ending in "/").
     static Installation withWorkspace(const QString &programFilePath, const QString &workspaceDir);
     // The layout for the running program: beside it when its folder can be written (its
-    // Data/ or the folder itself), else the user's workspace under dataHome
-    // ($XDG_DATA_HOME, by default ~/.local/share) + "/Tallyvane/".
+    // Data/ or the folder itself) and is not a package's, else the user's workspace under
+    // dataHome ($XDG_DATA_HOME, by default ~/.local/share) + "/Tallyvane/".
     static Installation forProgramFile(const QString &programFilePath, const QString &dataHome);
+    // The file by which the package marks its program folder.
+    static QString packageMarkerName();
 
     bool hasUserWorkspace() const { return !workspaceDir.isEmpty(); }
     // Where style sheets and signatures are looked for, the first that has a name wins.

@@ -66,6 +66,7 @@ class TestWorkspace : public QObject
 private slots:
     void layoutFollowsTheProgramFolder();
     void installedFolderMeansTheUsersWorkspace();
+    void packagedFolderMeansTheUsersWorkspaceEvenForRoot();
     void catalogues_data();
     void catalogues();
     void firstStartFillsTheWorkspace();
@@ -122,6 +123,17 @@ void TestWorkspace::installedFolderMeansTheUsersWorkspace()
     QVERIFY2(result.ok(), qPrintable(result.problem));
     QCOMPARE(result.lines, (QStringList{"/home/u/.local/share/Tallyvane/Data/",
                                         folder.programDir() + "Styles/"}));
+}
+
+void TestWorkspace::packagedFolderMeansTheUsersWorkspaceEvenForRoot()
+{
+    // The tests run as root, who can write any folder: only the package's mark decides.
+    TempProgramFolder folder;
+    folder.putFile(Installation::packageMarkerName(), "installed from the package");
+    const Installation installation =
+        Installation::forProgramFile(folder.programDir() + "Tallyvane", "/home/u/.local/share/");
+    QCOMPARE(installation.dataDir, QStringLiteral("/home/u/.local/share/Tallyvane/Data/"));
+    QCOMPARE(installation.bundledDataDir, folder.programDir() + "Data/");
 }
 
 void TestWorkspace::catalogues_data()

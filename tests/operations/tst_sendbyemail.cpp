@@ -108,6 +108,8 @@ private slots:
     void failures_data();
     void failures();
     void eachMessageKeepsItsAttachment();
+    void refusedBeforeAnythingIsMade_data();
+    void refusedBeforeAnythingIsMade();
     void address_data();
     void address();
 };
@@ -189,6 +191,53 @@ void TestSendByEmail::failures()
     // Nothing was waited for when nothing could be sent.
     if (!installed)
         QCOMPARE(bench.window.waits.size(), 0);
+}
+
+void TestSendByEmail::refusedBeforeAnythingIsMade_data()
+{
+    QTest::addColumn<bool>("longAddress");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("ten address lines: the warning")
+        << true << false
+        << QStringList{"The customer's address has 10 lines, but the envelope window holds only "
+                       "9. These lines would not be printed:\n\nGermany\n\nPlease shorten the "
+                       "address on the \"Customer\" page."};
+    QTest::newRow("unsaved changes, Cancel: the saved file does not leave")
+        << false << true
+        << QStringList{"The invoice has changes that are not saved. Save them first?"};
+}
+
+void TestSendByEmail::refusedBeforeAnythingIsMade()
+{
+    QFETCH(bool, longAddress);
+    QFETCH(bool, edited);
+    QFETCH(QStringList, boxes);
+
+    MailStandIn xdgEmail("exit 0\n");
+    Bench bench;
+    if (longAddress) {
+        bench.editors.values.setLines(Field::C_Name, {"Lorenz", "Garden", "Supplies", "GmbH"});
+        bench.editors.values.setLines(Field::C_Street,
+                                      {"Hof 2", "Hinterhaus", "3. Stock", "Tor B"});
+        bench.editors.values.setText(Field::C_ZIP, QStringLiteral("80802"));
+        bench.editors.values.setText(Field::C_City, QStringLiteral("München"));
+        bench.editors.values.setText(Field::C_Country, QStringLiteral("Germany"));
+    }
+    QVERIFY(bench.saveShown());
+    const QByteArray saved = bench.folder.readData(QStringLiteral("shown.xml"));
+    if (edited)
+        bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("2024-18"));
+    ScriptedMessages messages;
+    if (edited)
+        messages.queueAnswer(MessageResult::Cancel);
+    bench.commands.sendByEmail();
+
+    QCOMPARE(messages.texts(), boxes);
+    QVERIFY(!xdgEmail.called());
+    QCOMPARE(bench.window.waits.size(), 0);
+    QCOMPARE(bench.folder.readData(QStringLiteral("shown.xml")), saved);
 }
 
 void TestSendByEmail::eachMessageKeepsItsAttachment()

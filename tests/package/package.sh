@@ -38,6 +38,7 @@ for path in \
     ./usr/lib/tallyvane/Signatures/example-signature.png \
     ./usr/lib/tallyvane/Data/Default.xml \
     ./usr/lib/tallyvane/Data/Example.xml \
+    ./usr/lib/tallyvane/installed-by-package \
     "./usr/share/applications/$app_id.desktop" \
     "./usr/share/metainfo/$app_id.metainfo.xml" \
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
