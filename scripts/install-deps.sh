@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core
     libqrencode-dev zbar-tools qt6-svg-dev
     weasyprint poppler-utils qt6-pdf-dev libcups2-dev
+    iso-codes libxml2-utils libsaxonhe-java default-jre-headless
 )
 
 missing=()
