@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/EInvoiceData.h"
 #include "document/FieldTable.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ namespace tv {
 // The content of all 46 invoice fields, independent of any window.
 // Line, text and choice fields hold text(); lines fields hold lines().
 // A text field's line breaks are CR LF; a choice field holds the chosen entry's text.
+// Beside the fields, the e-invoice data that the file stores with them.
 class InvoiceFields
 {
 public:
@@ -25,6 +27,9 @@ public:
     QStringList lines(Field field) const { return lines(indexOf(field)); }
     void setLines(Field field, const QStringList &value) { setLines(indexOf(field), value); }
 
+    const EInvoiceData &eInvoice() const { return m_eInvoice; }
+    void setEInvoice(const EInvoiceData &data) { m_eInvoice = data; }
+
     bool operator==(const InvoiceFields &other) const = default;
 
 private:
@@ -35,6 +40,7 @@ private:
         bool operator==(const Value &other) const = default;
     };
     std::array<Value, FieldCount> m_values;
+    EInvoiceData m_eInvoice;
 };
 
 // Values after a reset: everything empty, the invoice date set to today's date in the

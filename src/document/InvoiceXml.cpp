@@ -11,8 +11,6 @@ namespace {
 
 const QString stylePrefix = QStringLiteral("../Styles/");
 
-constexpr int LineItemCount = 5;
-
 // The text and amount fields of each line item, 1-based, found in the fields table.
 struct LineItemFields
 {
@@ -39,6 +37,59 @@ QString elementName(const FieldRow &entry)
     return QString::fromLatin1(entry.element);
 }
 
+void writeWhenSet(XmlNode *parent, const char *element, const QString &value)
+{
+    if (!value.isEmpty())
+        parent->nodeNew(QString::fromLatin1(element))->setValue(value);
+}
+
+void writeLineEInvoice(XmlNode *pos, const LineEInvoiceData &line)
+{
+    if (!pos)
+        return;
+    writeWhenSet(pos, "Quantity", line.quantity);
+    writeWhenSet(pos, "Unit", line.unit);
+    writeWhenSet(pos, "VatRate", line.vatRate);
+    writeWhenSet(pos, "VatFor", line.vatFor);
+}
+
+// <EInvoice> after <Signature>, only when something of it is set, with only the set children.
+void writeEInvoice(XmlNode *root, const EInvoiceData &data)
+{
+    if (data.headerIsEmpty())
+        return;
+    XmlNode *block = root->nodeNew(QStringLiteral("EInvoice"));
+    for (int i = 0; i < EInvoiceFieldCount; ++i) {
+        const auto field = EInvoiceField(i);
+        writeWhenSet(block, eInvoiceElement(field), data.text(field));
+    }
+}
+
+LineEInvoiceData readLineEInvoice(const XmlNode *pos)
+{
+    LineEInvoiceData line;
+    line.quantity = pos->readUnicodeString(u"Quantity");
+    line.unit = pos->readUnicodeString(u"Unit");
+    line.vatRate = pos->readUnicodeString(u"VatRate");
+    line.vatFor = pos->readUnicodeString(u"VatFor");
+    return line;
+}
+
+EInvoiceData readEInvoice(const XmlNode *root, const std::vector<XmlNode *> &entries)
+{
+    EInvoiceData data;
+    for (int item = 1; item <= LineItemCount && std::size_t(item) <= entries.size(); ++item)
+        data.setLine(item, readLineEInvoice(entries[std::size_t(item) - 1]));
+    if (const XmlNode *block = root->nodeByName(u"EInvoice")) {
+        for (int i = 0; i < EInvoiceFieldCount; ++i) {
+            const auto field = EInvoiceField(i);
+            data.setText(field,
+                         block->readUnicodeString(QString::fromLatin1(eInvoiceElement(field))));
+        }
+    }
+    return data;
+}
+
 // The single elements and lines of one group (Me, Customer or the root's own elements).
 void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields, bool isTemplate)
 {
@@ -49,8 +100,12 @@ void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields,
         const FieldRow &entry = table[i];
         // Line items stand among the root's elements, in the table's place of their fields.
         if (place == FieldPlace::InRoot && entry.place == FieldPlace::InPos) {
-            if (items.text[entry.lineItem] == i)
-                WriteEntry(parent, fields.text(i), fields.text(items.amount[entry.lineItem]));
+            if (items.text[entry.lineItem] != i)
+                continue;
+            // The line's e-invoice data moves with it when empty lines close up.
+            writeLineEInvoice(
+                WriteEntry(parent, fields.text(i), fields.text(items.amount[entry.lineItem])),
+                fields.eInvoice().line(entry.lineItem));
             continue;
         }
         if (entry.place != place)
@@ -143,13 +198,14 @@ void WriteMultiLine(XmlNode *parentNode, const QString &nodeName, const QStringL
         parentNode->nodeNew(nodeName)->setValue(line);
 }
 
-void WriteEntry(XmlNode *parentNode, const QString &text, const QString &amount)
+XmlNode *WriteEntry(XmlNode *parentNode, const QString &text, const QString &amount)
 {
     if (!parentNode || (text.isEmpty() && amount.isEmpty()))
-        return;
+        return nullptr;
     XmlNode *pos = parentNode->nodeNew(QStringLiteral("Pos"));
     pos->writeUnicodeString(QStringLiteral("Text"), text);
     pos->writeUnicodeString(QStringLiteral("Amount"), amount);
+    return pos;
 }
 
 void ReadMultiline(const XmlNode *parentNode, const QString &nodeName, QStringList *lines)
@@ -190,6 +246,7 @@ XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate)
     writeFields(root->nodeNew(QStringLiteral("Customer")), FieldPlace::InCustomer, fields,
                 isTemplate);
     writeFields(root, FieldPlace::InRoot, fields, isTemplate);
+    writeEInvoice(root, fields.eInvoice());
     return document;
 }
 
@@ -225,6 +282,7 @@ void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
             i, entries[std::size_t(entry.lineItem) - 1]->readUnicodeString(elementName(entry)));
     }
     fieldsFromElements(root, FieldPlace::InRoot, fields);
+    fields.setEInvoice(readEInvoice(root, entries));
 }
 
 } // namespace tv

@@ -11,8 +11,8 @@ namespace tv {
 
 // Appends one child nodeName per line. Does nothing when an argument is missing.
 void WriteMultiLine(XmlNode *parentNode, const QString &nodeName, const QStringList *lines);
-// Appends a <Pos> with <Text> and <Amount> unless both are empty.
-void WriteEntry(XmlNode *parentNode, const QString &text, const QString &amount);
+// Appends a <Pos> with <Text> and <Amount> unless both are empty; returns it, or nullptr.
+XmlNode *WriteEntry(XmlNode *parentNode, const QString &text, const QString &amount);
 // Appends the value of every direct child nodeName (ignoring case); a value holding
 // line breaks becomes several lines.
 void ReadMultiline(const XmlNode *parentNode, const QString &nodeName, QStringList *lines);
@@ -23,7 +23,9 @@ QString MyExtractFileName(const QString &fileName);
 // bare name, as Open matches it and Show Invoice looks for it; empty without one.
 QString styleSheetNameOf(const XmlDocument &document);
 
-// The invoice file's document built from the fields; isTemplate empties InvoiceDate.
+// The invoice file's document built from the fields; isTemplate empties InvoiceDate. The
+// e-invoice data goes into each <Pos> after <Amount> and into <EInvoice> after <Signature>,
+// each element only when set; the template keeps it.
 XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate);
 // buildInvoiceDocument() written out as the file's bytes.
 QByteArray writeInvoice(const InvoiceFields &fields, bool isTemplate);

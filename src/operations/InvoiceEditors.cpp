@@ -14,6 +14,7 @@ InvoiceFields fieldsFromEditors(const InvoiceEditors &editors)
         else
             fields.setText(i, editors.fieldText(i));
     }
+    fields.setEInvoice(editors.eInvoiceData());
     return fields;
 }
 
@@ -33,6 +34,7 @@ void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields)
             break;
         }
     }
+    editors.setEInvoiceData(fields.eInvoice());
 }
 
 } // namespace tv

@@ -36,12 +36,17 @@ public:
 
     // Caret before the first character, nothing selected.
     virtual void moveCaretToStart(int field) = 0;
+
+    // The e-invoice data stored with the fields; ClearAll empties it.
+    virtual EInvoiceData eInvoiceData() const = 0;
+    virtual void setEInvoiceData(const EInvoiceData &data) = 0;
 };
 
-// Every field read from the editors.
+// Every field read from the editors, with the e-invoice data.
 InvoiceFields fieldsFromEditors(const InvoiceEditors &editors);
 
-// Writes the line, text and lines fields into the editors; choice fields are left alone.
+// Writes the line, text and lines fields and the e-invoice data into the editors; choice
+// fields are left alone.
 void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields);
 
 } // namespace tv

@@ -61,6 +61,9 @@ public:
     QStringList choiceEntries(int field) const override;
     void selectChoice(int field, int index) override;
     void moveCaretToStart(int field) override;
+    // Kept as it is until the e-invoice page edits it.
+    EInvoiceData eInvoiceData() const override { return m_eInvoiceData; }
+    void setEInvoiceData(const EInvoiceData &data) override { m_eInvoiceData = data; }
 
     // The editor of a field (QLineEdit, QPlainTextEdit or QComboBox).
     QWidget *editor(int field) const { return m_editors[std::size_t(field)]; }
@@ -156,6 +159,7 @@ private:
     std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
     std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
+    EInvoiceData m_eInvoiceData;
     // Before the commands, which point to it.
     Installation m_installation;
     FileCommands m_commands;

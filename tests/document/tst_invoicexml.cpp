@@ -54,6 +54,26 @@ InvoiceFields load(const QByteArray &bytes)
     return fields;
 }
 
+// The example with e-invoice data: line 1 with quantity, unit and rate; line 3 holding the
+// VAT, line 2 empty but for a unit; a credit note with a due date and references.
+InvoiceFields eInvoiceFields()
+{
+    InvoiceFields fields = exampleFields();
+    fields.setText(Field::I_Zeile3_N, "VAT 19 %");
+    fields.setText(Field::I_Zeile3_W, "19.00");
+    fields.setText(Field::I_Total, "119.00");
+    EInvoiceData data;
+    data.setLine(1, {"2.5", "HUR", "19", ""});
+    data.setLine(2, {"", "DAY", "", ""});
+    data.setLine(3, {"", "", "", "19"});
+    data.setText(EInvoiceField::Type, "381");
+    data.setText(EInvoiceField::DueDate, "2012-03-01");
+    data.setText(EInvoiceField::BuyerReference, "991-12345-67 & <A>");
+    data.setText(EInvoiceField::PrecedingInvoice, "16");
+    fields.setEInvoice(data);
+    return fields;
+}
+
 InvoiceFields roundTrip(const InvoiceFields &fields)
 {
     return load(writeInvoice(fields, false));
@@ -76,6 +96,11 @@ class TestInvoiceXml : public QObject
 private slots:
     void exampleInvoiceBytes();
     void exampleInvoiceReads();
+    void eInvoiceBytes();
+    void eInvoiceReadsAndSavesAlike();
+    void eInvoiceElementsOnlyWhenSet_data();
+    void eInvoiceElementsOnlyWhenSet();
+    void eInvoiceKeptInTemplate();
     void handMadeLowerCaseFileReadsAlike();
     void escapingBothWays_data();
     void escapingBothWays();
@@ -118,6 +143,87 @@ void TestInvoiceXml::exampleInvoiceReads()
     InvoiceFields expected = exampleFields();
     expected.setText(Field::I_Signature, QString()); // the empty <Signature/> names no file
     QCOMPARE(load(fixture(QStringLiteral("example-invoice.xml"))), expected);
+}
+
+void TestInvoiceXml::eInvoiceBytes()
+{
+    // The example plus 30 + 22 + 27 bytes in the first <Pos>, a second <Pos> of 99 bytes and
+    // an <EInvoice> of 198 bytes; the empty line 2 is dropped with its unit.
+    const QByteArray expected = fixture(QStringLiteral("einvoice-invoice.xml"));
+    QCOMPARE(expected.size(), 1460);
+    QCOMPARE(writeInvoice(eInvoiceFields(), false), expected);
+}
+
+void TestInvoiceXml::eInvoiceReadsAndSavesAlike()
+{
+    const QByteArray bytes = fixture(QStringLiteral("einvoice-invoice.xml"));
+    InvoiceFields expected = eInvoiceFields();
+    expected.setText(Field::I_Signature, QString());
+    // Line 3 closed up to line 2 and took its data along; line 2's lone unit was not stored.
+    expected.setText(Field::I_Zeile2_N, "VAT 19 %");
+    expected.setText(Field::I_Zeile2_W, "19.00");
+    expected.setText(Field::I_Zeile3_N, QString());
+    expected.setText(Field::I_Zeile3_W, QString());
+    EInvoiceData data = expected.eInvoice();
+    data.setLine(2, {"", "", "", "19"});
+    data.setLine(3, {});
+    expected.setEInvoice(data);
+    InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.eInvoice().line(1), expected.eInvoice().line(1));
+    QCOMPARE(loaded.eInvoice().line(2), expected.eInvoice().line(2));
+    QCOMPARE(loaded.eInvoice().text(EInvoiceField::BuyerReference), "991-12345-67 & <A>");
+    QCOMPARE(loaded, expected);
+
+    loaded.setText(Field::I_Signature, "<no signature>");
+    QCOMPARE(writeInvoice(loaded, false), bytes);
+}
+
+void TestInvoiceXml::eInvoiceElementsOnlyWhenSet_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("block");
+
+    QTest::newRow("first") << int(EInvoiceField::Type)
+                           << QByteArray("  <EInvoice>\r\n    <Type>384</Type>\r\n");
+    QTest::newRow("middle") << int(EInvoiceField::PeriodEnd)
+                            << QByteArray("  <EInvoice>\r\n    <PeriodEnd>384</PeriodEnd>\r\n");
+    QTest::newRow("last") << int(EInvoiceField::PrecedingInvoice)
+                          << QByteArray("  <EInvoice>\r\n"
+                                        "    <PrecedingInvoice>384</PrecedingInvoice>\r\n");
+}
+
+void TestInvoiceXml::eInvoiceElementsOnlyWhenSet()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, block);
+
+    InvoiceFields fields = exampleFields();
+    EInvoiceData data;
+    data.setText(EInvoiceField(field), "384");
+    fields.setEInvoice(data);
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.endsWith("  <Signature/>\r\n" + block + "  </EInvoice>\r\n</Invoice>\r\n"));
+    QCOMPARE(load(bytes).eInvoice().text(EInvoiceField(field)), "384");
+
+    // A line's data on a dropped line item, or none at all, leaves the file as it was.
+    data = EInvoiceData();
+    data.setLine(4, {"1", "C62", "7", ""});
+    fields.setEInvoice(data);
+    QCOMPARE(writeInvoice(fields, false), fixture(QStringLiteral("example-invoice.xml")));
+}
+
+void TestInvoiceXml::eInvoiceKeptInTemplate()
+{
+    InvoiceFields fields = exampleFields();
+    EInvoiceData data;
+    data.setText(EInvoiceField::VatTreatment, "E");
+    data.setText(EInvoiceField::ExemptionReason, "Kleinunternehmer, § 19 UStG");
+    fields.setEInvoice(data);
+    const QByteArray bytes = writeInvoice(fields, true);
+    QVERIFY(bytes.endsWith("  <EInvoice>\r\n    <VatTreatment>E</VatTreatment>\r\n"
+                           "    <ExemptionReason>Kleinunternehmer, § 19 UStG</ExemptionReason>\r\n"
+                           "  </EInvoice>\r\n</Invoice>\r\n"));
+    QCOMPARE(load(bytes).eInvoice(), data);
 }
 
 void TestInvoiceXml::handMadeLowerCaseFileReadsAlike()

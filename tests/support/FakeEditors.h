@@ -1,8 +1,8 @@
 #pragma once
 
-#include "operations/InvoiceEditors.h"
 #include "document/InvoiceFields.h"
 #include "document/Texts.h"
+#include "operations/InvoiceEditors.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +35,8 @@ public:
     QStringList choiceEntries(int field) const override;
     void selectChoice(int field, int index) override;
     void moveCaretToStart(int field) override { caretMoves.append(field); }
+    EInvoiceData eInvoiceData() const override { return values.eInvoice(); }
+    void setEInvoiceData(const EInvoiceData &data) override { values.setEInvoice(data); }
 
     InvoiceFields values;
     QStringList styles{QStringLiteral("Standard.xsl")};

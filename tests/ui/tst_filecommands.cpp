@@ -178,6 +178,7 @@ private slots:
     void closingAsksAboutUnsavedChanges();
 
     void saveAndLoadGiveEveryFieldBack();
+    void eInvoiceFileOpenedAndSavedAsIsUnchanged();
     void longNameIsSavedAsTwoElements();
     void emptyLineItemsCloseUp();
     void templateLeavesTodaysDate();
@@ -790,6 +791,22 @@ void TestFileCommands::saveAndLoadGiveEveryFieldBack()
     expected.setText(Field::I_Total, QStringLiteral("1227,00"));
     QCOMPARE(m_form->fields(), expected);
     QCOMPARE(m_form->DateiName(), QString());
+}
+
+void TestFileCommands::eInvoiceFileOpenedAndSavedAsIsUnchanged()
+{
+    QFile fixture(QStringLiteral(TALLYVANE_TEST_DATA "/einvoice-invoice.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    QVERIFY(bytes.contains("<Quantity>2.5</Quantity>"));
+    QVERIFY(QFile::copy(fixture.fileName(), m_folder->dataDir() + "e.xml"));
+
+    ScriptedMessages boxes;
+    m_form->LoadXML(m_folder->dataDir() + "e.xml");
+    QCOMPARE(m_form->eInvoiceData().text(EInvoiceField::PrecedingInvoice), QStringLiteral("16"));
+    m_form->SaveXML(m_folder->dataDir() + "f.xml", false);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(m_folder->readData(QStringLiteral("f.xml")), bytes);
 }
 
 void TestFileCommands::longNameIsSavedAsTwoElements()

@@ -868,11 +868,17 @@ void TestMainWindow::clearAll()
     }
     filled.setText(Field::I_Signature, QStringLiteral("sign.png"));
     filled.setText(Field::O_Style, QStringLiteral("Blue.xsl"));
+    EInvoiceData eInvoice;
+    eInvoice.setText(EInvoiceField::VatTreatment, QStringLiteral("E"));
+    eInvoice.setLine(2, {QStringLiteral("3"), QStringLiteral("DAY"), QString(), QString()});
+    filled.setEInvoice(eInvoice);
     m_form->setFields(filled);
     QCOMPARE(m_form->fields(), filled);
     m_form->SetDateiName(QStringLiteral("a.xml"));
 
     m_form->ClearAll();
+
+    QCOMPARE(m_form->eInvoiceData(), EInvoiceData());
 
     for (int i = 0; i < FieldCount; ++i) {
         const QByteArray name = table[i].name;
