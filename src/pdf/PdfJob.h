@@ -41,7 +41,7 @@ struct PdfRequest
     QStringList allowedDirs;
     // When set, the PDF is a ZUGFeRD/Factur-X invoice: the same page as PDF/A-3b, with the XML
     // embedded as factur-x.xml. Without it, the plain PDF of Export PDF.
-    std::optional<EInvoiceXml> eInvoice;
+    std::optional<EInvoiceXml> eInvoice = std::nullopt;
 };
 
 // Makes one PDF in the PDF engine's process without blocking the caller: start(), then

@@ -311,15 +311,19 @@ def make_facturx_pdf(weasyprint, pikepdf, page, out, fetcher, xml, level):
     metadata.Type = pikepdf.Name.Metadata
     metadata.Subtype = pikepdf.Name.XML
     pdf.Root.Metadata = metadata
+    # The packet is kept as written (pikepdf would parse and rewrite it), and saved into memory:
+    # a failed write into a file ends pikepdf 6's whole process.
+    finished = io.BytesIO()
+    pdf.save(finished, fix_metadata_version=False)
     part = out + '.part'
     try:
-        # Saved as it is: pikepdf would otherwise parse and rewrite the packet.
-        pdf.save(part, fix_metadata_version=False)
+        with open(part, 'wb') as stream:
+            stream.write(finished.getbuffer())
         os.replace(part, out)
-    except BaseException:
+    except OSError as error:
         if os.path.exists(part):
             os.remove(part)
-        raise
+        raise RuntimeError('The PDF could not be written: %s.' % error.strerror)
 
 
 def main(argv):
