@@ -12,7 +12,7 @@ packages=(
     xvfb xauth xdotool x11-utils libx11-dev xsltproc
     fonts-dejavu-core
     libqrencode-dev zbar-tools qt6-svg-dev
-    weasyprint poppler-utils qt6-pdf-dev libcups2-dev
+    weasyprint python3-pikepdf poppler-utils qt6-pdf-dev libcups2-dev
 )
 
 missing=()
