@@ -137,6 +137,12 @@ void report(const char *title, const QList<Timing> &plain, const QList<Timing> &
                 median(facturXTotal), qPrintable(seconds(facturXTotal)));
     std::printf("  %-34s %.2f\n", "ratio of the medians",
                 median(facturXTotal) / median(plainTotal));
+    // The two of a pair ran back to back, so their ratio is the least touched by the
+    // machine's drift.
+    QList<double> pairs;
+    for (qsizetype i = 0; i < qMin(plainTotal.size(), facturXTotal.size()); ++i)
+        pairs << facturXTotal[i] / plainTotal[i];
+    std::printf("  %-34s %.2f\n", "median of the pairs' ratios", median(pairs));
     std::printf("  %-34s median %.3f s against %.3f s, ratio %.2f\n", "the PDF job alone",
                 median(facturXPdf), median(plainPdf), median(facturXPdf) / median(plainPdf));
 }
