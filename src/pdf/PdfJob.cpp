@@ -31,7 +31,39 @@ QString notInstalledText()
     return QStringLiteral("PDF export needs WeasyPrint, which is not installed.");
 }
 
+// The engine's part file, written before it becomes the PDF (an e-invoice's).
+QString partOf(const QString &pdfPath)
+{
+    return pdfPath + QStringLiteral(".part");
+}
+
+// The XML beside the PDF it goes into, in the same private folder; a new file, never one
+// found there.
+bool writeXml(const QString &path, const QByteArray &xml)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(xml) == xml.size() &&
+           file.flush();
+}
+
 } // namespace
+
+QString facturXLevelName(FacturXLevel level)
+{
+    switch (level) {
+    case FacturXLevel::Minimum:
+        return QStringLiteral("MINIMUM");
+    case FacturXLevel::BasicWl:
+        return QStringLiteral("BASIC WL");
+    case FacturXLevel::Basic:
+        return QStringLiteral("BASIC");
+    case FacturXLevel::En16931:
+        return QStringLiteral("EN 16931");
+    case FacturXLevel::Extended:
+        return QStringLiteral("EXTENDED");
+    }
+    return QString();
+}
 
 PdfJob::PdfJob(PdfRequest request, const Installation &installation, PdfEngine *engine,
                QObject *parent)
@@ -40,7 +72,16 @@ PdfJob::PdfJob(PdfRequest request, const Installation &installation, PdfEngine *
 {
 }
 
-PdfJob::~PdfJob() = default;
+PdfJob::~PdfJob()
+{
+    // A job dropped while its engine runs: the engine ends first, then nothing of it stays.
+    if (QProcess *engine = process(); engine != nullptr && !isDone()) {
+        engine->disconnect(this);
+        engine->kill();
+        engine->waitForFinished(-1);
+        removeFiles(false);
+    }
+}
 
 void PdfJob::start()
 {
@@ -49,6 +90,20 @@ void PdfJob::start()
     if (m_request.outputDir.isEmpty() || !QFileInfo(m_request.outputDir).isDir())
         return finish(JobResult::failed(QStringLiteral("There is no folder for the PDF.")));
     m_outputPath = uniquePdfName(m_request.outputDir);
+    if (m_request.eInvoice) {
+        const QByteArray &xml = m_request.eInvoice->xml;
+        if (xml.size() > pdfprotocol::maxXmlBytes)
+            return finish(
+                JobResult::failed(QStringLiteral("The e-invoice's XML is larger than %1 MB.")
+                                      .arg(pdfprotocol::maxXmlBytes / 1'000'000)));
+        m_xmlPath = m_outputPath.chopped(4) + QStringLiteral(".xml");
+        if (!writeXml(m_xmlPath, xml)) {
+            QFile::remove(m_xmlPath);
+            m_xmlPath.clear();
+            return finish(
+                JobResult::failed(QStringLiteral("The e-invoice's XML could not be handed over.")));
+        }
+    }
 
     QProcess *engine = m_engine != nullptr ? m_engine->take(m_limits) : nullptr;
     if (engine == nullptr)
@@ -62,9 +117,13 @@ void PdfJob::start()
     QJsonArray allowed;
     for (const QString &folder : m_request.allowedDirs)
         allowed.append(folder);
-    const QJsonObject job{{QLatin1String(protocol::pageKey), m_request.htmlPath},
-                          {QLatin1String(protocol::outputKey), m_outputPath},
-                          {QLatin1String(protocol::allowKey), allowed}};
+    QJsonObject job{{QLatin1String(protocol::pageKey), m_request.htmlPath},
+                    {QLatin1String(protocol::outputKey), m_outputPath},
+                    {QLatin1String(protocol::allowKey), allowed}};
+    if (m_request.eInvoice) {
+        job.insert(QLatin1String(protocol::xmlKey), m_xmlPath);
+        job.insert(QLatin1String(protocol::levelKey), facturXLevelName(m_request.eInvoice->level));
+    }
     engine->write(QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
     engine->closeWriteChannel();
 }
@@ -76,7 +135,8 @@ QString PdfJob::cancelledText() const
 
 QString PdfJob::timedOutText() const
 {
-    return QStringLiteral("The PDF engine took longer than %1.").arg(durationText(m_limits.timeoutMs));
+    return QStringLiteral("The PDF engine took longer than %1.")
+        .arg(durationText(m_limits.timeoutMs));
 }
 
 QString PdfJob::crashedText() const
@@ -95,6 +155,10 @@ JobResult PdfJob::readResult(int exitCode)
     using pdfprotocol::Exit;
     if (exitCode == int(Exit::NoEngine))
         return notStarted();
+    if (exitCode == int(Exit::NoEmbedder))
+        return JobResult::failed(
+            QStringLiteral("The e-invoice PDF needs pikepdf, which is not installed."),
+            JobStatus::NotInstalled);
 
     keepErrorOutput();
     // WeasyPrint ends well even when an image is missing; its error lines say otherwise.
@@ -121,9 +185,19 @@ void PdfJob::keepErrorOutput()
 
 void PdfJob::finishing(const JobResult &result)
 {
+    removeFiles(result.ok());
+}
+
+void PdfJob::removeFiles(bool keepPdf)
+{
+    // The engine has read the XML or never will.
+    if (!m_xmlPath.isEmpty())
+        QFile::remove(m_xmlPath);
     // No half-written PDF stays behind in the private folder.
-    if (!result.ok() && !m_outputPath.isEmpty())
+    if (!keepPdf && !m_outputPath.isEmpty()) {
         QFile::remove(m_outputPath);
+        QFile::remove(partOf(m_outputPath));
+    }
 }
 
 } // namespace tv

@@ -6,17 +6,22 @@ Usage: tallyvane-pdf.py < REQUEST
 The script loads the engine first, then reads one request from standard input, a JSON object
 on one line: {"page": "PAGE.html", "output": "OUT.pdf", "allow": ["DIR", ...]}. End of input
 instead of a request ends it quietly, so the program can start it before it knows the page.
+A request for an e-invoice adds "xml": "INVOICE.xml" (a file of the program's private
+folder, at most MAX_XML_BYTES) and "level": "EN 16931" (the Factur-X conformance level); the
+PDF is then written as PDF/A-3b with that XML embedded as factur-x.xml (pikepdf).
 The page may use data: URLs and file: URLs inside the allowed folders and
 nothing else; a refused resource is left out and reported as a warning, as is
 an @font-face rule whose family name could break out of fontconfig's file. A
 PDF has at most MAX_PAGES pages. Any other problem is reported on standard
 error as a line starting "ERROR:".
-Exit codes: 0 written, 2 bad arguments, 3 no WeasyPrint, 4 the engine failed.
+Exit codes: 0 written, 2 bad arguments, 3 no WeasyPrint, 4 the engine failed, 5 an e-invoice
+was asked for and pikepdf is not installed.
 """
 
 import json
 import logging
 import os
+import stat
 import sys
 import unicodedata
 import urllib.parse
@@ -25,6 +30,12 @@ import urllib.request
 EXIT_BAD_ARGUMENTS = 2
 EXIT_NO_ENGINE = 3
 EXIT_FAILED = 4
+EXIT_NO_EMBEDDER = 5
+
+# A CII invoice of a few lines is some 10 KB; the engine reads no more than this.
+MAX_XML_BYTES = 1000000
+# The conformance levels of Factur-X 1.0, as its XMP names them.
+FACTURX_LEVELS = ('MINIMUM', 'BASIC WL', 'BASIC', 'EN 16931', 'EXTENDED')
 
 # An invoice runs to a few pages; a page that lays out to hundreds is a mistake or an attack.
 MAX_PAGES = 200
@@ -110,7 +121,8 @@ def make_font_config(base):
 
 
 def read_request(stream):
-    """The job's one line: {"page": PATH, "output": PATH, "allow": [DIR, ...]}."""
+    """The job's one line: {"page": PATH, "output": PATH, "allow": [DIR, ...]}, with "xml": PATH
+    and "level": LEVEL for an e-invoice. The e-invoice is (PATH, LEVEL) or None."""
     line = stream.readline()
     if not line.strip():
         return None
@@ -121,14 +133,42 @@ def read_request(stream):
     if not isinstance(page, str) or not isinstance(out, str) or not isinstance(allowed, list) \
             or not all(isinstance(folder, str) for folder in allowed):
         raise ValueError('the request lacks its page, output or folders')
-    return page, out, [os.path.realpath(folder) for folder in allowed]
+    invoice = None
+    if 'xml' in request or 'level' in request:
+        xml, level = request.get('xml'), request.get('level')
+        if not isinstance(xml, str) or level not in FACTURX_LEVELS:
+            raise ValueError('the e-invoice needs its XML and one of the levels %s'
+                             % ', '.join(FACTURX_LEVELS))
+        invoice = (xml, level)
+    return page, out, [os.path.realpath(folder) for folder in allowed], invoice
+
+
+class RefusedInvoice(Exception):
+    """An e-invoice's XML that is not embedded."""
+
+
+def read_xml(path):
+    """The e-invoice's bytes: a regular file of at most MAX_XML_BYTES, read once."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NOFOLLOW | os.O_CLOEXEC | os.O_NONBLOCK)
+    except OSError as error:
+        raise RefusedInvoice("The e-invoice's XML could not be read: %s." % error.strerror)
+    with os.fdopen(fd, 'rb') as stream:
+        if not stat.S_ISREG(os.fstat(fd).st_mode):
+            raise RefusedInvoice("The e-invoice's XML is not a regular file.")
+        data = stream.read(MAX_XML_BYTES + 1)
+    if len(data) > MAX_XML_BYTES:
+        raise RefusedInvoice("The e-invoice's XML is larger than %d MB." % (MAX_XML_BYTES // 10**6))
+    if not data:
+        raise RefusedInvoice("The e-invoice's XML is empty.")
+    return data
 
 
 class TooManyPages(Exception):
     """A layout longer than any PDF the engine makes."""
 
 
-def make_pdf(weasyprint, page, out, fetcher):
+def render(weasyprint, page, fetcher):
     from weasyprint.text.fonts import FontConfiguration
     fonts = make_font_config(FontConfiguration)
     document = weasyprint.HTML(filename=page, url_fetcher=fetcher)
@@ -141,7 +181,149 @@ def make_pdf(weasyprint, page, out, fetcher):
     if len(rendered.pages) > 1:
         rendered = document.render(
             stylesheets=[weasyprint.CSS(string=':root { page: numbered }')], font_config=fonts)
-    rendered.write_pdf(out)
+    return rendered
+
+
+def make_pdf(weasyprint, page, out, fetcher):
+    render(weasyprint, page, fetcher).write_pdf(out)
+
+
+FACTURX_NAMESPACE = 'urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#'
+FACTURX_FILE = 'factur-x.xml'
+
+# The fx properties, declared for PDF/A: name, value type, description.
+FACTURX_PROPERTIES = (
+    ('DocumentFileName', 'Text', 'The name of the embedded XML document'),
+    ('DocumentType', 'Text', 'The type of the hybrid document in capital letters, e.g. INVOICE'),
+    ('Version', 'Text', 'The version of the XML schema of the embedded XML document'),
+    ('ConformanceLevel', 'Text', 'The conformance level of the embedded XML document'),
+)
+
+
+def xml_text(value):
+    """Text for the XMP packet: escaped, without the characters XML does not allow."""
+    from xml.sax.saxutils import escape
+    kept = ''.join(c for c in str(value)
+                   if c in '\t\n\r' or ('\x20' <= c <= '\ud7ff') or ('\ue000' <= c <= '\ufffd')
+                   or c >= '\U00010000')
+    return escape(kept)
+
+
+def xmp_date(pdf_date):
+    """An XMP date from a PDF date string (D:YYYYMMDDHHmmSSOHH'mm'), as far as it goes."""
+    import re
+    match = re.match(r"D:(\d{4})(\d{2})?(\d{2})?(\d{2})?(\d{2})?(\d{2})?([Zz]|[+-]\d{2}'?\d{2}'?)?",
+                     pdf_date)
+    if match is None:
+        return None
+    year, month, day, hour, minute, second, zone = match.groups()
+    text = year + ''.join('-' + part for part in (month, day) if part)
+    if hour and day:
+        text += 'T%s:%s:%s' % (hour, minute or '00', second or '00')
+        if zone:
+            text += 'Z' if zone in 'Zz' else '%s:%s' % (zone[:3], zone.replace("'", '')[3:5])
+    return text
+
+
+def xmp_packet(info, level):
+    """The whole XMP packet of a Factur-X PDF: PDF/A-3b, the document information as PDF/A
+    wants it repeated, and the Factur-X schema with its extension description."""
+    def info_text(key):
+        value = info.get(key)
+        return None if value is None else str(value)
+
+    dc, pdf, xmp = [], [], []
+    if info_text('/Title') is not None:
+        dc.append('<dc:title><rdf:Alt><rdf:li xml:lang="x-default">%s</rdf:li></rdf:Alt></dc:title>'
+                  % xml_text(info_text('/Title')))
+    if info_text('/Author') is not None:
+        dc.append('<dc:creator><rdf:Seq><rdf:li>%s</rdf:li></rdf:Seq></dc:creator>'
+                  % xml_text(info_text('/Author')))
+    if info_text('/Subject') is not None:
+        dc.append('<dc:description><rdf:Alt><rdf:li xml:lang="x-default">%s</rdf:li></rdf:Alt>'
+                  '</dc:description>' % xml_text(info_text('/Subject')))
+    if info_text('/Keywords') is not None:
+        pdf.append('<pdf:Keywords>%s</pdf:Keywords>' % xml_text(info_text('/Keywords')))
+    if info_text('/Producer') is not None:
+        pdf.append('<pdf:Producer>%s</pdf:Producer>' % xml_text(info_text('/Producer')))
+    if info_text('/Creator') is not None:
+        xmp.append('<xmp:CreatorTool>%s</xmp:CreatorTool>' % xml_text(info_text('/Creator')))
+    for key, name in (('/CreationDate', 'CreateDate'), ('/ModDate', 'ModifyDate')):
+        date = xmp_date(info_text(key) or '')
+        if date is not None:
+            xmp.append('<xmp:%s>%s</xmp:%s>' % (name, date, name))
+
+    properties = ''.join(
+        '<rdf:li rdf:parseType="Resource"><pdfaProperty:name>%s</pdfaProperty:name>'
+        '<pdfaProperty:valueType>%s</pdfaProperty:valueType>'
+        '<pdfaProperty:category>external</pdfaProperty:category>'
+        '<pdfaProperty:description>%s</pdfaProperty:description></rdf:li>\n' % entry
+        for entry in FACTURX_PROPERTIES)
+
+    def description(namespaces, body):
+        if not body:
+            return ''
+        return '<rdf:Description rdf:about="" %s>\n%s</rdf:Description>\n' % (
+            namespaces, ''.join(line + '\n' for line in body))
+
+    return ('<?xpacket begin="\ufeff" id="W5M0MpCehiHzreSzNTczkc9d"?>\n'
+            '<x:xmpmeta xmlns:x="adobe:ns:meta/">\n'
+            '<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">\n'
+            + description('xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/"',
+                          ['<pdfaid:part>3</pdfaid:part>',
+                           '<pdfaid:conformance>B</pdfaid:conformance>'])
+            + description('xmlns:dc="http://purl.org/dc/elements/1.1/"', dc)
+            + description('xmlns:pdf="http://ns.adobe.com/pdf/1.3/"', pdf)
+            + description('xmlns:xmp="http://ns.adobe.com/xap/1.0/"', xmp)
+            + description('xmlns:pdfaExtension="http://www.aiim.org/pdfa/ns/extension/" '
+                          'xmlns:pdfaSchema="http://www.aiim.org/pdfa/ns/schema#" '
+                          'xmlns:pdfaProperty="http://www.aiim.org/pdfa/ns/property#"',
+                          ['<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType="Resource">',
+                           '<pdfaSchema:schema>Factur-X PDFA Extension Schema</pdfaSchema:schema>',
+                           '<pdfaSchema:namespaceURI>%s</pdfaSchema:namespaceURI>'
+                           % FACTURX_NAMESPACE,
+                           '<pdfaSchema:prefix>fx</pdfaSchema:prefix>',
+                           '<pdfaSchema:property><rdf:Seq>\n%s</rdf:Seq></pdfaSchema:property>'
+                           % properties,
+                           '</rdf:li></rdf:Bag></pdfaExtension:schemas>'])
+            + description('xmlns:fx="%s"' % FACTURX_NAMESPACE,
+                          ['<fx:DocumentType>INVOICE</fx:DocumentType>',
+                           '<fx:DocumentFileName>%s</fx:DocumentFileName>' % FACTURX_FILE,
+                           '<fx:Version>1.0</fx:Version>',
+                           '<fx:ConformanceLevel>%s</fx:ConformanceLevel>' % xml_text(level)])
+            + '</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end="w"?>').encode('utf-8')
+
+
+def make_facturx_pdf(weasyprint, pikepdf, page, out, fetcher, xml, level):
+    """The page as PDF/A-3b with the e-invoice embedded as factur-x.xml. The PDF is finished in
+    memory and only then written, under a name of its own that becomes out when it is whole."""
+    import io
+    import time
+    data = render(weasyprint, page, fetcher).write_pdf(variant='pdf/a-3b')
+    pdf = pikepdf.open(io.BytesIO(data))
+    now = time.strftime('D:%Y%m%d%H%M%S', time.gmtime()) + "+00'00'"
+    spec = pikepdf.AttachedFileSpec(pdf, xml, filename=FACTURX_FILE, mime_type='text/xml',
+                                    description='Factur-X invoice', mod_date=now)
+    spec.obj.AFRelationship = pikepdf.Name.Alternative
+    pdf.attachments[FACTURX_FILE] = spec
+    pdf.Root.AF = pikepdf.Array([spec.obj])
+    metadata = pdf.make_stream(xmp_packet(pdf.docinfo, level))
+    metadata.Type = pikepdf.Name.Metadata
+    metadata.Subtype = pikepdf.Name.XML
+    pdf.Root.Metadata = metadata
+    # The packet is kept as written (pikepdf would parse and rewrite it), and saved into memory:
+    # a failed write into a file ends pikepdf 6's whole process.
+    finished = io.BytesIO()
+    pdf.save(finished, fix_metadata_version=False)
+    part = out + '.part'
+    try:
+        with open(part, 'wb') as stream:
+            stream.write(finished.getbuffer())
+        os.replace(part, out)
+    except OSError as error:
+        if os.path.exists(part):
+            os.remove(part)
+        raise RuntimeError('The PDF could not be written: %s.' % error.strerror)
 
 
 def main(argv):
@@ -154,6 +336,11 @@ def main(argv):
     except ImportError as exception:
         sys.stderr.write('ERROR: %s\n' % exception)
         return EXIT_NO_ENGINE
+    # Needed only for an e-invoice, and loaded while waiting as well.
+    try:
+        import pikepdf
+    except ImportError as exception:
+        pikepdf, missing_embedder = None, exception
     try:
         request = read_request(sys.stdin)
     except ValueError as exception:
@@ -161,7 +348,16 @@ def main(argv):
         return EXIT_BAD_ARGUMENTS
     if request is None:  # the program ended without a job
         return 0
-    page, out, allowed = request
+    page, out, allowed, invoice = request
+    if invoice is not None:
+        if pikepdf is None:
+            sys.stderr.write('ERROR: %s\n' % missing_embedder)
+            return EXIT_NO_EMBEDDER
+        try:
+            xml = read_xml(invoice[0])
+        except RefusedInvoice as exception:
+            sys.stderr.write('ERROR: %s\n' % exception)
+            return EXIT_FAILED
 
     logger = logging.getLogger('weasyprint')
     logger.handlers[:] = [Report()]
@@ -170,7 +366,10 @@ def main(argv):
 
     fetcher = make_fetcher(allowed, weasyprint.default_url_fetcher)
     try:
-        make_pdf(weasyprint, page, out, fetcher)
+        if invoice is None:
+            make_pdf(weasyprint, page, out, fetcher)
+        else:
+            make_facturx_pdf(weasyprint, pikepdf, page, out, fetcher, xml, invoice[1])
     except MemoryError:
         sys.stderr.write('ERROR: The PDF engine ran out of memory.\n')
         return EXIT_FAILED

@@ -28,6 +28,7 @@ using namespace tv;
 
 Q_DECLARE_METATYPE(tv::PdfLimits)
 Q_DECLARE_METATYPE(tv::JobStatus)
+Q_DECLARE_METATYPE(tv::FacturXLevel)
 
 namespace {
 
@@ -103,6 +104,50 @@ QList<Word> wordsOf(const QString &pdf)
 
 constexpr double pointsPerMm = 72.0 / 25.4;
 
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
+}
+
+// An official EN 16931 example in CII, the XML a Factur-X PDF of profile EN 16931 carries.
+QByteArray exampleCii()
+{
+    return readFile(QStringLiteral(TALLYVANE_TEST_DATA "/einvoice/cii-CII_example1.xml"));
+}
+
+// The engine's Python as a shell script that runs Debian's after the lines of setup: a file
+// size limit, or a module folder that hides an installed one.
+bool useWrappedPython(Installation &installation, const QString &path, const QByteArray &setup)
+{
+    if (!writeFile(path, "#!/bin/sh\n" + setup + "exec /usr/bin/python3 \"$@\"\n"))
+        return false;
+    installation.python = path;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// What the PDF says of its Factur-X parts, one fact a line (tests/pdf/facturx-facts.py reads it
+// with pikepdf); the embedded factur-x.xml is written to attachment.
+QStringList facturXFacts(const QString &pdf, const QString &attachment)
+{
+    QProcess facts;
+    facts.start(QStringLiteral("/usr/bin/python3"),
+                {sourceFile("tests/pdf/facturx-facts.py"), pdf, attachment});
+    facts.waitForFinished(60'000);
+    const QString errors = QString::fromUtf8(facts.readAllStandardError());
+    QStringList lines = QString::fromUtf8(facts.readAllStandardOutput())
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!errors.isEmpty())
+        lines << QStringLiteral("stderr: ") + errors;
+    return lines;
+}
+
+// The files a PDF job left in its private folder.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 } // namespace
 
 class TestPdfEngine : public QObject
@@ -125,9 +170,18 @@ private slots:
     void waitingProcessEndsWhenIdle();
     void scriptRefusesABadRequest_data();
     void scriptRefusesABadRequest();
+    void facturXInvoice_data();
+    void facturXInvoice();
+    void eInvoiceXmlAtTheBoundIsEmbedded();
+    void eInvoiceFailures_data();
+    void eInvoiceFailures();
+    void plainPdfNeedsNoPikepdf();
 
 private:
     QString renderFixture(TempProgramFolder &folder, const QByteArray &invoice);
+    // The example letter's page, and the private folder pdf/ for its PDFs.
+    QString renderLetter(TempProgramFolder &folder);
+    static PdfRequest letterRequest(TempProgramFolder &folder, const QString &html);
     QString m_weasyprintError;
 };
 
@@ -583,6 +637,25 @@ void TestPdfEngine::scriptRefusesABadRequest_data()
     QTest::newRow("a folder that is no text")
         << QStringList() << QByteArray("{\"page\": \"p\", \"output\": \"o\", \"allow\": [1]}\n")
         << 2 << QByteArray("ERROR: bad request: the request lacks its page, output or folders");
+    QTest::newRow("an e-invoice without its level")
+        << QStringList()
+        << QByteArray("{\"page\": \"p\", \"output\": \"o\", \"allow\": [], \"xml\": \"x.xml\"}\n")
+        << 2
+        << QByteArray("ERROR: bad request: the e-invoice needs its XML and one of the levels "
+                      "MINIMUM, BASIC WL, BASIC, EN 16931, EXTENDED");
+    QTest::newRow("an e-invoice of a level Factur-X does not know")
+        << QStringList()
+        << QByteArray("{\"page\": \"p\", \"output\": \"o\", \"allow\": [], \"xml\": "
+                      "\"x.xml\", \"level\": \"EN 16931</fx:ConformanceLevel>\"}\n")
+        << 2
+        << QByteArray("ERROR: bad request: the e-invoice needs its XML and one of the levels "
+                      "MINIMUM, BASIC WL, BASIC, EN 16931, EXTENDED");
+    QTest::newRow("a level without its XML")
+        << QStringList()
+        << QByteArray("{\"page\": \"p\", \"output\": \"o\", \"allow\": [], \"level\": \"BASIC\"}\n")
+        << 2
+        << QByteArray("ERROR: bad request: the e-invoice needs its XML and one of the levels "
+                      "MINIMUM, BASIC WL, BASIC, EN 16931, EXTENDED");
     QTest::newRow("arguments") << QStringList{QStringLiteral("page.html")} << QByteArray() << 2
                                << QByteArray("ERROR: usage: tallyvane-pdf.py < REQUEST");
     // The program ended without a job.
@@ -611,6 +684,187 @@ void TestPdfEngine::scriptRefusesABadRequest()
     else
         QVERIFY2(stderrText.startsWith(error), stderrText.constData());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+QString TestPdfEngine::renderLetter(TempProgramFolder &folder)
+{
+    if (!QDir(folder.programDir()).mkpath(QStringLiteral("pdf")))
+        return QString();
+    return renderFixture(folder, letterInvoice("Consulting"));
+}
+
+PdfRequest TestPdfEngine::letterRequest(TempProgramFolder &folder, const QString &html)
+{
+    return {html,
+            folder.path(QStringLiteral("pdf")),
+            {folder.styleDir(), folder.signatureDir(), QFileInfo(html).absolutePath()},
+            std::nullopt};
+}
+
+void TestPdfEngine::facturXInvoice_data()
+{
+    QTest::addColumn<FacturXLevel>("level");
+    QTest::addColumn<QString>("levelName");
+    QTest::newRow("EN 16931") << FacturXLevel::En16931 << "EN 16931";
+    QTest::newRow("BASIC WL: the level is the caller's") << FacturXLevel::BasicWl << "BASIC WL";
+}
+
+// The plain PDF and the e-invoice of the same page from one waiting engine, as the commands
+// will ask for them.
+void TestPdfEngine::facturXInvoice()
+{
+    QFETCH(FacturXLevel, level);
+    QFETCH(QString, levelName);
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QString html = renderLetter(folder);
+    QVERIFY(!html.isEmpty());
+    const QByteArray xml = exampleCii();
+    QCOMPARE(xml.size(), 34459);
+    const Installation installation = folder.installation();
+    PdfEngine engine(installation);
+    engine.prepare();
+    PdfRequest request = letterRequest(folder, html);
+    const JobResult plain = runJob(request, installation, PdfLimits(), &engine);
+    QVERIFY2(plain.ok(), qPrintable(plain.error));
+    engine.prepare();
+    QVERIFY(engine.isWaiting());
+    request.eInvoice = EInvoiceXml{xml, level};
+    const JobResult hybrid = runJob(request, installation, PdfLimits(), &engine);
+    QVERIFY2(hybrid.ok(), qPrintable(hybrid.error));
+    QVERIFY(!engine.isWaiting());
+    // Only the two PDFs: the XML handed over and the part file are gone.
+    QStringList pdfs{QFileInfo(plain.value).fileName(), QFileInfo(hybrid.value).fileName()};
+    pdfs.sort();
+    QCOMPARE(filesIn(request.outputDir), pdfs);
+
+    const QString attachment = folder.path(QStringLiteral("attachment.xml"));
+    const QStringList expected{
+        "header %PDF-1.7",
+        "metadata /Metadata /XML unfiltered",
+        "packet {adobe:ns:meta/}xmpmeta",
+        "pdfaid:part 3",
+        "pdfaid:conformance B",
+        "fx:DocumentType INVOICE",
+        "fx:DocumentFileName factur-x.xml",
+        "fx:Version 1.0",
+        "fx:ConformanceLevel " + levelName,
+        "extension schema urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0# prefix fx",
+        "  property DocumentFileName Text external",
+        "  property DocumentType Text external",
+        "  property Version Text external",
+        "  property ConformanceLevel Text external",
+        "dc:title Invoice 17 = Info",
+        "AF 1",
+        "  file /Filespec factur-x.xml factur-x.xml /Alternative /EmbeddedFile /text/xml ModDate",
+        "EmbeddedFiles factur-x.xml the AF entry",
+    };
+    QCOMPARE(facturXFacts(hybrid.value, attachment), expected);
+    QCOMPARE(readFile(attachment), xml);
+    // Poppler finds the same file and the same bytes.
+    QCOMPARE(poppler(QStringLiteral("pdfdetach"), {QStringLiteral("-list"), hybrid.value}),
+             QStringLiteral("1 embedded files\n1: factur-x.xml\n"));
+    const QString detached = folder.path(QStringLiteral("detached.xml"));
+    poppler(QStringLiteral("pdfdetach"), {QStringLiteral("-save"), QStringLiteral("1"),
+                                          QStringLiteral("-o"), detached, hybrid.value});
+    QCOMPARE(readFile(detached), xml);
+
+    // The page is Export PDF's, word for word; the plain PDF carries no e-invoice.
+    const QString text = poppler(QStringLiteral("pdftotext"), {plain.value, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("Example Trading")), qPrintable(text));
+    QCOMPARE(poppler(QStringLiteral("pdftotext"), {hybrid.value, QStringLiteral("-")}), text);
+    const QByteArray plainBytes = readFile(plain.value);
+    QVERIFY(plainBytes.startsWith("%PDF-"));
+    QVERIFY(!plainBytes.contains("/EmbeddedFile"));
+    QVERIFY(!plainBytes.contains("pdfaid"));
+}
+
+// The largest XML either side passes on, byte for byte.
+void TestPdfEngine::eInvoiceXmlAtTheBoundIsEmbedded()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QString html = renderLetter(folder);
+    QVERIFY(!html.isEmpty());
+    QByteArray xml = exampleCii();
+    xml += QByteArray(1'000'000 - xml.size(), '\n');
+    QCOMPARE(xml.size(), 1'000'000);
+    PdfRequest request = letterRequest(folder, html);
+    request.eInvoice = EInvoiceXml{xml, FacturXLevel::En16931};
+    const JobResult result = runJob(request, folder.installation());
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QString detached = folder.path(QStringLiteral("detached.xml"));
+    poppler(QStringLiteral("pdfdetach"), {QStringLiteral("-save"), QStringLiteral("1"),
+                                          QStringLiteral("-o"), detached, result.value});
+    QCOMPARE(readFile(detached), xml);
+}
+
+void TestPdfEngine::eInvoiceFailures_data()
+{
+    QTest::addColumn<QByteArray>("setup"); // the engine's Python runs after it; DIR the test's
+    QTest::addColumn<int>("xmlSize");      // -1: the example invoice
+    QTest::addColumn<JobStatus>("status");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("XML one byte over the bound") << QByteArray() << 1'000'001 << JobStatus::Failed
+                                                 << "The e-invoice's XML is larger than 1 MB.";
+    QTest::newRow("empty XML") << QByteArray() << 0 << JobStatus::Failed
+                               << "The e-invoice's XML is empty.";
+    // A module folder ahead of Debian's whose pikepdf cannot be imported, as when the package
+    // is not installed; WeasyPrint still loads.
+    QTest::newRow("pikepdf missing")
+        << QByteArray("PYTHONPATH='DIR/modules'; export PYTHONPATH\n") << -1
+        << JobStatus::NotInstalled << "The e-invoice PDF needs pikepdf, which is not installed.";
+    // 16 KB, less than the PDF of the page. Python ignores the limit's signal, so the write fails.
+    QTest::newRow("file size limit") << QByteArray("ulimit -f 32\n") << -1 << JobStatus::Failed
+                                     << "The PDF could not be written: File too large.";
+}
+
+// Each ends with its reason and leaves nothing in the private folder: no PDF, no part of one,
+// no XML.
+void TestPdfEngine::eInvoiceFailures()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(int, xmlSize);
+    QFETCH(JobStatus, status);
+    QFETCH(QString, error);
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QString html = renderLetter(folder);
+    QVERIFY(!html.isEmpty());
+    QVERIFY(QDir(folder.programDir()).mkpath(QStringLiteral("modules")));
+    QVERIFY(writeFile(folder.path(QStringLiteral("modules/pikepdf.py")),
+                      "raise ImportError(\"No module named 'pikepdf'\")\n"));
+    Installation installation = folder.installation();
+    if (!setup.isEmpty())
+        QVERIFY(useWrappedPython(installation, folder.path(QStringLiteral("python3")),
+                                 setup.replace("DIR", QFile::encodeName(folder.programDir()))));
+    PdfRequest request = letterRequest(folder, html);
+    request.eInvoice =
+        EInvoiceXml{xmlSize < 0 ? exampleCii() : QByteArray(xmlSize, '<'), FacturXLevel::En16931};
+    const JobResult result = runJob(request, installation);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.error, error);
+    QVERIFY(result.value.isEmpty());
+    QCOMPARE(filesIn(request.outputDir), QStringList());
+}
+
+// Export PDF goes on without pikepdf.
+void TestPdfEngine::plainPdfNeedsNoPikepdf()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QString html = renderLetter(folder);
+    QVERIFY(!html.isEmpty());
+    QVERIFY(QDir(folder.programDir()).mkpath(QStringLiteral("modules")));
+    QVERIFY(writeFile(folder.path(QStringLiteral("modules/pikepdf.py")),
+                      "raise ImportError(\"No module named 'pikepdf'\")\n"));
+    Installation installation = folder.installation();
+    QVERIFY(useWrappedPython(installation, folder.path(QStringLiteral("python3")),
+                             "PYTHONPATH='" + QFile::encodeName(folder.programDir()) +
+                                 "modules'; export PYTHONPATH\n"));
+    const JobResult result = runJob(letterRequest(folder, html), installation);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(readFile(result.value).startsWith("%PDF-"));
 }
 
 QTEST_GUILESS_MAIN(TestPdfEngine)

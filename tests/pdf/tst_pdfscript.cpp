@@ -118,6 +118,8 @@ private slots:
     void fontFaceWithUnsafeFamilyIsLeftOut();
     void pageCap_data();
     void pageCap();
+    void eInvoiceXmlRefused_data();
+    void eInvoiceXmlRefused();
 };
 
 void TestPdfScript::initTestCase()
@@ -274,6 +276,52 @@ void TestPdfScript::pageCap()
         QCOMPARE(engine.exitCode(), 4);
         QVERIFY(!QFile::exists(dir.pdf()));
     }
+}
+
+void TestPdfScript::eInvoiceXmlRefused_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands at the XML's path
+    QTest::addColumn<QByteArray>("errors");
+    QTest::newRow("one byte over the bound")
+        << "large" << QByteArray("ERROR: The e-invoice's XML is larger than 1 MB.\n");
+    QTest::newRow("a link to a file outside")
+        << "link"
+        << QByteArray("ERROR: The e-invoice's XML could not be read: Too many levels of symbolic "
+                      "links.\n");
+    // Opened without waiting for a writer, so the engine does not hang on it.
+    QTest::newRow("a FIFO") << "fifo"
+                            << QByteArray("ERROR: The e-invoice's XML is not a regular file.\n");
+    QTest::newRow("missing") << "missing"
+                             << QByteArray("ERROR: The e-invoice's XML could not be read: No such "
+                                           "file or directory.\n");
+}
+
+// The engine's own checks of the XML it is handed, whatever the program checked before.
+void TestPdfScript::eInvoiceXmlRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, errors);
+    Fixture dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.path(QStringLiteral("page/p.html")), htmlPage("", "<p>Total</p>")));
+    const QString xml = dir.path(QStringLiteral("out/p.xml"));
+    if (kind == QStringLiteral("large")) {
+        QVERIFY(writeFile(xml, QByteArray(1'000'001, '<')));
+    } else if (kind == QStringLiteral("link")) {
+        QVERIFY(writeFile(dir.path(QStringLiteral("outside/secret.xml")), "<secret/>"));
+        QVERIFY(QFile::link(dir.path(QStringLiteral("outside/secret.xml")), xml));
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(xml).constData(), 0600), 0);
+    }
+    QJsonObject job = QJsonDocument::fromJson(dir.job()).object();
+    job.insert(QStringLiteral("xml"), xml);
+    job.insert(QStringLiteral("level"), QStringLiteral("EN 16931"));
+    QProcess engine;
+    startScript(engine, QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
+    QVERIFY(engine.waitForFinished(hangGuardMs));
+    QCOMPARE(engine.readAllStandardError(), errors);
+    QCOMPARE(engine.exitCode(), 4);
+    QVERIFY(!QFile::exists(dir.pdf()));
 }
 
 QTEST_GUILESS_MAIN(TestPdfScript)
