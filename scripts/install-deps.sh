@@ -15,6 +15,7 @@ packages=(
     weasyprint poppler-utils qt6-pdf-dev libcups2-dev
     python3-pikepdf
     dpkg-dev desktop-file-utils appstream xdg-utils
+    iso-codes libxml2-utils libsaxonhe-java default-jre-headless
 )
 
 missing=()
