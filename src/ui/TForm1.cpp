@@ -9,6 +9,7 @@
 #include "print/PrintClient.h"
 #include "ui/AmountKeyFilter.h"
 #include "ui/BusyWait.h"
+#include "ui/EInvoicePage.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MemoText.h"
 #include "ui/MenuShortcutsFirst.h"
@@ -85,8 +86,31 @@ void TForm1::createPages()
         m_pageControl->addTab(page, QString::fromLatin1(pages[i].caption));
         m_pages[i] = page;
     }
+    m_eInvoicePage = new EInvoicePage;
+    m_pageControl->addTab(m_eInvoicePage, QStringLiteral("&E-Invoice"));
     m_pageControl->setCurrentIndex(0);
     setCentralWidget(m_pageControl);
+}
+
+EInvoiceData TForm1::eInvoiceData() const
+{
+    return m_eInvoicePage->data();
+}
+
+void TForm1::setEInvoiceData(const EInvoiceData &data)
+{
+    m_eInvoicePage->setData(data);
+}
+
+void TForm1::showLineTextsOnEInvoicePage()
+{
+    QStringList texts(LineItemCount);
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        if (table[i].lineItem > 0 && !table[i].amount)
+            texts[table[i].lineItem - 1] = fieldText(i);
+    }
+    m_eInvoicePage->setLineTexts(texts);
 }
 
 void TForm1::createEditors()
@@ -168,6 +192,12 @@ void TForm1::createEditors()
             total = edit;
     }
     new AmountKeyFilter(lineAmounts, total, this);
+
+    for (int i = 0; i < FieldCount; ++i) {
+        if (table[i].lineItem > 0 && !table[i].amount)
+            connect(qobject_cast<QLineEdit *>(m_editors[std::size_t(i)]), &QLineEdit::textChanged,
+                    this, &TForm1::showLineTextsOnEInvoicePage);
+    }
 
     std::sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) {
         return a.page != b.page ? a.page < b.page : a.tabOrder < b.tabOrder;

@@ -25,6 +25,7 @@ class QTabWidget;
 
 namespace tv {
 
+class EInvoicePage;
 class TAbout;
 class TLoadMe;
 class TSaveMe;
@@ -61,9 +62,8 @@ public:
     QStringList choiceEntries(int field) const override;
     void selectChoice(int field, int index) override;
     void moveCaretToStart(int field) override;
-    // Kept as it is until the e-invoice page edits it.
-    EInvoiceData eInvoiceData() const override { return m_eInvoiceData; }
-    void setEInvoiceData(const EInvoiceData &data) override { m_eInvoiceData = data; }
+    EInvoiceData eInvoiceData() const override;
+    void setEInvoiceData(const EInvoiceData &data) override;
 
     // The editor of a field (QLineEdit, QPlainTextEdit or QComboBox).
     QWidget *editor(int field) const { return m_editors[std::size_t(field)]; }
@@ -131,6 +131,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void showLineTextsOnEInvoicePage();
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -159,7 +160,7 @@ private:
     std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
     std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
-    EInvoiceData m_eInvoiceData;
+    EInvoicePage *m_eInvoicePage = nullptr;
     // Before the commands, which point to it.
     Installation m_installation;
     FileCommands m_commands;

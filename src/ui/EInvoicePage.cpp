@@ -1,0 +1,306 @@
+#include "ui/EInvoicePage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace tv {
+namespace {
+
+struct Choice
+{
+    const char *code; // as stored; empty for the default, which is not stored
+    const char *caption;
+};
+
+constexpr std::array<Choice, 4> types{{
+    {"", "Invoice (380)"},
+    {"381", "Credit note (381)"},
+    {"384", "Corrected invoice (384)"},
+    {"326", "Partial invoice (326)"},
+}};
+
+constexpr std::array<Choice, 6> treatments{{
+    {"", "Standard rates (S)"},
+    {"E", "Exempt: small business (E)"},
+    {"AE", "Reverse charge (AE)"},
+    {"K", "Intra-community supply (K)"},
+    {"G", "Export outside the EU (G)"},
+    {"O", "Not subject to VAT (O)"},
+}};
+
+// The units a small business invoices most, as UN/ECE Recommendation 20 codes.
+constexpr std::array<Choice, 11> units{{
+    {"", ""},
+    {"HUR", "HUR hour"},
+    {"DAY", "DAY day"},
+    {"WEE", "WEE week"},
+    {"MON", "MON month"},
+    {"C62", "C62 piece"},
+    {"LS", "LS lump sum"},
+    {"KGM", "KGM kilogram"},
+    {"MTR", "MTR metre"},
+    {"LTR", "LTR litre"},
+    {"KMT", "KMT kilometre"},
+}};
+
+constexpr int ItemKind = 0;
+constexpr int VatKind = 1;
+
+template <std::size_t N> void fill(QComboBox *box, const std::array<Choice, N> &choices)
+{
+    for (const Choice &choice : choices)
+        box->addItem(QString::fromLatin1(choice.caption), QString::fromLatin1(choice.code));
+}
+
+// Selects the entry of the stored code; a code the list does not know is added, so that it
+// is kept as it was read.
+void selectCode(QComboBox *box, const QString &code)
+{
+    int index = box->findData(code);
+    if (index < 0) {
+        box->addItem(code, code);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+QString codeOf(const QComboBox *box)
+{
+    return box->currentData().toString();
+}
+
+// Numbers are stored with a point whatever the desktop's decimal separator.
+QString withPoint(const QString &typed)
+{
+    return QString(typed).replace(u',', u'.');
+}
+
+} // namespace
+
+EInvoicePage::EInvoicePage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheet4"));
+    createLineRows();
+    createInvoiceFields();
+}
+
+QLabel *EInvoicePage::addLabel(const QString &caption, int left, int top, int width, QWidget *buddy)
+{
+    auto *label = new QLabel(caption, this);
+    label->setGeometry(left, top + 2, width, 17);
+    if (buddy) {
+        label->setBuddy(buddy);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    }
+    return label;
+}
+
+void EInvoicePage::watch(QComboBox *box)
+{
+    connect(box, &QComboBox::currentTextChanged, this, [this] {
+        if (!m_filling)
+            emit edited();
+    });
+}
+
+void EInvoicePage::watch(QLineEdit *edit)
+{
+    connect(edit, &QLineEdit::textChanged, this, [this] {
+        if (!m_filling)
+            emit edited();
+    });
+}
+
+void EInvoicePage::createLineRows()
+{
+    addLabel(QStringLiteral("Line item"), 24, 6, 150, nullptr);
+    addLabel(QStringLiteral("The line is"), 188, 6, 80, nullptr);
+    addLabel(QStringLiteral("VAT %"), 272, 6, 52, nullptr);
+    addLabel(QStringLiteral("Quantity"), 328, 6, 60, nullptr);
+    addLabel(QStringLiteral("Unit"), 392, 6, 97, nullptr);
+    for (int item = 1; item <= LineItemCount; ++item) {
+        LineRow &row = m_lines[std::size_t(item - 1)];
+        const int top = 26 + (item - 1) * 24;
+        const QString suffix = QString::number(item);
+
+        row.kind = new QComboBox(this);
+        row.kind->setObjectName(QStringLiteral("E_Kind") + suffix);
+        row.kind->addItems({QStringLiteral("item at"), QStringLiteral("VAT of")});
+        row.kind->setGeometry(188, top, 80, 21);
+        // "&1" to "&5": digits, which no other control of the window uses.
+        addLabel(QStringLiteral("&") + suffix, 4, top, 14, row.kind);
+
+        row.text = new QLabel(this);
+        row.text->setObjectName(QStringLiteral("E_Text") + suffix);
+        row.text->setGeometry(24, top + 2, 160, 17);
+
+        row.rate = new QComboBox(this);
+        row.rate->setObjectName(QStringLiteral("E_Rate") + suffix);
+        row.rate->setEditable(true);
+        row.rate->addItems(
+            {QString(), QStringLiteral("19"), QStringLiteral("7"), QStringLiteral("0")});
+        row.rate->setGeometry(272, top, 52, 21);
+
+        row.quantity = new QLineEdit(this);
+        row.quantity->setObjectName(QStringLiteral("E_Quantity") + suffix);
+        row.quantity->setGeometry(328, top, 60, 21);
+
+        row.unit = new QComboBox(this);
+        row.unit->setObjectName(QStringLiteral("E_Unit") + suffix);
+        fill(row.unit, units);
+        row.unit->setGeometry(392, top, 97, 21);
+
+        watch(row.kind);
+        watch(row.rate);
+        watch(row.quantity);
+        watch(row.unit);
+    }
+}
+
+QLineEdit *EInvoicePage::addLineEdit(EInvoiceField field, const char *caption, int left, int top,
+                                     int width, const char *objectName)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setGeometry(left, top, width, 21);
+    if (caption)
+        addLabel(QString::fromUtf8(caption), left - 76, top, 72, edit);
+    m_texts[std::size_t(field)] = edit;
+    watch(edit);
+    return edit;
+}
+
+void EInvoicePage::createInvoiceFields()
+{
+    // Two columns of label and field; the mnemonics avoid the window's (File, Help, the
+    // pages' C, I, D and E, and "today").
+    constexpr int left = 80;
+    constexpr int right = 324;
+    constexpr int half = 165;
+
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("E_Type"));
+    fill(m_type, types);
+    m_type->setGeometry(left, 152, 160, 21);
+    addLabel(QStringLiteral("T&ype"), left - 76, 152, 72, m_type);
+    watch(m_type);
+
+    m_treatment = new QComboBox(this);
+    m_treatment->setObjectName(QStringLiteral("E_VatTreatment"));
+    fill(m_treatment, treatments);
+    m_treatment->setGeometry(right, 152, half, 21);
+    addLabel(QStringLiteral("&VAT"), right - 76, 152, 72, m_treatment);
+    watch(m_treatment);
+
+    addLineEdit(EInvoiceField::ExemptionReason, "&Reason", left, 176, right + half - left,
+                "E_ExemptionReason");
+    addLineEdit(EInvoiceField::DueDate, "D&ue date", left, 200, 160, "E_DueDate");
+    addLineEdit(EInvoiceField::DeliveryDate, "De&livery", right, 200, half, "E_DeliveryDate");
+    addLineEdit(EInvoiceField::PeriodStart, "&Period", left, 224, 77, "E_PeriodStart");
+    addLineEdit(EInvoiceField::PeriodEnd, nullptr, left + 83, 224, 77, "E_PeriodEnd");
+    addLineEdit(EInvoiceField::BuyerReference, "&Buyer ref.", right, 224, half, "E_BuyerReference");
+    addLineEdit(EInvoiceField::OrderReference, "&Order ref.", left, 248, 160, "E_OrderReference");
+    addLineEdit(EInvoiceField::BuyerEmail, "Buyer e-&mail", right, 248, half, "E_BuyerEmail");
+    addLineEdit(EInvoiceField::SellerTaxNumber, "Tax &number", left, 272, 160, "E_SellerTaxNumber");
+    addLineEdit(EInvoiceField::PrecedingInvoice, "Precedin&g", right, 272, half,
+                "E_PrecedingInvoice");
+    for (EInvoiceField date : {EInvoiceField::DueDate, EInvoiceField::DeliveryDate,
+                               EInvoiceField::PeriodStart, EInvoiceField::PeriodEnd})
+        m_texts[std::size_t(date)]->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+    m_texts[std::size_t(EInvoiceField::SellerTaxNumber)]->setToolTip(
+        QStringLiteral("The issuer's tax number, when the issuer has no VAT ID"));
+
+    m_figures = new QLabel(this);
+    m_figures->setObjectName(QStringLiteral("E_Figures"));
+    m_figures->setGeometry(8, 300, 481, 44);
+    m_figures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_check = new QPlainTextEdit(this);
+    m_check->setObjectName(QStringLiteral("E_Check"));
+    m_check->setReadOnly(true);
+    m_check->setTabChangesFocus(true);
+    m_check->setGeometry(8, 366, 481, 100);
+    addLabel(QStringLiteral("E-invoice chec&k:"), 8, 346, 200, nullptr)->setBuddy(m_check);
+}
+
+EInvoiceData EInvoicePage::data() const
+{
+    EInvoiceData data;
+    for (int item = 1; item <= LineItemCount; ++item) {
+        const LineRow &row = m_lines[std::size_t(item - 1)];
+        LineEInvoiceData line;
+        const QString rate = withPoint(row.rate->currentText().trimmed());
+        if (row.kind->currentIndex() == VatKind)
+            line.vatFor = rate;
+        else
+            line.vatRate = rate;
+        line.quantity = withPoint(row.quantity->text().trimmed());
+        line.unit = codeOf(row.unit);
+        data.setLine(item, line);
+    }
+    data.setText(EInvoiceField::Type, codeOf(m_type));
+    data.setText(EInvoiceField::VatTreatment, codeOf(m_treatment));
+    for (int i = 0; i < EInvoiceFieldCount; ++i) {
+        if (const QLineEdit *edit = m_texts[std::size_t(i)])
+            data.setText(EInvoiceField(i), edit->text());
+    }
+    return data;
+}
+
+void EInvoicePage::setData(const EInvoiceData &data)
+{
+    m_filling = true;
+    for (int item = 1; item <= LineItemCount; ++item) {
+        const LineRow &row = m_lines[std::size_t(item - 1)];
+        const LineEInvoiceData &line = data.line(item);
+        const bool vat = !line.vatFor.isEmpty();
+        row.kind->setCurrentIndex(vat ? VatKind : ItemKind);
+        row.rate->setCurrentText(vat ? line.vatFor : line.vatRate);
+        row.quantity->setText(line.quantity);
+        selectCode(row.unit, line.unit);
+    }
+    selectCode(m_type, data.text(EInvoiceField::Type));
+    selectCode(m_treatment, data.text(EInvoiceField::VatTreatment));
+    for (int i = 0; i < EInvoiceFieldCount; ++i) {
+        if (QLineEdit *edit = m_texts[std::size_t(i)])
+            edit->setText(data.text(EInvoiceField(i)));
+    }
+    m_filling = false;
+    emit edited();
+}
+
+void EInvoicePage::setLineTexts(const QStringList &texts)
+{
+    for (int item = 1; item <= LineItemCount; ++item) {
+        QLabel *label = m_lines[std::size_t(item - 1)].text;
+        const QString text = texts.value(item - 1).simplified();
+        label->setToolTip(text);
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    }
+}
+
+void EInvoicePage::showReview(const QString &figures, const QStringList &problems)
+{
+    m_figures->setText(figures);
+    QStringList lines;
+    for (const QString &problem : problems)
+        lines.append(QStringLiteral("\u2022 ") + problem);
+    if (lines.isEmpty())
+        lines.append(QStringLiteral("Nothing keeps this invoice from being a valid e-invoice."));
+    m_check->setPlainText(lines.join(u'\n'));
+}
+
+QString EInvoicePage::figuresText() const
+{
+    return m_figures->text();
+}
+
+QStringList EInvoicePage::checkSentences() const
+{
+    return m_check->toPlainText().split(u'\n');
+}
+
+} // namespace tv

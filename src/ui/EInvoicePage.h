@@ -1,0 +1,70 @@
+#pragma once
+
+#include "document/EInvoiceData.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tv {
+
+// The fourth tab page: what an e-invoice needs beyond the three pages (per line item what the
+// line is, its VAT rate, quantity and unit; the invoice's type, VAT treatment, dates and
+// references), the figures computed from the invoice, and the check's sentences. The page
+// edits an EInvoiceData and nothing else; its defaults are the empty data, so an invoice the
+// user does not touch here is stored as before.
+class EInvoicePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EInvoicePage(QWidget *parent = nullptr);
+
+    EInvoiceData data() const;
+    void setData(const EInvoiceData &data);
+
+    // The line items' texts from the invoice page, shown beside their rows.
+    void setLineTexts(const QStringList &texts);
+    // The computed figures and the check's sentences; no sentence means a valid e-invoice.
+    void showReview(const QString &figures, const QStringList &problems);
+
+    QString figuresText() const;
+    QStringList checkSentences() const;
+
+signals:
+    // A control of the page changed its value (by the user or by setData()).
+    void edited();
+
+private:
+    struct LineRow
+    {
+        QLabel *text = nullptr;
+        QComboBox *kind = nullptr; // an item at a rate, or the VAT amount of a rate
+        QComboBox *rate = nullptr;
+        QLineEdit *quantity = nullptr;
+        QComboBox *unit = nullptr;
+    };
+
+    void createLineRows();
+    void createInvoiceFields();
+    QLineEdit *addLineEdit(EInvoiceField field, const char *caption, int left, int top, int width,
+                           const char *objectName);
+    QLabel *addLabel(const QString &caption, int left, int top, int width, QWidget *buddy);
+    void watch(QComboBox *box);
+    void watch(QLineEdit *edit);
+
+    std::array<LineRow, LineItemCount> m_lines;
+    std::array<QLineEdit *, EInvoiceFieldCount> m_texts{};
+    QComboBox *m_type = nullptr;
+    QComboBox *m_treatment = nullptr;
+    QLabel *m_figures = nullptr;
+    QPlainTextEdit *m_check = nullptr;
+    bool m_filling = false;
+};
+
+} // namespace tv
