@@ -13,6 +13,8 @@ packages=(
     fonts-dejavu-core
     libqrencode-dev zbar-tools qt6-svg-dev
     weasyprint poppler-utils qt6-pdf-dev libcups2-dev
+    python3-pikepdf
+    dpkg-dev desktop-file-utils appstream xdg-utils
 )
 
 missing=()

@@ -2,8 +2,9 @@
 <!--
   Tallyvane: the standard invoice layout, a business letter on A4 for a window envelope.
   Positions are millimetres from the page's top-left corner: letterhead in the top 45 mm,
-  the address field at 20/45 mm (85 x 45 mm, return line in its top 17.7 mm), the
-  information block at 125/50 mm, the text from 98.5 mm, fold and punch marks in the left
+  the address field at 20/45 mm (85 x 45 mm, DIN 5008 form B: the return line in its top
+  5 mm, a note zone of three lines and the address zone of six from 17.7 mm), the
+  information block at 125/50 mm up to the right margin, the text from 98.5 mm, fold and punch marks in the left
   margin, and a footer with address, contact, bank and tax details on every printed page.
   Every fixed text is a variable below, so that a sheet for another language imports this
   one and overrides only those. Element names are those of the invoice file.
@@ -45,6 +46,32 @@
   <!-- A salutation ending in a comma opens the letter; any other stands in the address. -->
   <xsl:variable name="salutationOpens"
                 select="substring($salutation, string-length($salutation)) = ','"/>
+
+  <!-- The customer's address lines, counted as the program counts them (AddressLines): the
+       salutation when it stands in the address, name and street lines, the place lines in
+       the country's order, the country. The window shows nine; the program refuses to print
+       an address of more. -->
+  <xsl:variable name="customerOrder">
+    <xsl:call-template name="orderOf">
+      <xsl:with-param name="country" select="$customer/Country"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="salutationLines" select="number($salutation != '' and not($salutationOpens))"/>
+  <xsl:variable name="addressLines"
+                select="$salutationLines
+                        + count($customer/Name[normalize-space(.) != ''])
+                        + count($customer/Street[normalize-space(.) != ''])
+                        + number(normalize-space($customer/Country) != '')
+                        + number($customerOrder = 'de' and normalize-space(concat($customer/ZIP, $customer/City)) != '')
+                        + number($customerOrder = 'de' and normalize-space($customer/State) != '')
+                        + number($customerOrder = 'na' and normalize-space(concat($customer/City, $customer/State, $customer/ZIP)) != '')
+                        + number($customerOrder = 'uk' and normalize-space($customer/City) != '')
+                        + number($customerOrder = 'uk' and normalize-space($customer/State) != '')
+                        + number($customerOrder = 'uk' and normalize-space($customer/ZIP) != '')"/>
+
+  <!-- For comparing country names: the program folds the same letters. -->
+  <xsl:variable name="upperCase" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ&#xC4;&#xD6;&#xDC;&#x1E9E;'"/>
+  <xsl:variable name="lowerCase" select="'abcdefghijklmnopqrstuvwxyz&#xE4;&#xF6;&#xFC;&#xDF;'"/>
 
   <xsl:template match="/">
     <xsl:apply-templates select="Invoice"/>
@@ -123,22 +150,43 @@
         position: absolute; top: 45mm; left: 20mm; width: 85mm; height: 45mm;
         overflow: hidden;
       }
+      /* One line of 5 mm right above the address, never two: the sheet picks a smaller size
+         or leaves the street out for a long one, and what still does not fit is cut at the
+         end. */
       .returnline {
-        height: 17.7mm; box-sizing: border-box; padding: 0 5mm 1mm 5mm;
+        position: absolute; top: 12.7mm; left: 5mm; right: 5mm; height: 5mm;
         display: flex; flex-direction: column; justify-content: flex-end;
-        font-size: 6.5pt; line-height: 1.2; color: #333333; overflow: hidden;
+        font-size: 7pt; line-height: 1.2; color: #333333;
       }
+      .returnline.small { font-size: 6pt; }
+      .returnline.noted { top: 8.2mm; }
+      .returnline.lines8 { top: 3.7mm; }
+      .returnline.lines9 { top: 1mm; }
+      .returnline div { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
       .returnline span { border-bottom: 0.3pt solid #666666; }
+      /* Six lines from the top of the address zone (17.7 mm); a salutation in the address
+         stands in the note zone above them, and longer addresses reach up into it, with a
+         tighter line for nine. The ninth line ends at 44.7 mm. */
       .recipient {
-        height: 27.3mm; box-sizing: border-box; padding: 0 5mm;
-        line-height: 4.5mm; overflow: hidden;
+        position: absolute; top: 17.7mm; left: 5mm; right: 5mm;
+        font-size: 10pt; line-height: 4.5mm;
       }
+      .recipient.noted { top: 13.2mm; }
+      .recipient.lines8 { top: 8.7mm; }
+      .recipient.lines9 { top: 6.9mm; line-height: 4.2mm; }
+      .recipient div { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+      /* The window holds nine; the program refuses to print an address of more. */
+      .recipient div:nth-child(n+10) { display: none; }
+      .recipient .long { font-size: 9pt; }
+      .recipient .longer { font-size: 8pt; }
+      /* Up to the right margin, as the text below; a long value wraps. */
       .information {
-        position: absolute; top: 50mm; left: 125mm; width: 75mm; font-size: 9pt;
+        position: absolute; top: 50mm; left: 125mm; width: 65mm; font-size: 9pt;
       }
       .information table { border-collapse: collapse; }
-      .information td { padding: 0 0 0.6mm 0; vertical-align: top; }
+      .information td { padding: 0 0 0.6mm 0; vertical-align: top; overflow-wrap: anywhere; }
       .information td.label { color: #555555; padding-right: 3mm; white-space: nowrap; }
+      .information td.long { font-size: 8pt; }
       .mark { display: none; }
       table.flow { width: 100%; border-collapse: collapse; }
       table.flow > * > tr > td { padding: 0 20mm 0 25mm; }
@@ -146,9 +194,13 @@
       table.flow > tfoot { display: table-footer-group; }
       .top-room { height: 15mm; }
       .footer-room { height: 0; }
-      h1 { font-size: 14pt; margin: 0 0 3mm 0; }
+      h1 { font-size: 14pt; margin: 0 0 3mm 0; break-after: avoid; page-break-after: avoid; }
       .subject { font-weight: bold; margin-bottom: 5mm; }
+      /* The opening goes with the subject and the first rows of the items, never alone at
+         the foot of a page. */
+      .subject, .opening { break-after: avoid; page-break-after: avoid; }
       .opening { margin-bottom: 4mm; }
+      table.items tbody tr:first-child { break-after: avoid; page-break-after: avoid; }
       table.items { width: 100%; border-collapse: collapse; margin: 2mm 0 5mm 0; }
       table.items thead { display: table-header-group; }
       table.items th {
@@ -174,7 +226,12 @@
       .bank td.label { color: #555555; }
       .qr { text-align: center; font-size: 7pt; color: #555555; margin-left: 5mm; }
       .qr img { display: block; width: 28mm; height: 28mm; }
-      .closing { break-inside: avoid; page-break-inside: avoid; margin-top: 4mm; }
+      /* Greeting, signature and signer together, and with the text or the total before
+         them: a last page never holds them alone. */
+      .closing {
+        break-inside: avoid; page-break-inside: avoid;
+        break-before: avoid; page-break-before: avoid; margin-top: 4mm;
+      }
       .signature img { display: block; max-height: 13mm; max-width: 60mm; margin: 1mm 0 1mm 0; }
       /* A table, not a flex row: the PDF engine lays tables out as browsers do. */
       .footer {
@@ -226,29 +283,74 @@
 
   <!-- The address field of the envelope's window: the return line, then the recipient. -->
   <xsl:template name="window">
+    <!-- How far the address reaches up into the note zone, the return line right above it. -->
+    <xsl:variable name="layout">
+      <xsl:choose>
+        <xsl:when test="$addressLines >= 9">lines9</xsl:when>
+        <xsl:when test="$addressLines = 8">lines8</xsl:when>
+        <xsl:when test="$addressLines = 7 or $salutationLines = 1">noted</xsl:when>
+      </xsl:choose>
+    </xsl:variable>
     <div class="window">
       <div class="returnline">
-        <xsl:variable name="returnLine">
+        <xsl:variable name="names">
           <xsl:call-template name="issuerNames"/>
-          <xsl:for-each select="$me/Street[normalize-space(.) != '']">
-            <xsl:if test="position() != 1 or $me/Name[normalize-space(.) != '']">, </xsl:if>
-            <xsl:value-of select="."/>
-          </xsl:for-each>
-          <xsl:if test="normalize-space(concat($me/ZIP, $me/City)) != ''">
-            <xsl:if test="$me/Name[normalize-space(.) != ''] or $me/Street[normalize-space(.) != '']">, </xsl:if>
-            <xsl:value-of select="normalize-space(concat($me/ZIP, ' ', $me/City))"/>
-          </xsl:if>
         </xsl:variable>
-        <xsl:if test="normalize-space($returnLine) != ''">
+        <xsl:variable name="streets">
+          <xsl:for-each select="$me/Street[normalize-space(.) != '']">
+            <xsl:if test="position() != 1">, </xsl:if>
+            <xsl:value-of select="normalize-space(.)"/>
+          </xsl:for-each>
+        </xsl:variable>
+        <xsl:variable name="place">
+          <xsl:call-template name="place">
+            <xsl:with-param name="party" select="$me"/>
+          </xsl:call-template>
+        </xsl:variable>
+        <xsl:variable name="full">
+          <xsl:call-template name="joined">
+            <xsl:with-param name="first" select="$names"/>
+            <xsl:with-param name="second">
+              <xsl:call-template name="joined">
+                <xsl:with-param name="first" select="$streets"/>
+                <xsl:with-param name="second" select="$place"/>
+              </xsl:call-template>
+            </xsl:with-param>
+          </xsl:call-template>
+        </xsl:variable>
+        <!-- About 64 characters fit the 75 mm at 6 pt, 54 at 7 pt; a longer line leaves out
+             the street. -->
+        <xsl:variable name="returnLine">
+          <xsl:choose>
+            <xsl:when test="string-length($full) &lt;= 64 or string($streets) = ''">
+              <xsl:value-of select="$full"/>
+            </xsl:when>
+            <xsl:otherwise>
+              <xsl:call-template name="joined">
+                <xsl:with-param name="first" select="$names"/>
+                <xsl:with-param name="second" select="$place"/>
+              </xsl:call-template>
+            </xsl:otherwise>
+          </xsl:choose>
+        </xsl:variable>
+        <xsl:variable name="size">
+          <xsl:if test="string-length($returnLine) > 54">small</xsl:if>
+        </xsl:variable>
+        <xsl:attribute name="class">
+          <xsl:value-of select="normalize-space(concat('returnline ', $size, ' ', $layout))"/>
+        </xsl:attribute>
+        <xsl:if test="$returnLine != ''">
           <div><span><xsl:value-of select="$returnLine"/></span></div>
         </xsl:if>
       </div>
-      <div class="recipient">
-        <xsl:if test="$salutation != '' and not($salutationOpens)">
+      <div class="{normalize-space(concat('recipient ', $layout))}">
+        <xsl:if test="$salutationLines = 1">
           <div class="salutation"><xsl:value-of select="$salutation"/></div>
         </xsl:if>
         <xsl:for-each select="$customer/Name[normalize-space(.) != '']">
-          <div><xsl:value-of select="."/></div>
+          <xsl:call-template name="line">
+            <xsl:with-param name="text" select="normalize-space(.)"/>
+          </xsl:call-template>
         </xsl:for-each>
         <xsl:call-template name="address">
           <xsl:with-param name="party" select="$customer"/>
@@ -257,21 +359,132 @@
     </div>
   </xsl:template>
 
-  <!-- Street lines, ZIP and city, state, country of one party. -->
+  <!-- first, ", ", second; or the one that is not empty. -->
+  <xsl:template name="joined">
+    <xsl:param name="first"/>
+    <xsl:param name="second"/>
+    <xsl:value-of select="$first"/>
+    <xsl:if test="string($first) != '' and string($second) != ''">, </xsl:if>
+    <xsl:value-of select="$second"/>
+  </xsl:template>
+
+  <!-- The order a country writes its addresses in: 'na' (United States, Canada: "City, State
+       ZIP"), 'uk' (town, county and postcode on lines of their own) or 'de' ("ZIP City",
+       the state below). The names are those the program knows (AddressLines). -->
+  <xsl:template name="orderOf">
+    <xsl:param name="country"/>
+    <xsl:variable name="c"
+                  select="translate(normalize-space(translate($country, '.', '')), $upperCase, $lowerCase)"/>
+    <xsl:choose>
+      <xsl:when test="$c = 'us' or $c = 'usa' or $c = 'united states'
+                      or $c = 'united states of america' or $c = 'vereinigte staaten'
+                      or $c = 'vereinigte staaten von amerika' or $c = 'ca' or $c = 'canada'
+                      or $c = 'kanada'">na</xsl:when>
+      <xsl:when test="$c = 'uk' or $c = 'gb' or $c = 'united kingdom' or $c = 'great britain'
+                      or $c = 'england' or $c = 'scotland' or $c = 'wales'
+                      or $c = 'northern ireland' or $c = 'vereinigtes k&#xF6;nigreich'
+                      or $c = 'gro&#xDF;britannien' or $c = 'grossbritannien'">uk</xsl:when>
+      <xsl:otherwise>de</xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The place of one party on one line, for the return line. -->
+  <xsl:template name="place">
+    <xsl:param name="party"/>
+    <xsl:variable name="order">
+      <xsl:call-template name="orderOf">
+        <xsl:with-param name="country" select="$party/Country"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="$order = 'na'">
+        <xsl:call-template name="northAmericanPlace">
+          <xsl:with-param name="party" select="$party"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="$order = 'uk'">
+        <xsl:value-of select="normalize-space(concat($party/City, ' ', $party/ZIP))"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="normalize-space(concat($party/ZIP, ' ', $party/City))"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- "City, State ZIP", or what of it there is. -->
+  <xsl:template name="northAmericanPlace">
+    <xsl:param name="party"/>
+    <xsl:call-template name="joined">
+      <xsl:with-param name="first" select="normalize-space($party/City)"/>
+      <xsl:with-param name="second" select="normalize-space(concat($party/State, ' ', $party/ZIP))"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- One line of an address, smaller when it is long (about 38 characters fit the window at
+       10 pt), never under 8 pt; nothing when empty. -->
+  <xsl:template name="line">
+    <xsl:param name="text"/>
+    <xsl:if test="$text != ''">
+      <div>
+        <xsl:choose>
+          <xsl:when test="string-length($text) > 43">
+            <xsl:attribute name="class">longer</xsl:attribute>
+          </xsl:when>
+          <xsl:when test="string-length($text) > 38">
+            <xsl:attribute name="class">long</xsl:attribute>
+          </xsl:when>
+        </xsl:choose>
+        <xsl:value-of select="$text"/>
+      </div>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Street lines, the place in the country's order, the country of one party. -->
   <xsl:template name="address">
     <xsl:param name="party"/>
+    <xsl:variable name="order">
+      <xsl:call-template name="orderOf">
+        <xsl:with-param name="country" select="$party/Country"/>
+      </xsl:call-template>
+    </xsl:variable>
     <xsl:for-each select="$party/Street[normalize-space(.) != '']">
-      <div><xsl:value-of select="."/></div>
+      <xsl:call-template name="line">
+        <xsl:with-param name="text" select="normalize-space(.)"/>
+      </xsl:call-template>
     </xsl:for-each>
-    <xsl:if test="normalize-space(concat($party/ZIP, $party/City)) != ''">
-      <div><xsl:value-of select="normalize-space(concat($party/ZIP, ' ', $party/City))"/></div>
-    </xsl:if>
-    <xsl:if test="normalize-space($party/State) != ''">
-      <div><xsl:value-of select="$party/State"/></div>
-    </xsl:if>
-    <xsl:if test="normalize-space($party/Country) != ''">
-      <div><xsl:value-of select="$party/Country"/></div>
-    </xsl:if>
+    <xsl:choose>
+      <xsl:when test="$order = 'na'">
+        <xsl:call-template name="line">
+          <xsl:with-param name="text">
+            <xsl:call-template name="northAmericanPlace">
+              <xsl:with-param name="party" select="$party"/>
+            </xsl:call-template>
+          </xsl:with-param>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="$order = 'uk'">
+        <xsl:call-template name="line">
+          <xsl:with-param name="text" select="normalize-space($party/City)"/>
+        </xsl:call-template>
+        <xsl:call-template name="line">
+          <xsl:with-param name="text" select="normalize-space($party/State)"/>
+        </xsl:call-template>
+        <xsl:call-template name="line">
+          <xsl:with-param name="text" select="normalize-space($party/ZIP)"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="line">
+          <xsl:with-param name="text" select="normalize-space(concat($party/ZIP, ' ', $party/City))"/>
+        </xsl:call-template>
+        <xsl:call-template name="line">
+          <xsl:with-param name="text" select="normalize-space($party/State)"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+    <xsl:call-template name="line">
+      <xsl:with-param name="text" select="normalize-space($party/Country)"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- Number, date, the customer's VAT ID and the issuer's contact lines. -->
@@ -280,30 +493,37 @@
       <xsl:if test="normalize-space(concat(InvoiceNumber, InvoiceDate, $customer/ATU, $me/Email, $me/Phone, $me/Fax, $me/Mobile)) != ''">
         <table>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.number"/>
             <xsl:with-param name="value" select="InvoiceNumber"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.date"/>
             <xsl:with-param name="value" select="InvoiceDate"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.customerVat"/>
             <xsl:with-param name="value" select="$customer/ATU"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.email"/>
             <xsl:with-param name="value" select="$me/Email"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.phone"/>
             <xsl:with-param name="value" select="$me/Phone"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.fax"/>
             <xsl:with-param name="value" select="$me/Fax"/>
           </xsl:call-template>
           <xsl:call-template name="row">
+            <xsl:with-param name="shrink" select="true()"/>
             <xsl:with-param name="label" select="$label.mobile"/>
             <xsl:with-param name="value" select="$me/Mobile"/>
           </xsl:call-template>
@@ -544,14 +764,22 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- A table row "label  value", or nothing when the value is empty. -->
+  <!-- A table row "label  value", or nothing when the value is empty; shrink: a long value
+       is set smaller. -->
   <xsl:template name="row">
     <xsl:param name="label"/>
     <xsl:param name="value"/>
+    <xsl:param name="shrink" select="false()"/>
     <xsl:if test="normalize-space($value) != ''">
       <tr>
         <td class="label"><xsl:value-of select="$label"/></td>
-        <td><xsl:value-of select="$value"/></td>
+        <td>
+          <!-- Set smaller from about the length that fills the information block's column. -->
+          <xsl:if test="$shrink and string-length(normalize-space($value)) > 20">
+            <xsl:attribute name="class">long</xsl:attribute>
+          </xsl:if>
+          <xsl:value-of select="$value"/>
+        </td>
       </tr>
     </xsl:if>
   </xsl:template>

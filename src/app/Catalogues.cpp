@@ -4,23 +4,37 @@
 #include "platform/FileSearch.h"
 
 namespace tv {
+namespace {
 
-QStringList signatureEntries(const QString &signatureDir)
+// Names are files' names, compared as the file system compares them.
+void addUnlisted(QStringList &entries, const QString &name)
+{
+    if (!entries.contains(name))
+        entries.append(name);
+}
+
+} // namespace
+
+QStringList signatureEntries(const QStringList &signatureDirs)
 {
     QStringList entries{Texts::noSignature()};
-    for (const FoundFile &file : findFiles(signatureDir, QStringLiteral("*.*"))) {
-        // Everything from the last dot on is the extension; a leading dot counts as well.
-        if (file.name.contains(u'.'))
-            entries.append(file.name);
+    for (const QString &folder : signatureDirs) {
+        for (const FoundFile &file : findFiles(folder, QStringLiteral("*.*"))) {
+            // Everything from the last dot on is the extension; a leading dot counts as well.
+            if (file.name.contains(u'.'))
+                addUnlisted(entries, file.name);
+        }
     }
     return entries;
 }
 
-QStringList styleEntries(const QString &styleDir)
+QStringList styleEntries(const QStringList &styleDirs)
 {
     QStringList entries;
-    for (const FoundFile &file : findFiles(styleDir, QStringLiteral("*.xsl")))
-        entries.append(file.name);
+    for (const QString &folder : styleDirs) {
+        for (const FoundFile &file : findFiles(folder, QStringLiteral("*.xsl")))
+            addUnlisted(entries, file.name);
+    }
     return entries;
 }
 

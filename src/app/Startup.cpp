@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 
 #include <csignal>
 #include <new>
@@ -29,11 +28,17 @@ void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &resu
     form.SetDateiName(QString());
     form.setWindowTitle(Texts::applicationTitle());
 
+    // An installed program's workspace is the user's own, made at the first start.
+    if (!prepareWorkspace(workspace))
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The workspace folder \"%1\" could not be created.")
+                        .arg(workspace.workspaceDir));
+
     form.I_Signature()->clear();
-    form.I_Signature()->addItems(signatureEntries(workspace.signatureDir));
+    form.I_Signature()->addItems(signatureEntries(workspace.signatureDirs()));
 
     form.O_Style()->clear();
-    form.O_Style()->addItems(styleEntries(workspace.styleDir));
+    form.O_Style()->addItems(styleEntries(workspace.styleDirs()));
     if (form.O_Style()->count() == 0) {
         form.O_Style()->addItem(Texts::noStyleSheet());
         showMessage(MessageKind::Error,
@@ -45,12 +50,7 @@ void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &resu
 
     form.decorateLabels();
 
-    // The start document serves as a template: it is loaded but not named.
-    const QString startDocument = workspace.dataDir + Texts::templateFileName();
-    if (QFileInfo(startDocument).isFile())
-        form.LoadXML(startDocument);
-    else
-        form.ClearAll();
+    form.commands().loadStartDocument();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/TForm1.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -12,9 +13,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title.
     QApplication::setApplicationName(tv::Texts::applicationTitle());
-    // Everything installed beside the program, worked out once.
-    const tv::Installation installation =
-        tv::Installation::fromProgramFile(QCoreApplication::applicationFilePath());
+    // Everything installed beside the program, worked out once. The program file's path is
+    // its real one (a link in /usr/bin resolved), so the bundled files are found beside it.
+    const tv::Installation installation = tv::Installation::forProgramFile(
+        QCoreApplication::applicationFilePath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     tv::installHelpKeyHandler(&app, installation);
 
     // The dialogs read the window's data folder when they are first used.

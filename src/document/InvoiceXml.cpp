@@ -258,7 +258,7 @@ QByteArray writeInvoice(const InvoiceFields &fields, bool isTemplate)
 void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
 {
     const auto table = fieldTable();
-    if (const XmlNode *styleSheet = document.styleSheetNode()) {
+    if (document.styleSheetNode()) {
         for (int i = 0; i < FieldCount; ++i) {
             if (table[i].place == FieldPlace::StyleHref)
                 fields.setText(i, styleSheetNameOf(document));

@@ -1,5 +1,6 @@
 #include "operations/FileCommands.h"
 
+#include "document/AddressLines.h"
 #include "document/AmountRules.h"
 #include "document/FieldTable.h"
 #include "document/SaveName.h"
@@ -41,9 +42,12 @@ bool confirmed(const QString &question)
 
 FileCommands::FileCommands(InvoiceEditors &editors, CommandWindow &window,
                            const Installation &installation)
-    : m_editors(editors), m_window(window), m_installation(installation),
+    : m_editors(editors), m_window(window), m_installation(installation), m_savedState(editors),
       m_renderEngine(installation), m_pdfEngine(installation)
 {
+    // The mail program may fail after the command has ended.
+    QObject::connect(&m_mailClient, &MailClient::failed, &m_mailClient,
+                     [](const QString &reason) { showMessage(MessageKind::Warning, reason); });
 }
 
 FileCommands::~FileCommands() = default;
@@ -67,13 +71,23 @@ bool FileCommands::load(const QString &path)
     const int styleField = indexOf(Field::O_Style);
     const int signatureField = indexOf(Field::I_Signature);
     m_editors.ClearAll();
-    const LoadedInvoice loaded =
-        readInvoiceFile(path, fieldsFromEditors(m_editors), m_editors.choiceEntries(styleField),
-                        m_editors.choiceEntries(signatureField));
+    std::optional<LoadedInvoice> read;
+    try {
+        read =
+            readInvoiceFile(path, fieldsFromEditors(m_editors), m_editors.choiceEntries(styleField),
+                            m_editors.choiceEntries(signatureField));
+    } catch (...) {
+        // The reader's error ends the command with every field reset; the edits before it are
+        // gone, and the reset fields are what the window holds now.
+        m_savedState.take();
+        throw;
+    }
+    const LoadedInvoice &loaded = *read;
     if (loaded.failure) {
         show(*loaded.failure);
         m_editors.ClearAll();
         m_editors.moveCaretToStart(nameField);
+        m_savedState.take();
         return false;
     }
     // The style-sheet notice comes while every other field is still reset.
@@ -86,19 +100,84 @@ bool FileCommands::load(const QString &path)
     if (loaded.signatureNotice)
         show(*loaded.signatureNotice);
     m_editors.moveCaretToStart(nameField);
+    m_savedState.take();
     return true;
 }
 
 bool FileCommands::save(const QString &path, bool isTemplate)
 {
     const int error = saveInvoice(fieldsFromEditors(m_editors), path, isTemplate);
-    if (error != 0)
+    if (error != 0) {
         showMessage(MessageKind::Warning, saveFailedText(error));
-    return error == 0;
+        return false;
+    }
+    m_savedState.take();
+    return true;
+}
+
+void FileCommands::loadStartDocument()
+{
+    // The start document serves as a template: it is loaded but not named.
+    const QString path = pathOf(Texts::templateFileName());
+    if (QFileInfo(path).isFile()) {
+        load(path);
+        return;
+    }
+    m_editors.ClearAll();
+    m_savedState.take();
+}
+
+bool FileCommands::askToSaveChanges()
+{
+    if (!m_savedState.differs())
+        return true;
+    const QString name = m_editors.DateiName();
+    const QString question = name.isEmpty()
+                                 ? QStringLiteral("Save the new invoice?")
+                                 : QStringLiteral("Save the changes to \"%1\"?").arg(name);
+    switch (showMessage(MessageKind::Confirmation, question, MessageButtons::YesNoCancel)) {
+    case MessageResult::Yes:
+        // A save the user stopped, or one that failed, keeps the edits in the window.
+        return save();
+    case MessageResult::No:
+        return true;
+    case MessageResult::Ok:
+    case MessageResult::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool FileCommands::saveBeforeOutput()
+{
+    // An unnamed invoice is saved whatever its changes, and its own question covers them: one
+    // question, never two.
+    if (m_editors.DateiName().isEmpty()) {
+        if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
+                                      "you want to save the file?")))
+            return false;
+        const std::optional<QString> name = m_window.askSaveName(QString());
+        if (!name)
+            return false;
+        m_editors.SetDateiName(*name);
+        // The save warning already told the user; a page of an unsaved invoice would not
+        // show what they see.
+        return save(pathOf(*name), false);
+    }
+    if (!m_savedState.differs())
+        return true;
+    // No "No": the file as last saved is not what the window shows, so it does not leave.
+    if (showMessage(MessageKind::Confirmation,
+                    QStringLiteral("The invoice has changes that are not saved. Save them first?"),
+                    MessageButtons::YesCancel) != MessageResult::Yes)
+        return false;
+    return save();
 }
 
 void FileCommands::open()
 {
+    if (!askToSaveChanges())
+        return;
     const std::optional<QString> name = m_window.askLoadName(m_editors.DateiName());
     if (!name)
         return;
@@ -114,52 +193,53 @@ void FileCommands::open()
     m_editors.SetDateiName(*name);
 }
 
-void FileCommands::save()
+bool FileCommands::save()
 {
     const QString name = m_editors.DateiName();
-    if (name.isEmpty()) {
-        saveAs();
-        return;
-    }
+    if (name.isEmpty())
+        return saveAs();
     // Exactly the template's name; "default.xml" is an ordinary document.
-    if (name == Texts::templateFileName()) {
-        saveDefault();
-        return;
-    }
-    save(pathOf(name), false);
+    if (name == Texts::templateFileName())
+        return saveDefault();
+    return save(pathOf(name), false);
 }
 
-void FileCommands::saveAs()
+bool FileCommands::saveAs()
 {
     const std::optional<QString> name = m_window.askSaveName(m_editors.DateiName());
     if (!name)
-        return;
+        return false;
     // The title names the chosen file whatever the save's outcome.
     m_editors.SetDateiName(*name);
-    save(pathOf(*name), false);
+    return save(pathOf(*name), false);
+}
+
+bool FileCommands::addressFitsWindow()
+{
+    const AddressLines address(fieldsFromEditors(m_editors));
+    if (address.fit())
+        return true;
+    showMessage(MessageKind::Warning,
+                QStringLiteral("The customer's address has %1 lines, but the envelope window "
+                               "holds only %2. These lines would not be printed:\n\n%3\n\n"
+                               "Please shorten the address on the \"Customer\" page.")
+                    .arg(address.lines().size())
+                    .arg(AddressLines::windowCapacity)
+                    .arg(address.overflow().join(QLatin1Char('\n'))));
+    return false;
 }
 
 std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 {
-    if (m_editors.DateiName().isEmpty()) {
-        if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
-                                      "you want to save the file?")))
-            return std::nullopt;
-        const std::optional<QString> name = m_window.askSaveName(QString());
-        if (!name)
-            return std::nullopt;
-        m_editors.SetDateiName(*name);
-        // The save warning already told the user; a page of an unsaved invoice would not
-        // show what they see.
-        if (!save(pathOf(*name), false))
-            return std::nullopt;
-    }
+    if (!saveBeforeOutput())
+        return std::nullopt;
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
-    // rendered here. Edits since the last save are not in it; the invoice file itself is only
-    // read.
+    // rendered here; the invoice file itself is only read.
     RenderRequest request;
     request.invoicePath = pathOf(m_editors.DateiName());
     request.styleDir = m_installation.styleDir;
+    request.bundledStyleDir = m_installation.bundledStyleDir;
+    request.bundledSignatureDir = m_installation.bundledSignatureDir;
     request.outputDir = privateDir();
     // The signature list without its first entry, "<no signature>".
     request.signatureNames = m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1);
@@ -182,6 +262,8 @@ std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 
 void FileCommands::showInvoice()
 {
+    if (!addressFitsWindow())
+        return;
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be displayed:\n%1"));
     if (page)
@@ -194,8 +276,8 @@ std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
     request.htmlPath = htmlPath;
     request.outputDir = privateDir();
     // The page's own folder for the payment code; nothing else of the user's disk.
-    request.allowedDirs = {m_installation.styleDir, m_installation.signatureDir,
-                           QFileInfo(htmlPath).absolutePath()};
+    request.allowedDirs = m_installation.styleDirs() + m_installation.signatureDirs();
+    request.allowedDirs.append(QFileInfo(htmlPath).absolutePath());
     PdfJob job(request, m_installation, &m_pdfEngine);
     const JobResult pdf = m_window.waitFor(job, CommandWindow::Wait::Pdf);
     // Ready for the next PDF, which often follows: the next invoice, or printing this one.
@@ -215,6 +297,8 @@ std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
 
 void FileCommands::exportPdf()
 {
+    if (!addressFitsWindow())
+        return;
     m_pdfEngine.prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be exported:\n%1"));
@@ -241,8 +325,73 @@ void FileCommands::exportPdf()
                         .arg(SystemErrorText(error)));
 }
 
+std::optional<QString> FileCommands::outgoingPdf(const QString &htmlPath)
+{
+    return pdfOf(htmlPath);
+}
+
+QString FileCommands::newMailFolder()
+{
+    if (!m_mailDir)
+        m_mailDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                    QStringLiteral("/Tallyvane-mail-XXXXXX"));
+    if (!m_mailDir->isValid())
+        return QString();
+    // One per message: an earlier attachment of the same name may still be read.
+    const QString folder = m_mailDir->filePath(QString::number(++m_mailCount));
+    return QDir().mkdir(folder) ? folder + QLatin1Char('/') : QString();
+}
+
+void FileCommands::sendByEmail()
+{
+    // Before anything is saved or made: without it there is nothing to hand the PDF to.
+    const QString unavailable = m_mailClient.unavailableText();
+    if (!unavailable.isEmpty()) {
+        showMessage(MessageKind::Warning, unavailable);
+        return;
+    }
+    if (!addressFitsWindow())
+        return;
+    m_pdfEngine.prepare();
+    const std::optional<QString> page =
+        renderSaved(QStringLiteral("The invoice could not be sent:\n%1"));
+    if (!page)
+        return;
+    const std::optional<QString> pdf = outgoingPdf(*page);
+    if (!pdf)
+        return;
+    // The attachment's name is the invoice's, as Export PDF proposes it.
+    const QString folder = newMailFolder();
+    const QString attachment =
+        folder + QFileInfo(m_editors.DateiName()).completeBaseName() + QStringLiteral(".pdf");
+    QFile made(*pdf);
+    if (folder.isEmpty() || !made.rename(attachment)) {
+        const QString reason = folder.isEmpty() ? SystemErrorText(EIO) : made.errorString();
+        made.remove();
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice could not be sent:\n%1").arg(reason));
+        return;
+    }
+    MailMessage message;
+    QStringList subject;
+    for (const Field field : {Field::I_Kind, Field::I_InvoiceNumber}) {
+        const QString text = m_editors.fieldText(indexOf(field)).trimmed();
+        if (!text.isEmpty())
+            subject.append(text);
+    }
+    message.subject = subject.join(u' ');
+    message.attachment = attachment;
+    // No buyer's address is held yet; the user fills in the recipient.
+    message.address = QString();
+    const QString error = m_mailClient.compose(message);
+    if (!error.isEmpty())
+        showMessage(MessageKind::Warning, error);
+}
+
 void FileCommands::print()
 {
+    if (!addressFitsWindow())
+        return;
     m_pdfEngine.prepare();
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be printed:\n%1"));
@@ -261,16 +410,18 @@ void FileCommands::print()
 
 void FileCommands::loadDefault()
 {
+    if (!askToSaveChanges())
+        return;
     // The loader leaves the document without a name, and so it stays.
     load(pathOf(Texts::templateFileName()));
 }
 
-void FileCommands::saveDefault()
+bool FileCommands::saveDefault()
 {
     if (!confirmed(QStringLiteral("Do you want to save the data as default?")))
-        return;
+        return false;
     m_editors.SetDateiName(Texts::templateFileName());
-    save(pathOf(Texts::templateFileName()), true);
+    return save(pathOf(Texts::templateFileName()), true);
 }
 
 void FileCommands::resetAll()
@@ -280,8 +431,11 @@ void FileCommands::resetAll()
                        "values can be retrieved by loading the default values in the menu "
                        "\"%1/%2\".")
             .arg(m_window.fileMenuCaption(), m_window.loadDefaultCaption());
-    if (confirmed(question))
-        m_editors.ClearAll();
+    // Its own question says what is lost; it asks nothing about saving.
+    if (!confirmed(question))
+        return;
+    m_editors.ClearAll();
+    m_savedState.take();
 }
 
 } // namespace tv

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "operations/SavedState.h"
 #include "pdf/PdfEngine.h"
+#include "platform/MailClient.h"
 #include "render/RenderJob.h"
 
 #include <QString>
@@ -25,42 +27,77 @@ public:
     ~FileCommands();
 
     void open();
-    void save();
-    void saveAs();
+    // The three saves are true when the file was written; false when the user stopped or a
+    // failure has been reported.
+    bool save();
+    bool saveAs();
     void showInvoice();
     void exportPdf();
+    // The PDF that Export PDF makes, handed to the desktop's mail program as an attachment.
+    void sendByEmail();
     void print();
     void loadDefault();
-    void saveDefault();
+    bool saveDefault();
     void resetAll();
+
+    // Start-up: "Default.xml" loaded when it is a file, else every field reset; the document
+    // has no name either way.
+    void loadStartDocument();
+
+    // Before the invoice in the window is replaced or the window closes: unsaved changes are
+    // saved as Save does, given up, or the command stops, as the user answers. True when the
+    // command may go on.
+    bool askToSaveChanges();
+    // Before an invoice leaves the program (shown, exported, printed, sent): its file must
+    // hold what the window shows, so an unnamed or changed invoice is saved after a question.
+    // True when the file is up to date; false when the user stopped or a failure has been
+    // reported.
+    bool saveBeforeOutput();
+    // The fields differ from what was last loaded, saved or reset.
+    bool hasUnsavedChanges() const { return m_savedState.differs(); }
 
     // Load and save by full path; the document's name is the caller's. Each shows what
     // happened; load() is true when the fields hold the file, save() when the file was
-    // written. A reader error leaves load() with every field reset.
+    // written. A reader error leaves load() with every field reset. What they leave in the
+    // editors counts as unchanged.
     bool load(const QString &path);
     bool save(const QString &path, bool isTemplate);
 
     // The engines the commands keep ready, for tests that watch them.
     PdfEngine &pdfEngine() { return m_pdfEngine; }
     RenderEngine &renderEngine() { return m_renderEngine; }
+    MailClient &mailClient() { return m_mailClient; }
 
 private:
     QString pathOf(const QString &name) const;
+    // Whether the customer's address fits the envelope's window; if not, the warning names
+    // the lines that do not, and the output command makes nothing.
+    bool addressFitsWindow();
     // A private folder for rendered pages and PDFs, made on first use and removed with the
     // commands; empty when it cannot be made.
     QString privateDir();
-    // Finds a name for the invoice (saving an unnamed one) and renders the saved file; the
-    // page, or nothing when the user stopped or a failure has been reported.
+    // Saves the invoice as output needs it and renders the saved file; the page, or nothing
+    // when the user stopped or a failure has been reported.
     std::optional<QString> renderSaved(const QString &failureText);
     // The PDF of a page in the private folder, or nothing when stopped or reported.
     std::optional<QString> pdfOf(const QString &htmlPath);
+    // The PDF that leaves the program for the saved invoice's page: the one place where an
+    // e-invoice PDF will take the regular one's place.
+    std::optional<QString> outgoingPdf(const QString &htmlPath);
+    // A new folder of its own for one message's attachment, kept until the program ends, as
+    // the mail program reads it when it likes; empty when it cannot be made.
+    QString newMailFolder();
 
     InvoiceEditors &m_editors;
     CommandWindow &m_window;
     const Installation &m_installation;
+    SavedState m_savedState;
     RenderEngine m_renderEngine;
     PdfEngine m_pdfEngine;
     std::unique_ptr<QTemporaryDir> m_privateDir;
+    std::unique_ptr<QTemporaryDir> m_mailDir;
+    int m_mailCount = 0;
+    MailClient m_mailClient;
 };
 
 } // namespace tv

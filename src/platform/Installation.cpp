@@ -3,9 +3,20 @@
 #include "document/Texts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace tv {
+namespace {
+
+bool writable(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+} // namespace
 
 Installation Installation::fromProgramFile(const QString &programFilePath)
 {
@@ -23,6 +34,48 @@ Installation Installation::fromProgramFile(const QString &programFilePath)
     return installation;
 }
 
+Installation Installation::withWorkspace(const QString &programFilePath,
+                                         const QString &workspaceDir)
+{
+    Installation installation = fromProgramFile(programFilePath);
+    installation.bundledDataDir = installation.dataDir;
+    installation.bundledStyleDir = installation.styleDir;
+    installation.bundledSignatureDir = installation.signatureDir;
+    installation.workspaceDir = workspaceDir;
+    installation.dataDir = workspaceDir + QStringLiteral("Data/");
+    installation.styleDir = workspaceDir + QStringLiteral("Styles/");
+    installation.signatureDir = workspaceDir + QStringLiteral("Signatures/");
+    installation.eInvoiceDir = workspaceDir + QStringLiteral("E-Invoices/");
+    return installation;
+}
+
+Installation Installation::forProgramFile(const QString &programFilePath, const QString &dataHome)
+{
+    const Installation beside = fromProgramFile(programFilePath);
+    const bool packaged = QFileInfo::exists(beside.programDir + packageMarkerName());
+    if (!packaged && (writable(beside.dataDir) || writable(beside.programDir)))
+        return beside;
+    return withWorkspace(programFilePath,
+                         QDir::cleanPath(dataHome) + QStringLiteral("/Tallyvane/"));
+}
+
+QString Installation::packageMarkerName()
+{
+    return QStringLiteral("installed-by-package");
+}
+
+QStringList Installation::styleDirs() const
+{
+    return bundledStyleDir.isEmpty() ? QStringList{styleDir}
+                                     : QStringList{styleDir, bundledStyleDir};
+}
+
+QStringList Installation::signatureDirs() const
+{
+    return bundledSignatureDir.isEmpty() ? QStringList{signatureDir}
+                                         : QStringList{signatureDir, bundledSignatureDir};
+}
+
 QString Installation::helpFile() const
 {
     if (helpFileName.isEmpty())
@@ -35,6 +88,28 @@ QString Installation::helpFile() const
         return here.canonicalFilePath();
     const QFileInfo beside(QDir(programDir), helpFileName);
     return beside.isFile() ? beside.canonicalFilePath() : QString();
+}
+
+bool prepareWorkspace(const Installation &installation)
+{
+    if (!installation.hasUserWorkspace())
+        return true;
+    const bool firstStart = !QFileInfo::exists(installation.dataDir);
+    bool made = true;
+    for (const QString &folder : {installation.dataDir, installation.styleDir,
+                                  installation.signatureDir, installation.eInvoiceDir})
+        made = QDir().mkpath(folder) && made;
+    if (firstStart && made) {
+        // The bytes only: the copy is the user's to replace with Save Default, whatever the
+        // installed file's permissions.
+        for (const QString &name : {Texts::templateFileName(), QStringLiteral("Example.xml")}) {
+            QFile source(installation.bundledDataDir + name);
+            QFile copy(installation.dataDir + name);
+            if (source.open(QIODevice::ReadOnly) && copy.open(QIODevice::NewOnly))
+                copy.write(source.readAll());
+        }
+    }
+    return made;
 }
 
 } // namespace tv

@@ -1,18 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tv {
 
 // Every path the program uses of its installation, worked out once at start-up and passed
 // down; tests build one that points elsewhere. The folders end in "/"; every invoice file
 // path is dataDir followed by a bare file name. Nothing checks that the files exist.
+//
+// Two layouts. A program folder the user can write is the whole workspace: Data/, Styles/
+// and Signatures/ beside the program, as always. An installed program folder (not writable)
+// keeps the bundled style sheets, signatures and template, and the user's workspace is a
+// folder of their own, whose files of the same name win over the bundled ones.
 struct Installation
 {
     QString programDir;
     QString dataDir;
     QString signatureDir;
     QString styleDir;
+
+    // The installed case only, else empty: the user's workspace, where its E-Invoices/ go,
+    // and the program folder's own Styles/, Signatures/ and Data/ (the template's source).
+    QString workspaceDir;
+    QString eInvoiceDir;
+    QString bundledStyleDir;
+    QString bundledSignatureDir;
+    QString bundledDataDir;
 
     QString renderWorker; // tallyvane-render
     QString pdfScript;    // tallyvane-pdf.py
@@ -22,10 +36,28 @@ struct Installation
 
     // Everything beside the program file at programFilePath.
     static Installation fromProgramFile(const QString &programFilePath);
+    // The program's files beside it, and the workspace in workspaceDir (ending in "/").
+    static Installation withWorkspace(const QString &programFilePath, const QString &workspaceDir);
+    // The layout for the running program: beside it when its folder can be written (its
+    // Data/ or the folder itself) and is not a package's, else the user's workspace under
+    // dataHome ($XDG_DATA_HOME, by default ~/.local/share) + "/Tallyvane/".
+    static Installation forProgramFile(const QString &programFilePath, const QString &dataHome);
+    // The file by which the package marks its program folder.
+    static QString packageMarkerName();
+
+    bool hasUserWorkspace() const { return !workspaceDir.isEmpty(); }
+    // Where style sheets and signatures are looked for, the first that has a name wins.
+    QStringList styleDirs() const;
+    QStringList signatureDirs() const;
 
     // The help file to open: helpFileName in the current folder when it is there, as the
     // system's help viewer resolves a bare name, else beside the program; empty when neither.
     QString helpFile() const;
 };
+
+// Makes the user's workspace folders when they are missing; when Data/ is made, it receives
+// the bundled "Default.xml" and "Example.xml". Does nothing for a program folder workspace,
+// which the program never creates. False when a folder could not be made.
+bool prepareWorkspace(const Installation &installation);
 
 } // namespace tv

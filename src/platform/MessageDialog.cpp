@@ -90,14 +90,25 @@ MessageResult showMessage(const MessageRequest &request)
     QPushButton *ok = nullptr;
     QPushButton *yes = nullptr;
     QPushButton *no = nullptr;
-    if (shown.buttons == MessageButtons::YesNo) {
+    switch (shown.buttons) {
+    case MessageButtons::Ok:
+        ok = box.addButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
         yes = box.addButton(QMessageBox::Yes);
         no = box.addButton(QMessageBox::No);
-        box.setDefaultButton(yes);
-    } else {
-        ok = box.addButton(QMessageBox::Ok);
-        box.setDefaultButton(ok);
+        break;
+    case MessageButtons::YesNoCancel:
+        yes = box.addButton(QMessageBox::Yes);
+        no = box.addButton(QMessageBox::No);
+        box.addButton(QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesCancel:
+        yes = box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::Cancel);
+        break;
     }
+    box.setDefaultButton(ok != nullptr ? ok : yes);
     box.exec();
 
     QAbstractButton *clicked = box.clickedButton();

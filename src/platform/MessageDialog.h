@@ -18,9 +18,11 @@ enum class MessageKind
 enum class MessageButtons
 {
     Ok,
-    YesNo
+    YesNo,
+    YesNoCancel,
+    YesCancel
 };
-// Cancel: the box was closed without a button (Esc, close box).
+// Cancel: the Cancel button, or the box was closed without a button (Esc, close box).
 enum class MessageResult
 {
     Ok,

@@ -118,6 +118,11 @@ void RenderJob::start()
         {QLatin1String(protocol::decimalSeparatorKey), QString(m_request.decimalSeparator)}};
     if (!m_request.styleSheetName.isEmpty())
         request.insert(QLatin1String(protocol::styleSheetKey), m_request.styleSheetName);
+    if (!m_request.bundledStyleDir.isEmpty())
+        request.insert(QLatin1String(protocol::bundledStyleDirKey), m_request.bundledStyleDir);
+    if (!m_request.bundledSignatureDir.isEmpty())
+        request.insert(QLatin1String(protocol::bundledSignatureDirKey),
+                       m_request.bundledSignatureDir);
     worker->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     worker->closeWriteChannel();
 }

@@ -27,7 +27,11 @@ struct RenderRequest
     QString styleDir;
     QString outputDir;
     QStringList signatureNames;
-    QString styleSheetName;        // a name in styleDir; empty: the one the invoice names
+    QString styleSheetName; // a name in styleDir; empty: the one the invoice names
+    // The installed program's folders, for names that styleDir and the invoice's
+    // "../Signatures/" do not have; empty for a program folder workspace.
+    QString bundledStyleDir = QString();
+    QString bundledSignatureDir = QString();
     QChar decimalSeparator = u'.'; // the program's, for the total of the payment code
 };
 

@@ -14,8 +14,12 @@ inline constexpr char cpuOption[] = "--cpu-seconds";
 inline constexpr char pageOption[] = "--page-bytes";
 
 // The request's keys.
-inline constexpr char invoiceKey[] = "invoice";       // the saved invoice file
-inline constexpr char styleDirKey[] = "styles";       // the style folder
+inline constexpr char invoiceKey[] = "invoice"; // the saved invoice file
+inline constexpr char styleDirKey[] = "styles"; // the style folder
+// The installed program's own style and signature folders, looked in after the user's when
+// a name is not there; absent: none.
+inline constexpr char bundledStyleDirKey[] = "bundledStyles";
+inline constexpr char bundledSignatureDirKey[] = "bundledSignatures";
 inline constexpr char styleSheetKey[] = "styleSheet"; // a name in it; absent: the invoice's
 inline constexpr char pageKey[] = "page";             // where the page goes, chosen by the program
 inline constexpr char signaturesKey[] = "signatures"; // the files of the signature list

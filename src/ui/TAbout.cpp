@@ -5,6 +5,7 @@
 #include "ui/WindowFont.h"
 
 #include <QBitmap>
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -48,7 +49,8 @@ QBitmap shapeFromMask(const QImage &mask)
 
 } // namespace
 
-TAbout::TAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TAbout::TAbout(QWidget *parent, const QString &workspaceDir)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About"));
@@ -66,6 +68,24 @@ TAbout::TAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label1->setWordWrap(true);
     m_label1->setAutoFillBackground(false); // the picture shows behind the text
+
+    if (!workspaceDir.isEmpty()) {
+        // On the lined paper below the text; a long path loses its middle, the tool tip
+        // holds it whole.
+        m_workspace = new QLabel(this);
+        m_workspace->setObjectName(QStringLiteral("Workspace"));
+        m_workspace->setGeometry(40, 108, 196, 30);
+        m_workspace->setTextFormat(Qt::PlainText);
+        m_workspace->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // The home folder as the user writes it, so the usual path fits whole.
+        const QString home = QDir::homePath() + QLatin1Char('/');
+        const QString shown = workspaceDir.startsWith(home)
+                                  ? QStringLiteral("~/") + workspaceDir.mid(home.size())
+                                  : workspaceDir;
+        const QString path = m_workspace->fontMetrics().elidedText(shown, Qt::ElideMiddle, 196);
+        m_workspace->setText(QStringLiteral("Workspace:\n") + path);
+        m_workspace->setToolTip(workspaceDir);
+    }
 
     m_button1 = new QPushButton(QStringLiteral("&OK"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));

@@ -17,7 +17,9 @@ class TAbout : public QDialog
 
 public:
     // parent: the main window, on which the box is centred each time it is shown.
-    explicit TAbout(QWidget *parent = nullptr);
+    // workspaceDir: the user's workspace of an installed program, shown below the text;
+    // empty for a program folder workspace, which the box does not mention.
+    explicit TAbout(QWidget *parent = nullptr, const QString &workspaceDir = QString());
 
     void setVisible(bool visible) override;
 
@@ -32,6 +34,7 @@ private:
 
     QLabel *m_image1 = nullptr;
     QLabel *m_label1 = nullptr;
+    QLabel *m_workspace = nullptr;
     QPushButton *m_button1 = nullptr;
     bool m_pictureLoaded = false;
 };

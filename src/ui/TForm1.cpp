@@ -208,6 +208,8 @@ void TForm1::createMenu()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addMenuItem(m_datei, "M_ExportPdf", QStringLiteral("E&xport PDF..."), &TForm1::M_ExportPdfClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addMenuItem(m_datei, "M_SendMail", QStringLiteral("Send by E-&mail..."),
+                &TForm1::M_SendMailClick);
     addMenuItem(m_datei, "M_Print", QStringLiteral("&Print..."), &TForm1::M_PrintClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     m_datei->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -451,7 +453,7 @@ TLoadMe *TForm1::loadMe()
 TAbout *TForm1::about()
 {
     if (!m_about)
-        m_about = new TAbout(this);
+        m_about = new TAbout(this, m_installation.workspaceDir);
     return m_about;
 }
 
@@ -478,6 +480,11 @@ void TForm1::M_ShowClick()
 void TForm1::M_ExportPdfClick()
 {
     m_commands.exportPdf();
+}
+
+void TForm1::M_SendMailClick()
+{
+    m_commands.sendByEmail();
 }
 
 void TForm1::M_PrintClick()
@@ -544,6 +551,14 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // Closing ends the program: unsaved changes are saved or given up first, as the user
+    // answers; Cancel, or an error on the way, keeps the window open.
+    bool mayClose = false;
+    runCommand([&] { mayClose = m_commands.askToSaveChanges(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();

@@ -115,6 +115,7 @@ public slots:
     void M_SaveAsClick();
     void M_ShowClick();
     void M_ExportPdfClick();
+    void M_SendMailClick();
     void M_PrintClick();
     void M_DefloadClick();
     void M_DefSaveClick();

@@ -24,7 +24,14 @@ message_boxes='^(Error|Warning|Information|Confirm)$'
 
 # shellcheck disable=SC2034 # closer is for the scripts
 e2e_begin() {
-    closer=$3
+    e2e_setup "$3"
+    install_program "$1" "$2"
+}
+
+# e2e_begin without installing: the variables, the cleanup and the watchdog.
+# shellcheck disable=SC2034 # closer is for the scripts
+e2e_setup() {
+    closer=$1
     work=$(mktemp -d)
     prefix="$work/program"
     data="$prefix/Data"
@@ -42,7 +49,6 @@ e2e_begin() {
     ) &
     watchdog_pid=$!
     trap 'fail "timed out after $e2e_time_limit s"' TERM
-    install_program "$1" "$2"
 }
 
 # Every step may fail here: the script's own exit code must stand.

@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <utility>
 
 using namespace tv;
 
@@ -31,6 +33,11 @@ const QString saveFailed = QStringLiteral(
     "The following error occured during the save process:\r\nNo such file or directory");
 const QString loadFailed =
     QStringLiteral("The following error occurred while loading:\nNo such file or directory");
+const QString resetQuestion = QStringLiteral(
+    "Do you really want to start with a blank document?\n\nNote:\nThe initial values can be "
+    "retrieved by loading the default values in the menu \"&File/&Load Default\".");
+const QString outputQuestion =
+    QStringLiteral("The invoice has changes that are not saved. Save them first?");
 
 const QByteArray earlier = "earlier content";
 const QByteArray datedLine = "\r\n  <InvoiceDate>3 Mar 2024</InvoiceDate>\r\n";
@@ -97,9 +104,31 @@ enum class Command
     SaveDefault
 };
 
+// The commands that would lose or leave out unsaved changes; Close is what closing the window
+// asks of the commands.
+enum class Guarded
+{
+    Close,
+    Open,
+    LoadDefault,
+    ResetAll,
+    ShowInvoice,
+    ExportPdf,
+    Print
+};
+
+enum class Output
+{
+    Show,
+    Export,
+    Print
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Guarded)
+Q_DECLARE_METATYPE(Output)
 
 class TestFileCommandsLogic : public QObject
 {
@@ -124,6 +153,11 @@ private slots:
     void loadDefault();
     void resetAll_data();
     void resetAll();
+    void unsavedChanges_data();
+    void unsavedChanges();
+    void whatCountsAsAChange();
+    void addressMustFitTheWindow_data();
+    void addressMustFitTheWindow();
     void withoutQuestionsNothingHappens();
     void pagesGoToOnePrivateFolder();
 };
@@ -325,6 +359,7 @@ void TestFileCommandsLogic::saving()
 void TestFileCommandsLogic::showInvoice_data()
 {
     QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("number"); // I_InvoiceNumber at the command; "R-1" was saved
     QTest::addColumn<QList<MessageResult>>("answers");
     QTest::addColumn<QString>("answer");  // the save question's answer
     QTest::addColumn<bool>("dataFolder"); // false: Data/ goes after "shown.xml" was saved
@@ -338,31 +373,37 @@ void TestFileCommandsLogic::showInvoice_data()
     const QList<MessageResult> yes{MessageResult::Yes};
     const QStringList asked{showQuestion};
 
-    QTest::newRow("with a name: the file as saved, nothing asked")
-        << "shown.xml" << none << cancelled << true << QStringList() << QStringList() << "shown.xml"
+    QTest::newRow("with a name, unchanged since the save: the file, nothing asked")
+        << "shown.xml"
+        << "R-1" << none << cancelled << true << QStringList() << QStringList() << "shown.xml"
         << ""
         << "R-1";
     QTest::newRow("without a name, No: nothing")
-        << "" << QList<MessageResult>{MessageResult::No} << cancelled << true << QStringList()
+        << ""
+        << "R-2" << QList<MessageResult>{MessageResult::No} << cancelled << true << QStringList()
         << asked << ""
         << ""
         << "";
     QTest::newRow("without a name, box closed: nothing")
-        << "" << QList<MessageResult>{MessageResult::Cancel} << cancelled << true << QStringList()
-        << asked << ""
+        << ""
+        << "R-2" << QList<MessageResult>{MessageResult::Cancel} << cancelled << true
+        << QStringList() << asked << ""
         << ""
         << "";
     QTest::newRow("without a name, Yes, dialog cancelled: nothing")
-        << "" << yes << cancelled << true << QStringList{""} << asked << ""
+        << ""
+        << "R-2" << yes << cancelled << true << QStringList{""} << asked << ""
         << ""
         << "";
     QTest::newRow("without a name, Yes, the save fails: only the save warning")
-        << "" << yes << "fresh.xml" << false << QStringList{""}
+        << ""
+        << "R-2" << yes << "fresh.xml" << false << QStringList{""}
         << QStringList{showQuestion, saveFailed} << "fresh.xml"
         << ""
         << "";
     QTest::newRow("without a name, Yes, OK: saved, named, shown")
-        << "" << yes << "fresh.xml" << true << QStringList{""} << asked << "fresh.xml"
+        << ""
+        << "R-2" << yes << "fresh.xml" << true << QStringList{""} << asked << "fresh.xml"
         << "fresh.xml"
         << "R-2";
 }
@@ -370,6 +411,7 @@ void TestFileCommandsLogic::showInvoice_data()
 void TestFileCommandsLogic::showInvoice()
 {
     QFETCH(QString, before);
+    QFETCH(QString, number);
     QFETCH(QList<MessageResult>, answers);
     QFETCH(QString, answer);
     QFETCH(bool, dataFolder);
@@ -385,7 +427,7 @@ void TestFileCommandsLogic::showInvoice()
     bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("R-1"));
     QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
     const QByteArray saved = bench.folder.readData(QStringLiteral("shown.xml"));
-    bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("R-2"));
+    bench.editors.values.setText(Field::I_InvoiceNumber, number);
     if (!dataFolder)
         QVERIFY(QDir(bench.folder.dataDir()).removeRecursively());
     bench.editors.dateiName = before;
@@ -755,8 +797,360 @@ void TestFileCommandsLogic::resetAll()
     QCOMPARE(bench.dataFiles(), QStringList());
 }
 
+void TestFileCommandsLogic::unsavedChanges_data()
+{
+    QTest::addColumn<Guarded>("command");
+    QTest::addColumn<QString>("document"); // loaded and named; empty: the template, unnamed
+    QTest::addColumn<bool>("edited");      // the invoice number typed over with "R-9"
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QString>("saveAnswer"); // the save dialog's answer
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("wentOn");     // the command did its work
+    QTest::addColumn<QString>("written"); // the file holding "R-9" afterwards; empty: none
+
+    const QList<MessageResult> none;
+    const QList<MessageResult> yes{MessageResult::Yes};
+    const QList<MessageResult> no{MessageResult::No};
+    const QList<MessageResult> esc{MessageResult::Cancel};
+    const QString changesToA = QStringLiteral("Save the changes to \"a.xml\"?");
+    const QString changesToDefault = QStringLiteral("Save the changes to \"Default.xml\"?");
+    const QString newInvoice = QStringLiteral("Save the new invoice?");
+
+    const QList<std::pair<Guarded, QString>> replacing{
+        {Guarded::Close, "close"}, {Guarded::Open, "open"}, {Guarded::LoadDefault, "load default"}};
+    for (const auto &[command, word] : replacing) {
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(word + ": " + what)) << command;
+        };
+        row("a.xml unchanged: nothing asked")
+            << "a.xml" << false << none << cancelled << QStringList() << true << "";
+        row("a.xml changed, Yes: saved, goes on")
+            << "a.xml" << true << yes << cancelled << QStringList{changesToA} << true << "a.xml";
+        row("a.xml changed, No: goes on, nothing saved")
+            << "a.xml" << true << no << cancelled << QStringList{changesToA} << true << "";
+        row("a.xml changed, Esc: stops, nothing saved")
+            << "a.xml" << true << esc << cancelled << QStringList{changesToA} << false << "";
+        row("new invoice unchanged: nothing asked")
+            << "" << false << none << cancelled << QStringList() << true << "";
+        row("new invoice changed, Yes, named: saved under the name, goes on")
+            << "" << true << yes << "new.xml" << QStringList{newInvoice} << true << "new.xml";
+        row("new invoice changed, Yes, name dialog cancelled: stops")
+            << "" << true << yes << cancelled << QStringList{newInvoice} << false << "";
+        row("new invoice changed, Yes, the save fails: stops")
+            << "" << true << yes << "gone/new.xml" << QStringList{newInvoice, saveFailed} << false
+            << "";
+        row("new invoice changed, No: goes on")
+            << "" << true << no << cancelled << QStringList{newInvoice} << true << "";
+        row("Default.xml changed, Yes, Yes to the default question: the template, goes on")
+            << "Default.xml" << true << QList<MessageResult>{MessageResult::Yes, MessageResult::Yes}
+            << cancelled << QStringList{changesToDefault, defaultQuestion} << true << "Default.xml";
+        row("Default.xml changed, Yes, No to the default question: stops")
+            << "Default.xml" << true << QList<MessageResult>{MessageResult::Yes, MessageResult::No}
+            << cancelled << QStringList{changesToDefault, defaultQuestion} << false << "";
+    }
+
+    // Its own question says what is lost.
+    QTest::newRow("reset all: a.xml changed, Yes: emptied, nothing more asked")
+        << Guarded::ResetAll << "a.xml" << true << yes << cancelled << QStringList{resetQuestion}
+        << true << "";
+    QTest::newRow("reset all: a.xml changed, No: nothing")
+        << Guarded::ResetAll << "a.xml" << true << no << cancelled << QStringList{resetQuestion}
+        << false << "";
+    QTest::newRow("reset all: new invoice changed, Yes: emptied, nothing more asked")
+        << Guarded::ResetAll << "" << true << yes << cancelled << QStringList{resetQuestion} << true
+        << "";
+
+    const QList<std::pair<Guarded, QString>> output{{Guarded::ShowInvoice, "show invoice"},
+                                                    {Guarded::ExportPdf, "export PDF"},
+                                                    {Guarded::Print, "print"}};
+    for (const auto &[command, word] : output) {
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(word + ": " + what)) << command;
+        };
+        row("a.xml unchanged: the file, nothing asked")
+            << "a.xml" << false << none << cancelled << QStringList() << true << "";
+        row("a.xml changed, Yes: saved first, then out")
+            << "a.xml" << true << yes << cancelled << QStringList{outputQuestion} << true
+            << "a.xml";
+        row("a.xml changed, Esc: stops, nothing saved")
+            << "a.xml" << true << esc << cancelled << QStringList{outputQuestion} << false << "";
+        // An unnamed invoice is saved anyway: its own question, never a second one.
+        row("new invoice changed, Yes, named: one question, saved, out")
+            << "" << true << yes << "new.xml" << QStringList{showQuestion} << true << "new.xml";
+        row("new invoice changed, No: stops")
+            << "" << true << no << cancelled << QStringList{showQuestion} << false << "";
+        row("new invoice unchanged, No: its question all the same, stops")
+            << "" << false << no << cancelled << QStringList{showQuestion} << false << "";
+        row("Default.xml changed, Yes, No to the default question: stops")
+            << "Default.xml" << true << QList<MessageResult>{MessageResult::Yes, MessageResult::No}
+            << cancelled << QStringList{outputQuestion, defaultQuestion} << false << "";
+    }
+}
+
+// Each command with and without changes and each answer: the boxes, whether the command went
+// on, the edits kept when it stopped, and the files on disk afterwards.
+void TestFileCommandsLogic::unsavedChanges()
+{
+    QFETCH(Guarded, command);
+    QFETCH(QString, document);
+    QFETCH(bool, edited);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QString, saveAnswer);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, wentOn);
+    QFETCH(QString, written);
+
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    QVERIFY(useStandInPdfEngine(bench.installation, out.filePath(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-new' > \"$out\"\n"));
+    bench.folder.putStyle(QStringLiteral("Standard.xsl"));
+    // a.xml holds the invoice number 17, the template and b.xml none.
+    bench.folder.copyToData(fixture(QStringLiteral("full.xml")), QStringLiteral("a.xml"));
+    bench.folder.copyToData(fixture(QStringLiteral("template.xml")), QStringLiteral("b.xml"));
+    bench.folder.copyToData(fixture(QStringLiteral("template.xml")), QStringLiteral("Default.xml"));
+    bench.editors.signatures.append(QStringLiteral("sign.png"));
+    if (document.isEmpty()) {
+        bench.commands.loadStartDocument();
+    } else {
+        QVERIFY(bench.commands.load(bench.folder.dataDir() + document));
+        bench.editors.SetDateiName(document);
+    }
+    if (edited)
+        bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("R-9"));
+    const InvoiceFields before = bench.editors.values;
+    const QStringList filesBefore = bench.dataFiles();
+    QMap<QString, QByteArray> bytesBefore;
+    for (const QString &name : filesBefore)
+        bytesBefore.insert(name, bench.folder.readData(name));
+    bench.saveName.answer = saveAnswer;
+    bench.loadName.answer = QStringLiteral("b.xml");
+    const QString pdf = out.filePath(QStringLiteral("out.pdf"));
+    bench.window.pdfName = answering(pdf);
+
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    OpenRecorder shell;
+    const int clears = bench.editors.clears;
+    bool went = false;
+    switch (command) {
+    case Guarded::Close:
+        went = bench.commands.askToSaveChanges();
+        break;
+    case Guarded::Open:
+        bench.commands.open();
+        went = !bench.loadName.proposals.isEmpty();
+        QCOMPARE(bench.editors.DateiName() == "b.xml", went);
+        break;
+    case Guarded::LoadDefault:
+        bench.commands.loadDefault();
+        went = bench.editors.clears > clears;
+        break;
+    case Guarded::ResetAll:
+        bench.commands.resetAll();
+        went = bench.editors.clears > clears;
+        break;
+    case Guarded::ShowInvoice:
+        bench.commands.showInvoice();
+        went = shell.count() == 1;
+        break;
+    case Guarded::ExportPdf:
+        bench.commands.exportPdf();
+        went = QFileInfo::exists(pdf);
+        break;
+    case Guarded::Print:
+        bench.commands.print();
+        went = bench.window.printedDocuments.size() == 1;
+        break;
+    }
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QCOMPARE(went, wentOn);
+    if (!wentOn)
+        QVERIFY(bench.editors.values == before);
+
+    QStringList files = filesBefore;
+    if (!written.isEmpty() && !files.contains(written))
+        files.append(written);
+    files.sort();
+    QCOMPARE(bench.dataFiles(), files);
+    for (const QString &name : files) {
+        const QByteArray bytes = bench.folder.readData(name);
+        if (name == written)
+            QVERIFY2(bytes.contains("\r\n  <InvoiceNumber>R-9</InvoiceNumber>\r\n"),
+                     bytes.constData());
+        else
+            QCOMPARE(bytes, bytesBefore.value(name));
+    }
+    // What left the program is what the window showed.
+    if (command == Guarded::ShowInvoice && wentOn) {
+        const QByteArray page = readFile(shell.paths().first());
+        const QByteArray number = edited ? "<p>R-9</p>" : "<p>17</p>";
+        QVERIFY2(page.contains(number), page.constData());
+    }
+}
+
+// A change is a difference from what was last loaded, saved or reset, whatever was typed in
+// between.
+void TestFileCommandsLogic::whatCountsAsAChange()
+{
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.folder.copyToData(fixture(QStringLiteral("full.xml")), QStringLiteral("a.xml"));
+    bench.editors.signatures.append(QStringLiteral("sign.png"));
+    const int number = indexOf(Field::I_InvoiceNumber);
+    const int street = indexOf(Field::C_Street);
+    const int signature = indexOf(Field::I_Signature);
+    ScriptedMessages messages;
+
+    // Before start-up the window has held no invoice.
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+    bench.commands.loadStartDocument();
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+
+    QVERIFY(bench.commands.load(bench.folder.dataDir() + "a.xml"));
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+    bench.editors.setFieldText(number, QStringLiteral("170"));
+    QVERIFY(bench.commands.hasUnsavedChanges());
+    // Typed and taken back: no change.
+    bench.editors.setFieldText(number, QStringLiteral("17"));
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+
+    const QStringList lines = bench.editors.fieldLines(street);
+    bench.editors.setFieldLines(street, lines + QStringList{QStringLiteral("2nd floor")});
+    QVERIFY(bench.commands.hasUnsavedChanges());
+    bench.editors.setFieldLines(street, lines);
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+
+    bench.editors.selectChoice(signature, 0);
+    QVERIFY(bench.commands.hasUnsavedChanges());
+    // A failed save keeps the change; a save that wrote the file ends it.
+    QVERIFY(!bench.commands.save(bench.folder.dataDir() + "gone/a.xml", false));
+    QVERIFY(bench.commands.hasUnsavedChanges());
+    QVERIFY(bench.commands.save(bench.folder.dataDir() + "a.xml", false));
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+
+    // A load that fails leaves reset fields, and those are what the window holds.
+    bench.editors.setFieldText(number, QStringLiteral("R-9"));
+    QVERIFY(!bench.commands.load(bench.folder.dataDir() + "missing.xml"));
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+
+    bench.editors.setFieldText(number, QStringLiteral("R-9"));
+    messages.queueAnswer(MessageResult::Yes);
+    bench.commands.resetAll();
+    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QCOMPARE(messages.texts(), (QStringList{saveFailed, loadFailed, resetQuestion}));
+}
+
 // Every name question cancelled: the commands write, show and rename nothing, also after
 // agreeing to save an unnamed invoice first.
+void TestFileCommandsLogic::addressMustFitTheWindow_data()
+{
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<QString>("name"); // the document's name
+    QTest::addColumn<QStringList>("streets");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("made"); // the page opened, the PDF written or printed
+
+    const QStringList oneStreet{"Leopoldstra\u00DFe 244"};
+    const QStringList twoStreets{"Leopoldstra\u00DFe 244", "Aufgang C"};
+    const QStringList threeStreets{"Leopoldstra\u00DFe 244", "Aufgang C", "3. OG"};
+    const QString tenLines = QStringLiteral(
+        "The customer's address has 10 lines, but the envelope window holds only 9. These lines "
+        "would not be printed:\n\nDeutschland\n\nPlease shorten the address on the \"Customer\" "
+        "page.");
+    const QString elevenLines = QStringLiteral(
+        "The customer's address has 11 lines, but the envelope window holds only 9. These lines "
+        "would not be printed:\n\nBayern\nDeutschland\n\nPlease shorten the address on the "
+        "\"Customer\" page.");
+    const struct
+    {
+        Output output;
+        const char *name;
+    } outputs[] = {
+        {Output::Show, "Show Invoice"}, {Output::Export, "Export PDF"}, {Output::Print, "Print"}};
+    for (const auto &output : outputs) {
+        QTest::addRow("%s, nine lines: made", output.name)
+            << output.output << "shown.xml" << oneStreet << QStringList() << true;
+        QTest::addRow("%s, ten lines: one warning, nothing made", output.name)
+            << output.output << "shown.xml" << twoStreets << QStringList{tenLines} << false;
+        QTest::addRow("%s, eleven lines: both named", output.name)
+            << output.output << "shown.xml" << threeStreets << QStringList{elevenLines} << false;
+        // Warned before the question to save: nothing is written either.
+        QTest::addRow("%s, ten lines, no file yet: nothing asked or saved", output.name)
+            << output.output << "" << twoStreets << QStringList{tenLines} << false;
+    }
+}
+
+// The output commands check the customer's address first: one that has more lines than the
+// envelope's window gets a warning naming those that would be lost, and nothing else happens.
+void TestFileCommandsLogic::addressMustFitTheWindow()
+{
+    QFETCH(Output, output);
+    QFETCH(QString, name);
+    QFETCH(QStringList, streets);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, made);
+
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    const QByteArray log = scripts.filePath(QStringLiteral("starts.log")).toUtf8();
+    Bench bench;
+    QVERIFY(useStandInPdfEngine(bench.installation, scripts.filePath(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-new' > \"$out\"\n",
+                                "echo started >> '" + log + "'\n"));
+    QVERIFY(bench.folder.isValid());
+    // Salutation, four name lines, the streets, the place, the state and the country.
+    bench.editors.values.setText(Field::C_Salutation, QStringLiteral("Firma"));
+    bench.editors.values.setLines(Field::C_Name, {"Lindner & Partner", "Ingenieurgesellschaft mbH",
+                                                  "z. Hd. Frau Keller", "Einkauf"});
+    bench.editors.values.setLines(Field::C_Street, streets);
+    bench.editors.values.setText(Field::C_ZIP, QStringLiteral("80802"));
+    bench.editors.values.setText(Field::C_City, QStringLiteral("M\u00FCnchen"));
+    bench.editors.values.setText(Field::C_State, QStringLiteral("Bayern"));
+    bench.editors.values.setText(Field::C_Country, QStringLiteral("Deutschland"));
+    QVERIFY(bench.saveShown());
+    bench.editors.dateiName = name;
+    bench.saveName.answer = QStringLiteral("fresh.xml");
+    bool pdfAsked = false;
+    bench.window.pdfName = [&](const QString &) -> std::optional<QString> {
+        pdfAsked = true;
+        return bench.folder.dataDir() + "shown.pdf";
+    };
+
+    ScriptedMessages messages;
+    OpenRecorder shell;
+    switch (output) {
+    case Output::Show:
+        bench.commands.showInvoice();
+        QCOMPARE(shell.count(), made ? 1 : 0);
+        break;
+    case Output::Export:
+        bench.commands.exportPdf();
+        QCOMPARE(pdfAsked, made);
+        QCOMPARE(bench.folder.exists(QStringLiteral("Data/shown.pdf")), made);
+        break;
+    case Output::Print:
+        bench.commands.print();
+        QCOMPARE(bench.window.printedDocuments.size(), made ? 1 : 0);
+        break;
+    }
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(bench.saveName.proposals, QStringList());
+    QStringList files{"shown.xml"};
+    if (made && output == Output::Export)
+        files.prepend("shown.pdf");
+    QCOMPARE(bench.dataFiles(), files);
+    // Not even the PDF engine was started for a command that stopped at the warning.
+    if (!made)
+        QVERIFY(!QFile::exists(QString::fromUtf8(log)));
+}
+
 void TestFileCommandsLogic::withoutQuestionsNothingHappens()
 {
     Bench bench;

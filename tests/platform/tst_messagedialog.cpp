@@ -153,6 +153,8 @@ void TestMessageDialog::realBox_data()
     const MessageKind ask = MessageKind::Confirmation;
     const MessageButtons yesNo = MessageButtons::YesNo;
     const MessageButtons ok = MessageButtons::Ok;
+    const MessageButtons yesNoCancel = MessageButtons::YesNoCancel;
+    const MessageButtons yesCancel = MessageButtons::YesCancel;
 
     QTest::newRow("question, Yes") << ask << yesNo << "click Yes" << MessageResult::Yes << QString("Confirm");
     QTest::newRow("question, No") << ask << yesNo << "click No" << MessageResult::No << QString("Confirm");
@@ -166,6 +168,16 @@ void TestMessageDialog::realBox_data()
     QTest::newRow("warning, close box")
         << MessageKind::Warning << ok << "close" << MessageResult::Cancel << QString("Warning");
     QTest::newRow("question with OK") << ask << ok << "click OK" << MessageResult::Ok << QString("Confirm");
+    QTest::newRow("yes/no/cancel, Yes") << ask << yesNoCancel << "click Yes" << MessageResult::Yes << QString("Confirm");
+    QTest::newRow("yes/no/cancel, No") << ask << yesNoCancel << "click No" << MessageResult::No << QString("Confirm");
+    QTest::newRow("yes/no/cancel, Cancel") << ask << yesNoCancel << "click Cancel" << MessageResult::Cancel << QString("Confirm");
+    QTest::newRow("yes/no/cancel, Return takes Yes") << ask << yesNoCancel << "Return" << MessageResult::Yes << QString("Confirm");
+    QTest::newRow("yes/no/cancel, Esc") << ask << yesNoCancel << "Esc" << MessageResult::Cancel << QString("Confirm");
+    QTest::newRow("yes/no/cancel, close box") << ask << yesNoCancel << "close" << MessageResult::Cancel << QString("Confirm");
+    QTest::newRow("yes/cancel, Yes") << ask << yesCancel << "click Yes" << MessageResult::Yes << QString("Confirm");
+    QTest::newRow("yes/cancel, Cancel") << ask << yesCancel << "click Cancel" << MessageResult::Cancel << QString("Confirm");
+    QTest::newRow("yes/cancel, Return takes Yes") << ask << yesCancel << "Return" << MessageResult::Yes << QString("Confirm");
+    QTest::newRow("yes/cancel, Esc") << ask << yesCancel << "Esc" << MessageResult::Cancel << QString("Confirm");
     // clang-format on
 }
 
@@ -185,6 +197,8 @@ void TestMessageDialog::realBox()
             box->button(QMessageBox::No)->click();
         else if (action == QLatin1String("click OK"))
             box->button(QMessageBox::Ok)->click();
+        else if (action == QLatin1String("click Cancel"))
+            box->button(QMessageBox::Cancel)->click();
         else if (action == QLatin1String("Return"))
             pressKey(box, Qt::Key_Return);
         else if (action == QLatin1String("Esc"))
@@ -199,12 +213,23 @@ void TestMessageDialog::realBox()
     QCOMPARE(answer, result);
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.text, QStringLiteral("Replace the file?"));
-    if (buttons == MessageButtons::YesNo) {
+    switch (buttons) {
+    case MessageButtons::YesNo:
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(seen.defaultButton, QMessageBox::Yes);
-    } else {
+        break;
+    case MessageButtons::YesNoCancel:
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+        break;
+    case MessageButtons::YesCancel:
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::Cancel);
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+        break;
+    case MessageButtons::Ok:
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+        break;
     }
     switch (kind) {
     case MessageKind::Warning:

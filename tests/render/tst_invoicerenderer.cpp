@@ -114,6 +114,9 @@ private slots:
 
     void styleSheetTakenFromStyleFolderOnly_data();
     void styleSheetTakenFromStyleFolderOnly();
+    void usersFolderBeforeTheBundledOne_data();
+    void usersFolderBeforeTheBundledOne();
+    void signatureFromTheBundledFolder();
     void refusedFiles_data();
     void refusedFiles();
     void missingInvoiceFile();
@@ -332,6 +335,117 @@ void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly_data()
         << QStringLiteral("The style sheet \"Linked.xsl\" lies outside the style sheet folder.");
     QTest::newRow("a link in the style folder to a sheet inside")
         << QByteArray("../Styles/Alias.xsl") << QString();
+}
+
+void TestInvoiceRenderer::usersFolderBeforeTheBundledOne_data()
+{
+    // Files under the user's workspace "home/" and the installed folder "lib/"; a content
+    // starting with "->" makes a link to that path under the test folder.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("contents");
+    QTest::addColumn<QString>("page");  // in the page when rendered
+    QTest::addColumn<QString>("error"); // the start of the refusal, else empty
+
+    const QByteArray importsBase = "<xsl:stylesheet version=\"1.0\" "
+                                   "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                   "<xsl:import href=\"Base.xsl\"/></xsl:stylesheet>";
+    QTest::newRow("the user's sheet of the same name wins")
+        << QStringList{"home/Styles/Mark.xsl", "lib/Styles/Mark.xsl"}
+        << QStringList{sheetShowing("user's"), sheetShowing("bundled")} << "<p>user's</p>"
+        << "";
+    QTest::newRow("the bundled sheet when the user has none")
+        << QStringList{"lib/Styles/Mark.xsl"} << QStringList{sheetShowing("bundled")}
+        << "<p>bundled</p>"
+        << "";
+    QTest::newRow("a user's copy finds the bundled sheet it imports")
+        << QStringList{"home/Styles/Mark.xsl", "lib/Styles/Base.xsl"}
+        << QStringList{importsBase, sheetShowing("bundled base")} << "<p>bundled base</p>"
+        << "";
+    QTest::newRow("what the user's folder has is imported from there")
+        << QStringList{"home/Styles/Mark.xsl", "home/Styles/Base.xsl", "lib/Styles/Base.xsl"}
+        << QStringList{importsBase, sheetShowing("user's base"), sheetShowing("bundled base")}
+        << "<p>user's base</p>"
+        << "";
+    QTest::newRow("in neither") << QStringList{"lib/Styles/Other.xsl"}
+                                << QStringList{sheetShowing("bundled")} << ""
+                                << "The style sheet \"Mark.xsl\" was not found in the style "
+                                   "sheet folder.";
+    QTest::newRow("the user's link out of the folder is refused, not passed over")
+        << QStringList{"elsewhere/Mark.xsl", "home/Styles/Mark.xsl", "lib/Styles/Mark.xsl"}
+        << QStringList{sheetShowing("elsewhere"), "->elsewhere/Mark.xsl", sheetShowing("bundled")}
+        << ""
+        << "The style sheet \"Mark.xsl\" lies outside the style sheet folder.";
+    QTest::newRow("an import from outside both folders is refused")
+        << QStringList{"home/Styles/Mark.xsl", "elsewhere/Base.xsl"}
+        << QStringList{QString::fromUtf8(importsBase)
+                           .replace("Base.xsl", "../../elsewhere/Base.xsl"),
+                       sheetShowing("elsewhere")}
+        << ""
+        << "The style sheet \"Mark.xsl\" was stopped: it tried to read the file";
+}
+
+void TestInvoiceRenderer::usersFolderBeforeTheBundledOne()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, contents);
+    QFETCH(QString, page);
+    QFETCH(QString, error);
+
+    TempProgramFolder folder;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (contents.at(i).startsWith(QLatin1String("->"))) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder.path(files.at(i))).absolutePath()));
+            QVERIFY(QFile::link(folder.path(contents.at(i).mid(2)), folder.path(files.at(i))));
+        } else {
+            folder.putFile(files.at(i), contents.at(i).toUtf8());
+        }
+    }
+    QVERIFY(QDir().mkpath(folder.path("home/Styles")));
+    const QString invoice =
+        folder.putFile(QStringLiteral("home/Data/a.xml"), invoiceNaming("../Styles/Mark.xsl"));
+
+    RenderRequest request{invoice, folder.path("home/Styles/"), folder.path("out"), {}, QString()};
+    request.bundledStyleDir = folder.path("lib/Styles/");
+    const Installation installation = folder.installation();
+    RenderJob job(request, installation);
+    const JobResult result = waitForJob(job);
+    if (error.isEmpty()) {
+        QCOMPARE(result.error, QString());
+        QVERIFY2(readFile(result.value).contains(page.toUtf8()),
+                 readFile(result.value).constData());
+    } else {
+        QVERIFY2(result.error.startsWith(error), qPrintable(result.error));
+    }
+}
+
+void TestInvoiceRenderer::signatureFromTheBundledFolder()
+{
+    // The page's base is the user's Data/: a bundled signature is named by its full URL, the
+    // user's own as written.
+    TempProgramFolder folder;
+    folder.putFile("home/Styles/Sig.xsl",
+                   sheetDoing("<p><xsl:value-of select=\"Invoice/Signature\"/></p>"));
+    folder.putFile("lib/Signatures/bundled.png", "png");
+    folder.putFile("lib/Signatures/both.png", "png");
+    folder.putFile("home/Signatures/both.png", "png");
+    const QStringList names{"bundled.png", "both.png", "missing.png"};
+    const QStringList expected{"<p>file://" + folder.path("lib/Signatures/bundled.png") + "</p>",
+                               "<p>../Signatures/both.png</p>", "<p>../Signatures/missing.png</p>"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString invoice = folder.putFile(
+            "home/Data/a.xml",
+            invoiceNaming("../Styles/Sig.xsl", "  <Signature>../Signatures/" +
+                                                   names.at(i).toUtf8() + "</Signature>\r\n"));
+        RenderRequest request{invoice, folder.path("home/Styles/"), folder.path("out"), names,
+                              QString()};
+        request.bundledSignatureDir = folder.path("lib/Signatures/");
+        const Installation installation = folder.installation();
+        RenderJob job(request, installation);
+        const JobResult result = waitForJob(job);
+        QCOMPARE(result.error, QString());
+        QVERIFY2(readFile(result.value).contains(expected.at(i).toUtf8()),
+                 readFile(result.value).constData());
+    }
 }
 
 void TestInvoiceRenderer::styleSheetTakenFromStyleFolderOnly()

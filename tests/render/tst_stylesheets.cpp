@@ -348,18 +348,24 @@ void TestStyleSheets::nameLines_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QByteArray>("joined");
     QTest::addColumn<QByteArray>("signer");
+    QTest::addColumn<QByteArray>("returnLine");
 
     QTest::newRow("one line") << QStringList{"Anna Lindner"} << QByteArray("Anna Lindner")
-                              << QByteArray("<div class=\"signer\"><div>Anna Lindner</div></div>");
+                              << QByteArray("<div class=\"signer\"><div>Anna Lindner</div></div>")
+                              << QByteArray("Anna Lindner, Werkstattweg 7, 79098 Freiburg");
     QTest::newRow("business and person")
         << QStringList{"Lindenholz Joinery", "Anna Lindner"}
         << QByteArray("Lindenholz Joinery, Anna Lindner")
-        << QByteArray("<div class=\"signer\"><div>Anna Lindner</div></div>");
+        << QByteArray("<div class=\"signer\"><div>Anna Lindner</div></div>")
+        << QByteArray("Lindenholz Joinery, Anna Lindner, Werkstattweg 7, 79098 Freiburg");
+    // 78 characters do not fit the window on one line: the street is left out.
     QTest::newRow("three lines") << QStringList{"Lindenholz & Sons", "Anna Lindner",
                                                 "Master joiner"}
                                  << QByteArray("Lindenholz &amp; Sons, Anna Lindner, Master joiner")
                                  << QByteArray("<div class=\"signer\">\n<div>Anna Lindner</div>\n"
-                                               "<div>Master joiner</div>\n</div>");
+                                               "<div>Master joiner</div>\n</div>")
+                                 << QByteArray("Lindenholz &amp; Sons, Anna Lindner, Master "
+                                               "joiner, 79098 Freiburg");
 }
 
 // The letterhead shows every Name line, the return line and the footer all of them on one
@@ -369,6 +375,7 @@ void TestStyleSheets::nameLines()
     QFETCH(QStringList, names);
     QFETCH(QByteArray, joined);
     QFETCH(QByteArray, signer);
+    QFETCH(QByteArray, returnLine);
 
     for (const QString &sheet : sheets) {
         const QByteArray html = render(sheet, invoice(names, "Herrn"));
@@ -377,8 +384,7 @@ void TestStyleSheets::nameLines()
             const QByteArray line = "<div class=\"name\">" + escaped(name) + "</div>";
             QVERIFY2(letterhead.contains(line), line.constData());
         }
-        QVERIFY(
-            windowOf(html).contains("<span>" + joined + ", Werkstattweg 7, 79098 Freiburg</span>"));
+        QVERIFY(windowOf(html).contains("<span>" + returnLine + "</span>"));
         QVERIFY(
             footerOf(html).contains("<div class=\"column address\">\n<div>" + joined + "</div>"));
         QVERIFY2(html.contains(signer), html.constData());

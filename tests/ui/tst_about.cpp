@@ -1,10 +1,11 @@
-#include "support/ElfFixture.h"
 #include "help/HelpKey.h"
+#include "support/ElfFixture.h"
 #include "support/HelpRecorder.h"
 #include "ui/ModulVer.h"
 #include "ui/TAbout.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,7 @@ private slots:
     void escapeDoesNothingEnterCloses();
     void centredOnTheMainWindowAtEveryShowing();
     void f1DoesNothing();
+    void workspaceShownForAnInstalledProgram();
 
 private:
     // Writes the program file with a version block (file and product version words) and
@@ -269,6 +271,26 @@ void TestAbout::f1DoesNothing()
     QVERIFY(help.calls().isEmpty());
     QVERIFY(about.isVisible());
     about.accept();
+}
+
+void TestAbout::workspaceShownForAnInstalledProgram()
+{
+    TAbout portable;
+    QCOMPARE(portable.findChild<QLabel *>(QStringLiteral("Workspace")), nullptr);
+
+    TAbout installed(nullptr, QDir::homePath() + "/.local/share/Tallyvane/");
+    const QLabel *workspace = installed.findChild<QLabel *>(QStringLiteral("Workspace"));
+    QVERIFY(workspace != nullptr);
+    QCOMPARE(workspace->text(), QStringLiteral("Workspace:\n~/.local/share/Tallyvane/"));
+    QCOMPARE(workspace->toolTip(), QDir::homePath() + "/.local/share/Tallyvane/");
+    // Inside the box, below the product's lines.
+    QVERIFY(installed.rect().contains(workspace->geometry()));
+    QVERIFY(workspace->geometry().top() >= label1(installed)->geometry().top() + 52);
+
+    // Elsewhere: the path as it is.
+    TAbout elsewhere(nullptr, QStringLiteral("/srv/t/Tallyvane/"));
+    QCOMPARE(elsewhere.findChild<QLabel *>(QStringLiteral("Workspace"))->text(),
+             QStringLiteral("Workspace:\n/srv/t/Tallyvane/"));
 }
 
 QTEST_MAIN(TestAbout)

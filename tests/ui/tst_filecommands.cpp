@@ -174,6 +174,8 @@ private slots:
     void saveWithName();
     void showInvoice_data();
     void showInvoice();
+    void closingAsksAboutUnsavedChanges_data();
+    void closingAsksAboutUnsavedChanges();
 
     void saveAndLoadGiveEveryFieldBack();
     void eInvoiceFileOpenedAndSavedAsIsUnchanged();
@@ -531,6 +533,7 @@ void TestFileCommands::showInvoice_data()
 {
     QTest::addColumn<QString>("style"); // the style sheet of the saved file "shown.xml"
     QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("number"); // I_InvoiceNumber at the command; "R-1" was saved
     QTest::addColumn<QList<MessageResult>>("answers");
     QTest::addColumn<QString>("typed"); // in the save dialog; empty: no dialog
     QTest::addColumn<QStringList>("boxes");
@@ -540,14 +543,16 @@ void TestFileCommands::showInvoice_data()
     QTest::addColumn<bool>("dataFolder"); // false: Data/ goes after "shown.xml" was saved
 
     const QList<MessageResult> none;
-    QTest::newRow("with a name: the file as last saved, nothing saved")
+    QTest::newRow("with a name, unchanged since the save: the file, nothing saved")
         << "Standard.xsl"
-        << "shown.xml" << none << "" << QStringList() << "shown.xml"
+        << "shown.xml"
+        << "R-1" << none << "" << QStringList() << "shown.xml"
         << ""
         << "R-1" << true;
     QTest::newRow("with a name, its style sheet missing: warning, nothing opened")
         << "Blue.xsl"
-        << "shown.xml" << none << ""
+        << "shown.xml"
+        << "R-1" << none << ""
         << QStringList{"The invoice could not be displayed:\nThe style sheet \"Blue.xsl\" was not "
                        "found in the style sheet folder."}
         << "shown.xml"
@@ -555,7 +560,8 @@ void TestFileCommands::showInvoice_data()
         << "" << true;
     QTest::newRow("with the name of a file never written: warning, nothing opened")
         << "Standard.xsl"
-        << "never.xml" << none << ""
+        << "never.xml"
+        << "R-1" << none << ""
         << QStringList{"The invoice could not be displayed:\nThe invoice file \"never.xml\" "
                        "cannot be read: No such file or directory."}
         << "never.xml"
@@ -563,13 +569,15 @@ void TestFileCommands::showInvoice_data()
         << "" << true;
     QTest::newRow("without a name, Yes, dialog ended with Esc: nothing")
         << "Standard.xsl"
-        << "" << QList<MessageResult>{MessageResult::Yes} << escape << QStringList{showQuestion}
+        << ""
+        << "R-2" << QList<MessageResult>{MessageResult::Yes} << escape << QStringList{showQuestion}
         << ""
         << ""
         << "" << true;
     QTest::newRow("without a name, Yes, OK: saved, named, then shown with the edits")
         << "Standard.xsl"
-        << "" << QList<MessageResult>{MessageResult::Yes} << "fresh" << QStringList{showQuestion}
+        << ""
+        << "R-2" << QList<MessageResult>{MessageResult::Yes} << "fresh" << QStringList{showQuestion}
         << "fresh.xml"
         << "fresh.xml"
         << "R-2" << true;
@@ -579,6 +587,7 @@ void TestFileCommands::showInvoice()
 {
     QFETCH(QString, style);
     QFETCH(QString, before);
+    QFETCH(QString, number);
     QFETCH(QList<MessageResult>, answers);
     QFETCH(QString, typed);
     QFETCH(QStringList, boxes);
@@ -592,7 +601,7 @@ void TestFileCommands::showInvoice()
     m_form->SaveXML(m_folder->dataDir() + "shown.xml", false);
     const QByteArray saved = m_folder->readData(QStringLiteral("shown.xml"));
     QVERIFY(saved.contains("<InvoiceNumber>R-1</InvoiceNumber>"));
-    setText(Field::I_InvoiceNumber, QStringLiteral("R-2"));
+    setText(Field::I_InvoiceNumber, number);
     if (!dataFolder)
         QVERIFY(QDir(m_folder->dataDir()).removeRecursively());
     m_form->SetDateiName(before);
@@ -648,6 +657,100 @@ void TestFileCommands::showInvoice()
     QVERIFY2(!html.contains(page == "R-1" ? "R-2" : "R-1"), html.constData());
     const QByteArray base = "<base href=\"file://" + m_folder->dataDir().toUtf8() + "\">";
     QVERIFY2(html.contains(base), html.constData());
+}
+
+void TestFileCommands::closingAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<QString>("document"); // the name a.xml is opened under; empty: none
+    QTest::addColumn<QString>("keys");     // typed after the invoice number "17"
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QString>("typed"); // in the save dialog; empty: no dialog
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("written"); // the file holding "179" afterwards; empty: none
+
+    const QList<MessageResult> none;
+    const QList<MessageResult> yes{MessageResult::Yes};
+    const QString changes = QStringLiteral("Save the changes to \"a.xml\"?");
+    const QString newInvoice = QStringLiteral("Save the new invoice?");
+
+    QTest::newRow("unchanged: closes, nothing asked")
+        << "a.xml"
+        << "" << none << "" << QStringList() << true << "";
+    QTest::newRow("a digit typed and deleted again: closes, nothing asked")
+        << "a.xml"
+        << "9\b" << none << "" << QStringList() << true << "";
+    QTest::newRow("changed, Yes: saved, closes")
+        << "a.xml"
+        << "9" << yes << "" << QStringList{changes} << true << "a.xml";
+    QTest::newRow("changed, No: closes, nothing saved")
+        << "a.xml"
+        << "9" << QList<MessageResult>{MessageResult::No} << "" << QStringList{changes} << true
+        << "";
+    QTest::newRow("changed, Cancel: stays open, nothing saved")
+        << "a.xml"
+        << "9" << QList<MessageResult>{MessageResult::Cancel} << "" << QStringList{changes} << false
+        << "";
+    QTest::newRow("new invoice changed, Yes, named in the save dialog: saved, closes")
+        << ""
+        << "9" << yes << "fresh" << QStringList{newInvoice} << true << "fresh.xml";
+    QTest::newRow("new invoice changed, Yes, save dialog ended with Esc: stays open")
+        << ""
+        << "9" << yes << escape << QStringList{newInvoice} << false << "";
+}
+
+// Closing the window through its close event, with edits typed into the real editors.
+void TestFileCommands::closingAsksAboutUnsavedChanges()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, keys);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, closed);
+    QFETCH(QString, written);
+
+    const QString path = m_folder->copyToData(fixture(QStringLiteral("full.xml")), "a.xml");
+    const QByteArray original = m_folder->readData(QStringLiteral("a.xml"));
+    m_form->LoadXML(path);
+    m_form->SetDateiName(document);
+    QCOMPARE(text(Field::I_InvoiceNumber), QStringLiteral("17"));
+    auto *number = qobject_cast<QLineEdit *>(m_form->editor(indexOf(Field::I_InvoiceNumber)));
+    QTest::keyClick(number, Qt::Key_End);
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(number, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(number, QString(key));
+    }
+
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    ModalDialogs dialogs;
+    QString proposed;
+    if (!typed.isEmpty())
+        dialogs.queue(typeName(typed, &proposed));
+    QSignalSpy ended(m_form, &TForm1::closed);
+    m_form->close();
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QCOMPARE(dialogs.shown(), typed.isEmpty() ? QStringList() : QStringList{"SaveMe"});
+    QVERIFY(!dialogs.faulty());
+    QCOMPARE(ended.count(), closed ? 1 : 0);
+    QCOMPARE(m_form->isVisible(), !closed);
+    if (!closed)
+        QCOMPARE(text(Field::I_InvoiceNumber), QStringLiteral("179"));
+
+    QStringList files{"a.xml"};
+    if (!written.isEmpty() && written != "a.xml")
+        files.append(written);
+    QCOMPARE(dataFiles(*m_folder), files);
+    if (written != "a.xml")
+        QCOMPARE(m_folder->readData(QStringLiteral("a.xml")), original);
+    if (!written.isEmpty())
+        QVERIFY(m_folder->readData(written).contains("<InvoiceNumber>179</InvoiceNumber>"));
 }
 
 void TestFileCommands::saveAndLoadGiveEveryFieldBack()

@@ -430,15 +430,27 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("shortcuts");
 
-    QTest::newRow("M_Datei")
-        << "M_Datei"
-        << QStringList{"M_Open",  "M_Save", "M_SaveAs",  "N3",        "M_Show", "M_ExportPdf",
-                       "M_Print", "N1",     "M_Defload", "M_DefSave", "N2",     "M_Reset"}
-        << QStringList{"&Open",         "&Save",          "S&ave as...", "-",
-                       "Show &Invoice", "E&xport PDF...", "&Print...",   "-",
-                       "&Load Default", "Sa&ve Default",  "-",           "&Reset All"}
-        << QStringList{"Ctrl+O",       "Ctrl+S", "F12", "", "Ctrl+P", "Ctrl+E",
-                       "Ctrl+Shift+P", "",       "",    "", "",       ""};
+    QTest::newRow("M_Datei") << "M_Datei"
+                             << QStringList{"M_Open", "M_Save",      "M_SaveAs",   "N3",
+                                            "M_Show", "M_ExportPdf", "M_SendMail", "M_Print",
+                                            "N1",     "M_Defload",   "M_DefSave",  "N2",
+                                            "M_Reset"}
+                             << QStringList{"&Open",
+                                            "&Save",
+                                            "S&ave as...",
+                                            "-",
+                                            "Show &Invoice",
+                                            "E&xport PDF...",
+                                            "Send by E-&mail...",
+                                            "&Print...",
+                                            "-",
+                                            "&Load Default",
+                                            "Sa&ve Default",
+                                            "-",
+                                            "&Reset All"}
+                             << QStringList{"Ctrl+O", "Ctrl+S",       "F12", "", "Ctrl+P", "Ctrl+E",
+                                            "",       "Ctrl+Shift+P", "",    "", "",       "",
+                                            ""};
     QTest::newRow("M_Hilfe") << "M_Hilfe" << QStringList{"M_Help", "M_About"}
                              << QStringList{"&Help", "&About"} << QStringList{"", ""};
 }

@@ -3,6 +3,9 @@
 #include "document/ListMatch.h"
 #include "xml/XmlNode.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <vector>
 
 namespace tv {
@@ -28,11 +31,31 @@ void addText(xmlNodePtr element, const QString &text)
     xmlNodeAddContentLen(element, xml(bytes.constData()), int(bytes.size()));
 }
 
+// The reference the style sheet sees: as written when the invoice's own signature folder has
+// the file, else the installed program's file of that name by its URL.
+QString signatureReference(const QString &listed, const QByteArray &invoiceUrl,
+                           const QString &bundledSignatureDir)
+{
+    if (listed.isEmpty() || bundledSignatureDir.isEmpty())
+        return listed;
+    const QString invoiceFolder = QFileInfo(QUrl::fromEncoded(invoiceUrl).toLocalFile()).path();
+    if (QFileInfo(invoiceFolder + QLatin1Char('/') + listed).isFile())
+        return listed;
+    const QString name = listed.mid(listed.lastIndexOf(u'/') + 1);
+    const QString folder = QFileInfo(bundledSignatureDir).canonicalFilePath();
+    const QFileInfo bundled(bundledSignatureDir + QLatin1Char('/') + name);
+    if (folder.isEmpty() || !bundled.isFile() ||
+        !bundled.canonicalFilePath().startsWith(folder + QLatin1Char('/')))
+        return listed;
+    return QString::fromUtf8(QUrl::fromLocalFile(bundled.canonicalFilePath()).toEncoded());
+}
+
 } // namespace
 
 // Built without recursion, as the reader reads.
 libxml::DocPtr buildInvoiceTree(const XmlDocument &document, const QByteArray &url,
-                                const QStringList &signatureNames)
+                                const QStringList &signatureNames,
+                                const QString &bundledSignatureDir)
 {
     DocPtr doc(xmlNewDoc(xml("1.0")));
     doc->URL = xmlStrdup(xml(url.constData()));
@@ -63,7 +86,9 @@ libxml::DocPtr buildInvoiceTree(const XmlDocument &document, const QByteArray &u
         if (next.node != root && next.parent == xmlDocGetRootElement(doc.get()) &&
             next.node->name().compare(u"Signature", Qt::CaseInsensitive) == 0) {
             // Its children would be its text to the style sheet; the value alone counts.
-            addText(element, listedSignatureReference(next.node->valueView(), signatureNames));
+            addText(element, signatureReference(
+                                 listedSignatureReference(next.node->valueView(), signatureNames),
+                                 url, bundledSignatureDir));
             continue;
         }
         const auto &children = next.node->children();

@@ -152,10 +152,23 @@ QByteArray paymentCode(const XmlDocument &document, QChar decimalSeparator)
     return payload ? epcQrDataUri(*payload).toLatin1() : QByteArray();
 }
 
-// The style sheet for the invoice, from the style folder only, or the reason why there is
-// none.
+// The style folders that exist, canonical and ending in "/", the user's first: a folder that
+// is missing must not become "/".
+QStringList canonicalFolders(const QStringList &folders)
+{
+    QStringList canonical;
+    for (const QString &folder : folders) {
+        const QString path = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+        if (!path.isEmpty())
+            canonical.append(path.endsWith(u'/') ? path : path + QLatin1Char('/'));
+    }
+    return canonical;
+}
+
+// The style sheet for the invoice, from the style folders only (the first that has a file of
+// its name), or the reason why there is none.
 std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QString &chosen,
-                                        const QString &invoiceName, const QString &styleDir,
+                                        const QString &invoiceName, const QStringList &styleDirs,
                                         QString *error)
 {
     QString styleName = MyExtractFileName(chosen);
@@ -173,22 +186,27 @@ std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QStri
             return std::nullopt;
         }
     }
-    const QString stylePath = QDir::cleanPath(QDir(styleDir).absoluteFilePath(styleName));
-    // An empty name, "." and ".." name folders, which this refuses too.
-    const QFileInfo info(stylePath);
-    if (!info.isFile()) {
-        *error = QStringLiteral("The style sheet \"%1\" was not found in the style sheet folder.")
-                     .arg(styleName);
-        return std::nullopt;
+    for (const QString &styleDir : styleDirs) {
+        if (styleDir.isEmpty())
+            continue;
+        const QString stylePath = QDir::cleanPath(QDir(styleDir).absoluteFilePath(styleName));
+        // An empty name, "." and ".." name folders, which this refuses too.
+        const QFileInfo info(stylePath);
+        if (!info.isFile())
+            continue;
+        // As for what a sheet imports: a link in the folder may not lead out of it. The user's
+        // sheet of that name wins, so such a link is refused rather than passed over.
+        const QString folder = QFileInfo(styleDir).canonicalFilePath() + QLatin1Char('/');
+        if (!info.canonicalFilePath().startsWith(folder)) {
+            *error = QStringLiteral("The style sheet \"%1\" lies outside the style sheet folder.")
+                         .arg(styleName);
+            return std::nullopt;
+        }
+        return stylePath;
     }
-    // As for what a sheet imports: a link in the folder may not lead out of it.
-    const QString folder = QFileInfo(styleDir).canonicalFilePath() + QLatin1Char('/');
-    if (!info.canonicalFilePath().startsWith(folder)) {
-        *error = QStringLiteral("The style sheet \"%1\" lies outside the style sheet folder.")
-                     .arg(styleName);
-        return std::nullopt;
-    }
-    return stylePath;
+    *error = QStringLiteral("The style sheet \"%1\" was not found in the style sheet folder.")
+                 .arg(styleName);
+    return std::nullopt;
 }
 
 // The serialiser writes the style sheet's document type and its XML declaration's version as
@@ -246,7 +264,8 @@ PageOutcome renderPage(const PageRequest &request)
     }
     QString error;
     const std::optional<QString> stylePath =
-        chooseStyleSheet(source, request.styleSheetName, invoiceName, request.styleDir, &error);
+        chooseStyleSheet(source, request.styleSheetName, invoiceName,
+                         {request.styleDir, request.bundledStyleDir}, &error);
     if (!stylePath)
         return refused(error);
 
@@ -254,7 +273,7 @@ PageOutcome renderPage(const PageRequest &request)
     const QFileInfo styleInfo(*stylePath);
     state.styleSheetPath = styleInfo.canonicalFilePath();
     state.styleName = styleInfo.fileName();
-    state.styleDir = QFileInfo(request.styleDir).canonicalFilePath() + QLatin1Char('/');
+    state.styleDirs = canonicalFolders({request.styleDir, request.bundledStyleDir});
     LibraryGuard guard(&state);
 
     const StylePtr style = loadStyleSheet(state, &error);
@@ -262,7 +281,7 @@ PageOutcome renderPage(const PageRequest &request)
         return refused(error);
     const DocPtr invoice = buildInvoiceTree(
         source.document, QUrl::fromLocalFile(invoiceInfo.absoluteFilePath()).toEncoded(),
-        request.signatureNames);
+        request.signatureNames, request.bundledSignatureDir);
     const QByteArray qrCode = paymentCode(source.document, request.decimalSeparator);
     source.document = XmlDocument(); // the libxml2 tree holds all the style sheet needs
     const DocPtr page =

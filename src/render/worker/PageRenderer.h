@@ -11,6 +11,9 @@ struct PageRequest
     QString invoicePath;
     QString styleDir;
     QString styleSheetName; // a name in styleDir; empty: the one the invoice names
+    // Looked in when styleDir, or the invoice's "../Signatures/", lacks the name; may be empty.
+    QString bundledStyleDir;
+    QString bundledSignatureDir;
     QString pagePath;
     QStringList signatureNames;    // the files of the signature list
     QChar decimalSeparator = u'.'; // the program's, for reading the total
@@ -33,10 +36,13 @@ struct PageOutcome
 //
 // The invoice is read by the document layer, as Open reads it; the style sheet sees a tree
 // built from what that reader kept, so nothing of a document type declaration in the file
-// reaches it. Its Signature is kept only when it names a file of the signature list. The
-// style sheet comes from styleDir only and may read, import and include only files in
-// styleDir; it may not write, create folders or reach the network. The page gets a content
-// security policy that allows no script and no network, and a <base> of the invoice's folder.
+// reaches it. Its Signature is kept only when it names a file of the signature list; a file
+// that only bundledSignatureDir has is named by its full URL. The style sheet comes from
+// styleDir, or from bundledStyleDir when styleDir has no file of its name, and may read,
+// import and include only files of these two folders (a name missing in styleDir is looked
+// for in bundledStyleDir); it may not write, create folders or reach the network. The page gets a
+// content security policy that allows no script and no network, and a <base> of the invoice's
+// folder.
 //
 // Meant for the render worker alone: running out of memory ends the process (WorkerExit.h).
 PageOutcome renderPage(const PageRequest &request);

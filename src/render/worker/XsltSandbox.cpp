@@ -4,6 +4,7 @@
 #include "render/worker/WorkerExit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -80,18 +81,41 @@ QString localPath(const char *urlOrPath)
     return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
 }
 
-// The resolved path of a file of the style folder that a URL or path names, or nothing:
-// style sheets may read, import and include files of the style folder, and nothing else.
+bool inAnyStyleFolder(const QString &canonical)
+{
+    for (const QString &folder : g_state->styleDirs) {
+        if (canonical.startsWith(folder))
+            return true;
+    }
+    return false;
+}
+
+// The resolved path of a file of the style folders that a URL or path names, or nothing:
+// style sheets may read, import and include files of the style folders, and nothing else. A
+// name the user's folder lacks is the installed folder's file of that name, so that a user's
+// copy of a bundled sheet still finds what that sheet imports.
 QString resolvedInStyleFolder(const char *urlOrPath)
 {
-    if (g_state == nullptr)
+    if (g_state == nullptr || g_state->styleDirs.isEmpty())
         return QString();
     const QString path = localPath(urlOrPath);
     if (path.isEmpty())
         return QString();
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    return info.isFile() && canonical.startsWith(g_state->styleDir) ? canonical : QString();
+    if (info.isFile() && inAnyStyleFolder(canonical))
+        return canonical;
+    const QString &first = g_state->styleDirs.first();
+    if (info.exists() || info.isSymLink() || !path.startsWith(first))
+        return QString();
+    const QString relative = path.mid(first.size());
+    for (qsizetype i = 1; i < g_state->styleDirs.size(); ++i) {
+        const QFileInfo other(g_state->styleDirs.at(i) + relative);
+        const QString otherCanonical = other.canonicalFilePath();
+        if (other.isFile() && otherCanonical.startsWith(g_state->styleDirs.at(i)))
+            return otherCanonical;
+    }
+    return QString();
 }
 
 bool inStyleFolder(const char *urlOrPath)
@@ -131,8 +155,9 @@ xmlDocPtr parseLoaded(const QByteArray &bytes, const xmlChar *uri, xmlDictPtr di
 xmlParserInputPtr guardedEntityLoader(const char *url, const char *id, xmlParserCtxtPtr context)
 {
     return guarded<xmlParserInputPtr>(nullptr, [&]() -> xmlParserInputPtr {
-        if (inStyleFolder(url))
-            return xmlNoNetExternalEntityLoader(url, id, context);
+        const QByteArray resolved = QFile::encodeName(resolvedInStyleFolder(url));
+        if (!resolved.isEmpty())
+            return xmlNoNetExternalEntityLoader(resolved.constData(), id, context);
         const QByteArray text =
             QByteArrayLiteral("Refused to load ") + (url != nullptr ? url : id) + '\n';
         g_state->messages.append(text.constData(), std::size_t(text.size()));

@@ -3,6 +3,7 @@
 #include "render/worker/LibXml.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstring>
@@ -42,7 +43,9 @@ struct RenderState
 {
     QString styleSheetPath; // canonical
     QString styleName;      // as the style folder names it
-    QString styleDir;       // canonical, ending in "/"
+    // Canonical, ending in "/": the user's (or the program folder's) first, then the
+    // installed program's; a name missing in the first is looked for in the others.
+    QStringList styleDirs;
     MessageBuffer messages;
     QString refusal; // what the style sheet tried and was refused
     bool callbackFailed = false;

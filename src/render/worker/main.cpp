@@ -135,6 +135,8 @@ int run(int argc, char **argv)
     request.invoicePath = text(protocol::invoiceKey);
     request.styleDir = text(protocol::styleDirKey);
     request.styleSheetName = text(protocol::styleSheetKey);
+    request.bundledStyleDir = text(protocol::bundledStyleDirKey);
+    request.bundledSignatureDir = text(protocol::bundledSignatureDirKey);
     request.pagePath = text(protocol::pageKey);
     for (const QJsonValue &name : json->value(QLatin1String(protocol::signaturesKey)).toArray())
         request.signatureNames.append(name.toString());

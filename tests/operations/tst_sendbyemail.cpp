@@ -1,0 +1,287 @@
+#include "document/FieldTable.h"
+#include "operations/FileCommands.h"
+#include "platform/MailClient.h"
+#include "support/FakeCommandWindow.h"
+#include "support/FakeEditors.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tv;
+
+namespace {
+
+const QString notInstalled = QStringLiteral(
+    "Send by E-mail needs xdg-email (Debian package xdg-utils), which is not installed.");
+const QString showQuestion = QStringLiteral(
+    "The file must be saved before it can be displayed. Do you want to save the file?");
+
+// An xdg-email first on the PATH while it lives: it writes its arguments, one a line, to
+// args.txt (in one step, so that a test sees all or nothing), then runs body.
+class MailStandIn
+{
+public:
+    explicit MailStandIn(const QByteArray &body, bool installed = true) : m_path(qgetenv("PATH"))
+    {
+        if (installed) {
+            QFile script(m_bin.filePath("xdg-email"));
+            script.open(QIODevice::WriteOnly);
+            script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                         QFile::encodeName(m_bin.filePath("args.tmp")) + "\"\nmv \"" +
+                         QFile::encodeName(m_bin.filePath("args.tmp")) + "\" \"" +
+                         QFile::encodeName(argsPath()) + "\"\n" + body);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Without it, nothing else is found either: no xdg-email of the system.
+        qputenv("PATH", installed ? QFile::encodeName(m_bin.path()) + ':' + m_path
+                                  : QFile::encodeName(m_bin.path()));
+    }
+    ~MailStandIn() { qputenv("PATH", m_path); }
+
+    QString argsPath() const { return m_bin.filePath("args.txt"); }
+    bool called() const { return QFile::exists(argsPath()); }
+    QStringList arguments() const
+    {
+        QFile file(argsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<not called>"};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+};
+
+struct Bench
+{
+    Bench() : installation(folder.installation())
+    {
+        window.saveName = [](const QString &) -> std::optional<QString> { return std::nullopt; };
+        editors.values.setText(Field::I_Kind, QStringLiteral("Invoice"));
+        editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("2024-17"));
+        editors.values.setText(Field::O_Style, QStringLiteral("Standard.xsl"));
+    }
+    bool saveShown()
+    {
+        folder.putStyle(QStringLiteral("Standard.xsl"));
+        const bool saved = commands.save(folder.dataDir() + "shown.xml", false);
+        editors.dateiName = QStringLiteral("shown.xml");
+        return saved;
+    }
+
+    TempProgramFolder folder;
+    Installation installation;
+    FakeEditors editors;
+    FakeCommandWindow window;
+    FileCommands commands{editors, window, installation};
+};
+
+// pdfinfo's page count line, or its error.
+QString pdfPages(const QString &path)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    if (!pdfinfo.waitForFinished(60'000) || pdfinfo.exitCode() != 0)
+        return QStringLiteral("pdfinfo failed: ") + pdfinfo.readAllStandardError();
+    for (const QString &line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.simplified();
+    }
+    return QStringLiteral("no page count");
+}
+
+} // namespace
+
+class TestSendByEmail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sentWithTheInvoicesPdf();
+    void failures_data();
+    void failures();
+    void eachMessageKeepsItsAttachment();
+    void refusedBeforeAnythingIsMade_data();
+    void refusedBeforeAnythingIsMade();
+    void address_data();
+    void address();
+};
+
+void TestSendByEmail::sentWithTheInvoicesPdf()
+{
+    MailStandIn xdgEmail("exit 0\n");
+    Bench bench;
+    QVERIFY(bench.saveShown());
+    ScriptedMessages messages;
+    bench.commands.sendByEmail();
+
+    QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
+    const QStringList arguments = xdgEmail.arguments();
+    QCOMPARE(arguments.size(), 5); // no address: the user fills it in
+    QCOMPARE(arguments.mid(0, 4),
+             (QStringList{"--utf8", "--subject", "Invoice 2024-17", "--attach"}));
+    const QString attachment = arguments.at(4);
+    QVERIFY2(attachment.endsWith(QLatin1String("/1/shown.pdf")), qPrintable(attachment));
+    QVERIFY(!attachment.startsWith(bench.folder.programDir()));
+    QCOMPARE(pdfPages(attachment), QStringLiteral("Pages: 1"));
+    QCOMPARE(messages.texts(), QStringList());
+    // Nothing beside the invoices.
+    QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files), QStringList{"shown.xml"});
+}
+
+void TestSendByEmail::failures_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("name"); // the document's name before
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("called");
+
+    const QList<MessageResult> none;
+    QTest::newRow("xdg-email missing: told at once, nothing saved or made")
+        << false << QByteArray() << "" << none << QStringList{notInstalled} << false;
+    QTest::newRow("the mail program fails: its reason")
+        << true
+        << QByteArray("echo 'starting' >&2\necho \"xdg-email: no method available for opening "
+                      "'mailto:'\" >&2\nexit 3\n")
+        << "shown.xml" << none
+        << QStringList{"The mail program could not be started:\nxdg-email: no method available "
+                       "for opening 'mailto:'"}
+        << true;
+    QTest::newRow("an error without a word")
+        << true << QByteArray("exit 4\n") << "shown.xml" << none
+        << QStringList{"The mail program could not be "
+                       "started:\nxdg-email ended with "
+                       "exit code 4."}
+        << true;
+    QTest::newRow("without a name, No: nothing is sent")
+        << true << QByteArray("exit 0\n") << "" << QList<MessageResult>{MessageResult::No}
+        << QStringList{showQuestion} << false;
+}
+
+void TestSendByEmail::failures()
+{
+    QFETCH(bool, installed);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, name);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, called);
+
+    MailStandIn xdgEmail(body, installed);
+    Bench bench;
+    QVERIFY(bench.saveShown());
+    bench.editors.dateiName = name;
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    bench.commands.sendByEmail();
+
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts(), boxes, 30'000);
+    QCOMPARE(xdgEmail.called(), called);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    // Nothing was waited for when nothing could be sent.
+    if (!installed)
+        QCOMPARE(bench.window.waits.size(), 0);
+}
+
+void TestSendByEmail::refusedBeforeAnythingIsMade_data()
+{
+    QTest::addColumn<bool>("longAddress");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("ten address lines: the warning")
+        << true << false
+        << QStringList{"The customer's address has 10 lines, but the envelope window holds only "
+                       "9. These lines would not be printed:\n\nGermany\n\nPlease shorten the "
+                       "address on the \"Customer\" page."};
+    QTest::newRow("unsaved changes, Cancel: the saved file does not leave")
+        << false << true
+        << QStringList{"The invoice has changes that are not saved. Save them first?"};
+}
+
+void TestSendByEmail::refusedBeforeAnythingIsMade()
+{
+    QFETCH(bool, longAddress);
+    QFETCH(bool, edited);
+    QFETCH(QStringList, boxes);
+
+    MailStandIn xdgEmail("exit 0\n");
+    Bench bench;
+    if (longAddress) {
+        bench.editors.values.setLines(Field::C_Name, {"Lorenz", "Garden", "Supplies", "GmbH"});
+        bench.editors.values.setLines(Field::C_Street,
+                                      {"Hof 2", "Hinterhaus", "3. Stock", "Tor B"});
+        bench.editors.values.setText(Field::C_ZIP, QStringLiteral("80802"));
+        bench.editors.values.setText(Field::C_City, QStringLiteral("München"));
+        bench.editors.values.setText(Field::C_Country, QStringLiteral("Germany"));
+    }
+    QVERIFY(bench.saveShown());
+    const QByteArray saved = bench.folder.readData(QStringLiteral("shown.xml"));
+    if (edited)
+        bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("2024-18"));
+    ScriptedMessages messages;
+    if (edited)
+        messages.queueAnswer(MessageResult::Cancel);
+    bench.commands.sendByEmail();
+
+    QCOMPARE(messages.texts(), boxes);
+    QVERIFY(!xdgEmail.called());
+    QCOMPARE(bench.window.waits.size(), 0);
+    QCOMPARE(bench.folder.readData(QStringLiteral("shown.xml")), saved);
+}
+
+void TestSendByEmail::eachMessageKeepsItsAttachment()
+{
+    MailStandIn xdgEmail("exit 0\n");
+    Bench bench;
+    QVERIFY(bench.saveShown());
+    ScriptedMessages messages;
+    bench.commands.sendByEmail();
+    QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
+    const QString first = xdgEmail.arguments().value(4);
+    QVERIFY(QFile::remove(xdgEmail.argsPath()));
+    bench.commands.sendByEmail();
+    QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
+    const QString second = xdgEmail.arguments().value(4);
+    QVERIFY2(second.endsWith(QLatin1String("/2/shown.pdf")), qPrintable(second));
+    QVERIFY(QFile::exists(first));
+    QVERIFY(QFile::exists(second));
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+void TestSendByEmail::address_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QStringList fixed{"--utf8", "--subject", "Rechnung 5", "--attach", "/tmp/a b.pdf"};
+    QTest::newRow("an address: the last argument")
+        << "buyer@example.com" << fixed + QStringList{"buyer@example.com"};
+    QTest::newRow("none: left out") << "" << fixed;
+    QTest::newRow("one that reads as an option: left out") << "--exec=x" << fixed;
+}
+
+void TestSendByEmail::address()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, arguments);
+
+    MailStandIn xdgEmail("exit 0\n");
+    MailClient client;
+    QCOMPARE(client.compose({"Rechnung 5", "/tmp/a b.pdf", address}), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
+    QCOMPARE(xdgEmail.arguments(), arguments);
+}
+
+QTEST_MAIN(TestSendByEmail)
+#include "tst_sendbyemail.moc"
