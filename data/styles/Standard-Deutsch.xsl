@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!--
   Tallyvane: the standard invoice layout with German texts. The layout is that of
-  Standard.xsl; this sheet only gives the page's language and its fixed texts.
+  Standard.xsl; this sheet only gives the page's language, its fixed texts and the German
+  way of writing dates and numbers.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 
@@ -28,5 +29,30 @@
   <xsl:variable name="label.scanToPay" select="'Zum Bezahlen scannen'"/>
   <xsl:variable name="label.page" select="'Seite'"/>
   <xsl:variable name="label.of" select="'von'"/>
+  <xsl:variable name="label.quantity" select="'Menge'"/>
+  <xsl:variable name="label.deliveryDate" select="'Lieferdatum'"/>
+  <xsl:variable name="label.period" select="'Leistungszeitraum'"/>
+  <xsl:variable name="label.periodFrom" select="'ab'"/>
+  <xsl:variable name="label.periodUntil" select="'bis'"/>
+  <xsl:variable name="label.buyerReference" select="'Ihre Referenz'"/>
+  <xsl:variable name="label.orderReference" select="'Ihre Bestellung'"/>
+  <xsl:variable name="label.dueDate" select="'Zahlbar bis'"/>
+  <xsl:variable name="label.creditNoteFor" select="'Gutschrift zu Rechnung'"/>
+  <xsl:variable name="label.correctionOf" select="'Korrektur der Rechnung'"/>
+  <xsl:variable name="label.refersTo" select="'Bezieht sich auf Rechnung'"/>
+  <xsl:variable name="decimalMark" select="','"/>
+  <xsl:variable name="unitWords"
+                select="concat('|HUR:Std.:Std.|MIN:Min.:Min.|DAY:Tag:Tage|WEE:Woche:Wochen',
+                               '|MON:Monat:Monate|ANN:Jahr:Jahre|C62:Stk.:Stk.|H87:Stk.:Stk.',
+                               '|LS:pauschal:pauschal|KGM:kg:kg|TNE:t:t|MTR:m:m|KMT:km:km',
+                               '|MTK:m&#xB2;:m&#xB2;|MTQ:m&#xB3;:m&#xB3;|LTR:l:l|')"/>
+
+  <!-- 14.12.2026 -->
+  <xsl:template name="dateOnPage">
+    <xsl:param name="year"/>
+    <xsl:param name="month"/>
+    <xsl:param name="day"/>
+    <xsl:value-of select="concat($day, '.', $month, '.', $year)"/>
+  </xsl:template>
 
 </xsl:stylesheet>

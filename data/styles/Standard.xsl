@@ -39,8 +39,42 @@
   <xsl:variable name="label.scanToPay" select="'Scan to pay'"/>
   <xsl:variable name="label.page" select="'Page'"/>
   <xsl:variable name="label.of" select="'of'"/>
+  <!-- The e-invoice data a customer reads on the page. -->
+  <xsl:variable name="label.quantity" select="'Qty'"/>
+  <xsl:variable name="label.deliveryDate" select="'Delivery date'"/>
+  <xsl:variable name="label.period" select="'Service period'"/>
+  <xsl:variable name="label.periodFrom" select="'from'"/>
+  <xsl:variable name="label.periodUntil" select="'until'"/>
+  <xsl:variable name="label.buyerReference" select="'Your reference'"/>
+  <xsl:variable name="label.orderReference" select="'Your order'"/>
+  <xsl:variable name="label.dueDate" select="'Payable by'"/>
+  <xsl:variable name="label.creditNoteFor" select="'Credit note for invoice'"/>
+  <xsl:variable name="label.correctionOf" select="'Correction of invoice'"/>
+  <xsl:variable name="label.refersTo" select="'Refers to invoice'"/>
+  <!-- A quantity's decimal mark; the file writes a point. -->
+  <xsl:variable name="decimalMark" select="'.'"/>
+  <!-- Units (UN/ECE Recommendation 20 codes) as words, "|code:one:more"; any other code is
+       shown as it is. -->
+  <xsl:variable name="unitWords"
+                select="concat('|HUR:hour:hours|MIN:minute:minutes|DAY:day:days|WEE:week:weeks',
+                               '|MON:month:months|ANN:year:years|C62:piece:pieces|H87:piece:pieces',
+                               '|LS:lump sum:lump sums|KGM:kg:kg|TNE:t:t|MTR:m:m|KMT:km:km',
+                               '|MTK:m&#xB2;:m&#xB2;|MTQ:m&#xB3;:m&#xB3;|LTR:l:l|')"/>
+  <xsl:variable name="monthNames"
+                select="'|January|February|March|April|May|June|July|August|September|October|November|December|'"/>
 
   <xsl:variable name="me" select="/Invoice/Me"/>
+  <xsl:variable name="eInvoice" select="/Invoice/EInvoice"/>
+  <!-- Line items with a quantity or a unit get a column for them. -->
+  <xsl:variable name="hasQuantities"
+                select="/Invoice/Pos[normalize-space(concat(Quantity, Unit)) != '']"/>
+  <xsl:variable name="hasReferences"
+                select="normalize-space(concat($eInvoice/DeliveryDate, $eInvoice/PeriodStart, $eInvoice/PeriodEnd, $eInvoice/BuyerReference, $eInvoice/OrderReference)) != ''"/>
+  <!-- Only a page that shows e-invoice data gets their styles: any other page stays as it
+       was. -->
+  <xsl:variable name="showsEInvoiceData"
+                select="$hasQuantities or $hasReferences
+                        or normalize-space(concat($eInvoice/ExemptionReason, $eInvoice/DueDate, $eInvoice/PrecedingInvoice)) != ''"/>
   <xsl:variable name="customer" select="/Invoice/Customer"/>
   <xsl:variable name="salutation" select="normalize-space($customer/Salutation)"/>
   <!-- A salutation ending in a comma opens the letter; any other stands in the address. -->
@@ -84,6 +118,9 @@
           <xsl:value-of select="normalize-space(concat(Kind, ' ', InvoiceNumber))"/>
         </title>
         <xsl:call-template name="css"/>
+        <xsl:if test="$showsEInvoiceData">
+          <xsl:call-template name="eInvoiceCss"/>
+        </xsl:if>
       </head>
       <body>
         <div class="sheet">
@@ -258,6 +295,23 @@
         .footer { position: fixed; bottom: 0; }
         .footer-room { height: 22mm; }
       }
+    </style>
+  </xsl:template>
+
+  <xsl:template name="eInvoiceCss">
+    <style type="text/css">
+      .preceding { margin: -2mm 0 3mm 0; }
+      /* Delivery, period and references go with the text below them. */
+      table.references {
+        border-collapse: collapse; margin: 0 0 4mm 0; break-after: avoid; page-break-after: avoid;
+      }
+      table.references td { padding: 0 4mm 0.5mm 0; vertical-align: top; }
+      table.references td.label { color: #555555; white-space: nowrap; }
+      /* As narrow as their content: the description keeps the room, the amounts their place. */
+      table.items .quantity { width: 1%; white-space: nowrap; text-align: right; padding-right: 1mm; }
+      table.items th.quantity { text-align: left; }
+      table.items .unit { width: 1%; white-space: nowrap; padding-left: 0; }
+      .exemption { break-before: avoid; page-break-before: avoid; }
     </style>
   </xsl:template>
 
@@ -538,6 +592,7 @@
     <xsl:if test="$heading != ''">
       <h1><xsl:value-of select="$heading"/></h1>
     </xsl:if>
+    <xsl:call-template name="precedingInvoice"/>
     <xsl:if test="normalize-space(Subject) != ''">
       <div class="subject">
         <xsl:call-template name="lines">
@@ -545,10 +600,22 @@
         </xsl:call-template>
       </div>
     </xsl:if>
+    <xsl:if test="$hasReferences">
+      <table class="references">
+        <xsl:call-template name="references"/>
+      </table>
+    </xsl:if>
     <xsl:if test="$salutationOpens">
       <p class="opening"><xsl:value-of select="$salutation"/></p>
     </xsl:if>
     <xsl:call-template name="items"/>
+    <xsl:if test="normalize-space($eInvoice/ExemptionReason) != ''">
+      <p class="exemption">
+        <xsl:call-template name="lines">
+          <xsl:with-param name="text" select="$eInvoice/ExemptionReason"/>
+        </xsl:call-template>
+      </p>
+    </xsl:if>
     <xsl:call-template name="payment"/>
     <xsl:if test="normalize-space(Comment) != ''">
       <p class="comment">
@@ -567,6 +634,9 @@
         <thead>
           <tr>
             <th class="number"><xsl:value-of select="$label.position"/></th>
+            <xsl:if test="$hasQuantities">
+              <th class="quantity" colspan="2"><xsl:value-of select="$label.quantity"/></th>
+            </xsl:if>
             <th class="text"><xsl:value-of select="$label.description"/></th>
             <th class="amount"><xsl:value-of select="$label.amount"/></th>
             <th class="currency"></th>
@@ -576,6 +646,17 @@
           <xsl:for-each select="Pos">
             <tr>
               <td class="number"><xsl:value-of select="position()"/></td>
+              <xsl:if test="$hasQuantities">
+                <td class="quantity">
+                  <xsl:value-of select="translate(normalize-space(Quantity), '.', $decimalMark)"/>
+                </td>
+                <td class="unit">
+                  <xsl:call-template name="unit">
+                    <xsl:with-param name="code" select="normalize-space(Unit)"/>
+                    <xsl:with-param name="quantity" select="normalize-space(Quantity)"/>
+                  </xsl:call-template>
+                </td>
+              </xsl:if>
               <td class="text"><xsl:value-of select="Text"/></td>
               <td class="amount"><xsl:value-of select="Amount"/></td>
               <td class="currency">
@@ -588,6 +669,10 @@
           <xsl:if test="normalize-space(Total) != ''">
             <tr class="total">
               <td class="number"></td>
+              <xsl:if test="$hasQuantities">
+                <td class="quantity"></td>
+                <td class="unit"></td>
+              </xsl:if>
               <td class="text"><xsl:value-of select="TotalName"/></td>
               <td class="amount"><xsl:value-of select="Total"/></td>
               <td class="currency"><xsl:value-of select="Currency"/></td>
@@ -602,13 +687,23 @@
   <xsl:template name="payment">
     <xsl:variable name="hasBank"
                   select="normalize-space(concat($me/BankName, $me/IBAN, $me/BIC, $me/AccountNumber, $me/BankCode)) != ''"/>
-    <xsl:if test="normalize-space(PleasePayHere) != '' or $hasBank or $qr != ''">
+    <xsl:variable name="due" select="normalize-space($eInvoice/DueDate)"/>
+    <xsl:if test="normalize-space(PleasePayHere) != '' or $hasBank or $qr != '' or $due != ''">
       <div class="payment">
         <div class="details">
           <xsl:if test="normalize-space(PleasePayHere) != ''">
             <p class="pay">
               <xsl:call-template name="lines">
                 <xsl:with-param name="text" select="PleasePayHere"/>
+              </xsl:call-template>
+            </p>
+          </xsl:if>
+          <xsl:if test="$due != ''">
+            <p class="due">
+              <xsl:value-of select="$label.dueDate"/>
+              <xsl:text> </xsl:text>
+              <xsl:call-template name="date">
+                <xsl:with-param name="iso" select="$due"/>
               </xsl:call-template>
             </p>
           </xsl:if>
@@ -762,6 +857,136 @@
         </xsl:if>
       </div>
     </xsl:if>
+  </xsl:template>
+
+  <!-- Under the heading: the invoice a credit note or a correction refers to. -->
+  <xsl:template name="precedingInvoice">
+    <xsl:variable name="number" select="normalize-space($eInvoice/PrecedingInvoice)"/>
+    <xsl:if test="$number != ''">
+      <xsl:variable name="type" select="normalize-space($eInvoice/Type)"/>
+      <p class="preceding">
+        <xsl:choose>
+          <xsl:when test="$type = '381'"><xsl:value-of select="$label.creditNoteFor"/></xsl:when>
+          <xsl:when test="$type = '384'"><xsl:value-of select="$label.correctionOf"/></xsl:when>
+          <xsl:otherwise><xsl:value-of select="$label.refersTo"/></xsl:otherwise>
+        </xsl:choose>
+        <xsl:text> </xsl:text>
+        <xsl:value-of select="$number"/>
+      </p>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Delivery date, service period, the buyer's and the order's reference. -->
+  <xsl:template name="references">
+    <xsl:call-template name="row">
+      <xsl:with-param name="label" select="$label.deliveryDate"/>
+      <xsl:with-param name="value">
+        <xsl:call-template name="date">
+          <xsl:with-param name="iso" select="normalize-space($eInvoice/DeliveryDate)"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+    <xsl:variable name="start" select="normalize-space($eInvoice/PeriodStart)"/>
+    <xsl:variable name="end" select="normalize-space($eInvoice/PeriodEnd)"/>
+    <xsl:call-template name="row">
+      <xsl:with-param name="label" select="$label.period"/>
+      <xsl:with-param name="value">
+        <xsl:if test="$start != '' and $end = ''">
+          <xsl:value-of select="concat($label.periodFrom, ' ')"/>
+        </xsl:if>
+        <xsl:if test="$start = '' and $end != ''">
+          <xsl:value-of select="concat($label.periodUntil, ' ')"/>
+        </xsl:if>
+        <xsl:call-template name="date">
+          <xsl:with-param name="iso" select="$start"/>
+        </xsl:call-template>
+        <xsl:if test="$start != '' and $end != ''">&#xA0;&#x2013; </xsl:if>
+        <xsl:call-template name="date">
+          <xsl:with-param name="iso" select="$end"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+    <xsl:call-template name="row">
+      <xsl:with-param name="label" select="$label.buyerReference"/>
+      <xsl:with-param name="value" select="$eInvoice/BuyerReference"/>
+    </xsl:call-template>
+    <xsl:call-template name="row">
+      <xsl:with-param name="label" select="$label.orderReference"/>
+      <xsl:with-param name="value" select="$eInvoice/OrderReference"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- A date of the file (yyyy-MM-dd) as the page's language writes it; anything else as
+       written. -->
+  <xsl:template name="date">
+    <xsl:param name="iso"/>
+    <xsl:variable name="month" select="number(substring($iso, 6, 2))"/>
+    <xsl:variable name="day" select="number(substring($iso, 9, 2))"/>
+    <xsl:choose>
+      <xsl:when test="string-length($iso) = 10
+                      and translate($iso, '0123456789', '0000000000') = '0000-00-00'
+                      and $month >= 1 and $month &lt;= 12 and $day >= 1 and $day &lt;= 31">
+        <xsl:call-template name="dateOnPage">
+          <xsl:with-param name="year" select="substring($iso, 1, 4)"/>
+          <xsl:with-param name="month" select="substring($iso, 6, 2)"/>
+          <xsl:with-param name="day" select="substring($iso, 9, 2)"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="$iso"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- "14 December 2026": the month in words, so that no reader takes it for the day. -->
+  <xsl:template name="dateOnPage">
+    <xsl:param name="year"/>
+    <xsl:param name="month"/>
+    <xsl:param name="day"/>
+    <xsl:variable name="names" select="$monthNames"/>
+    <xsl:variable name="after">
+      <xsl:call-template name="afterField">
+        <xsl:with-param name="list" select="substring($names, 2)"/>
+        <xsl:with-param name="count" select="number($month) - 1"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:value-of select="concat(number($day), ' ', substring-before($after, '|'), ' ', $year)"/>
+  </xsl:template>
+
+  <!-- What follows the first count fields of a "|"-separated list. -->
+  <xsl:template name="afterField">
+    <xsl:param name="list"/>
+    <xsl:param name="count"/>
+    <xsl:choose>
+      <xsl:when test="$count > 0">
+        <xsl:call-template name="afterField">
+          <xsl:with-param name="list" select="substring-after($list, '|')"/>
+          <xsl:with-param name="count" select="$count - 1"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="$list"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A unit code in words, in the singular for a quantity of one or none. -->
+  <xsl:template name="unit">
+    <xsl:param name="code"/>
+    <xsl:param name="quantity"/>
+    <xsl:variable name="entry"
+                  select="substring-before(substring-after($unitWords, concat('|', $code, ':')), '|')"/>
+    <xsl:choose>
+      <xsl:when test="$entry = '' or contains($code, ':') or contains($code, '|')">
+        <xsl:value-of select="$code"/>
+      </xsl:when>
+      <xsl:when test="$quantity = '' or number($quantity) = 1">
+        <xsl:value-of select="substring-before($entry, ':')"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="substring-after($entry, ':')"/>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- A table row "label  value", or nothing when the value is empty; shrink: a long value

@@ -2,7 +2,8 @@
 // worker, the page through the PDF engine, and the PDF measured with pdftotext -bbox. The
 // customer's address in the DIN 5008 window (form B: 20 mm from the left, 45 mm from the
 // top, 85 x 45 mm), the return line on one line, the information block inside the right
-// margin, and what a page break may not separate.
+// margin, what a page break may not separate, and the amounts in their column when the items
+// have quantities.
 #include "pdf/PdfJob.h"
 #include "platform/WaitForJob.h"
 #include "render/RenderJob.h"
@@ -179,6 +180,8 @@ private slots:
     void openingKeepsWithTheItems();
     void closingKeepsWithTheText_data();
     void closingKeepsWithTheText();
+    void amountsStayWithQuantities_data();
+    void amountsStayWithQuantities();
 
 private:
     // The words of each page of the PDF that Export PDF makes of the invoice; empty when the
@@ -459,6 +462,65 @@ void TestInvoicePage::closingKeepsWithTheText()
     QCOMPARE(greeting, 2);
     // The comment's last line goes with it.
     QCOMPARE(pageOf(pages, QStringLiteral("N%1").arg(commentLines)), greeting);
+}
+
+void TestInvoicePage::amountsStayWithQuantities_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("fitting"); // the third item's line as printed
+
+    QTest::newRow("English") << "Standard.xsl"
+                             << QStringList{"3",     "14", "hours", "Fitting,", "14",
+                                            "hours", "at", "58.00", "812.00",   "EUR"};
+    QTest::newRow("German") << "Standard-Deutsch.xsl"
+                            << QStringList{"3",     "14", "Std.",  "Fitting,", "14",
+                                           "hours", "at", "58.00", "812.00",   "EUR"};
+}
+
+// The example with quantities and a delivery date: each amount ends where it ends without
+// them, and the quantity stands on its item's line before the text.
+void TestInvoicePage::amountsStayWithQuantities()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, fitting);
+
+    QByteArray invoice = m_example;
+    for (const char *amount : {"2480.00", "860.00", "812.00"}) {
+        const QByteArray element = "<Amount>" + QByteArray(amount) + "</Amount>";
+        QVERIFY(invoice.contains(element));
+        invoice.replace(element, element + "<Quantity>14</Quantity><Unit>HUR</Unit>");
+    }
+    invoice.replace("</Signature>", "</Signature><EInvoice><DeliveryDate>2026-12-05"
+                                    "</DeliveryDate></EInvoice>");
+    const QList<QList<Word>> plain = printed(m_example, sheet);
+    const QList<QList<Word>> withQuantities = printed(invoice, sheet);
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(!withQuantities.isEmpty());
+
+    const auto rightEdge = [](const QList<QList<Word>> &pages, const QString &text) {
+        for (const QList<Word> &page : pages) {
+            for (const Word &w : page) {
+                if (w.text == text)
+                    return w.xMax;
+            }
+        }
+        return -1.0;
+    };
+    for (const char *text : {"2480.00", "860.00", "812.00", "788.88", "4940.88"}) {
+        const QString amount = QLatin1String(text);
+        const double before = rightEdge(plain, amount);
+        QVERIFY2(before > 0, qPrintable(amount));
+        QVERIFY2(qAbs(rightEdge(withQuantities, amount) - before) < 0.1, qPrintable(amount));
+    }
+    bool found = false;
+    for (const QList<Word> &line : linesOf(withQuantities.first())) {
+        if (!line.isEmpty() && line.first().text == QStringLiteral("3") && line.size() > 3 &&
+            line[3].text == QStringLiteral("Fitting,")) {
+            QCOMPARE(textOf(line), fitting.join(QLatin1Char(' ')));
+            found = true;
+        }
+    }
+    QVERIFY(found);
 }
 
 QTEST_MAIN(TestInvoicePage)

@@ -1,15 +1,18 @@
 // The bundled style sheets render an invoice into the printed letter, as the render worker
 // applies them to the tree it builds from the reader: every value shown, no label without
 // its value, the page's language, where the salutation and the issuer's Name lines go, the
-// customer's VAT ID kept out of the address window, the payment QR code, texts of many lines.
+// customer's VAT ID kept out of the address window, the payment QR code, texts of many lines,
+// the e-invoice data a customer reads, and the page of an invoice without that data unchanged.
 #include "render/worker/PageRenderer.h"
 #include "support/TempProgramFolder.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 
 #include <utility>
 
@@ -79,6 +82,22 @@ QByteArray numberedLines(const QByteArray &prefix, int count, const QByteArray &
     return lines.join(separator);
 }
 
+// The children of an <EInvoice> after an empty Signature, as the writer places them.
+QByteArray eInvoice(const QByteArray &children)
+{
+    return "  <Signature/>\r\n  <EInvoice>\r\n" + children + "  </EInvoice>\r\n";
+}
+
+// One line item with the e-invoice elements given (already in the file's form).
+QByteArray item(const QByteArray &text, const QByteArray &amount, const QByteArray &more)
+{
+    return "  <Pos>\r\n    <Text>" + text + "</Text>\r\n    <Amount>" + amount + "</Amount>\r\n" +
+           more + "  </Pos>\r\n";
+}
+
+// Edits of an invoice file: each first is replaced by its second.
+using Edits = QList<std::pair<QByteArray, QByteArray>>;
+
 const QStringList sheets{"Standard.xsl", "Standard-Deutsch.xsl"};
 
 } // namespace
@@ -105,6 +124,14 @@ private slots:
     void qrCode();
     void textLines_data();
     void textLines();
+    void pageWithoutEInvoiceDataAsBefore_data();
+    void pageWithoutEInvoiceDataAsBefore();
+    void eInvoiceData_data();
+    void eInvoiceData();
+    void eInvoiceDataInTheLetter_data();
+    void eInvoiceDataInTheLetter();
+    void quantityAndUnit_data();
+    void quantityAndUnit();
 
 private:
     QByteArray render(const QString &sheet, const QByteArray &invoiceBytes);
@@ -123,8 +150,9 @@ void TestStyleSheets::initTestCase()
         QVERIFY(!bytes.isEmpty());
         m_folder.putStyle(sheet, bytes);
     }
-    // The signature that tests/data/render/full.xml names.
+    // The signatures that tests/data/render/full.xml and the example invoice name.
     m_folder.putSignature(QStringLiteral("Jane Doe.png"));
+    m_folder.putSignature(QStringLiteral("example-signature.png"));
 }
 
 // The page the render worker writes for the invoice, saved as Data/invoice.xml, through the
@@ -537,6 +565,274 @@ void TestStyleSheets::textLines()
     QVERIFY(!html.isEmpty());
     const QByteArray end = where.startsWith("<div") ? "</div>" : "</p>";
     QCOMPARE(part(html, where, end), where + shown);
+}
+
+void TestStyleSheets::pageWithoutEInvoiceDataAsBefore_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("invoice"); // from the source folder
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QString>("page"); // in tests/data/render/pages, made before the data existed
+
+    // Elements the page does not show, and shown ones left empty or blank.
+    const Edits unshown{
+        {"    <Amount>2480.00</Amount>\r\n",
+         "    <Amount>2480.00</Amount>\r\n    <Quantity/>\r\n    <Unit> </Unit>\r\n"
+         "    <VatRate>19</VatRate>\r\n"},
+        {"    <Amount>788.88</Amount>\r\n",
+         "    <Amount>788.88</Amount>\r\n    <VatFor>19</VatFor>\r\n"},
+        {"</Signature>\r\n",
+         "</Signature>\r\n  <EInvoice>\r\n    <Type>381</Type>\r\n"
+         "    <VatTreatment>S</VatTreatment>\r\n    <ExemptionReason>\r\n</ExemptionReason>\r\n"
+         "    <DueDate/>\r\n    <BuyerReference> </BuyerReference>\r\n"
+         "    <BuyerEmail>lena@morgenrot.example</BuyerEmail>\r\n"
+         "    <SellerTaxNumber>06/123/45678</SellerTaxNumber>\r\n  </EInvoice>\r\n"}};
+    for (const QString &sheet : sheets) {
+        const QString name = QFileInfo(sheet).baseName();
+        QTest::addRow("%s: the example invoice", qPrintable(name))
+            << sheet << "data/template/Example.xml" << Edits() << "Example-" + name + ".html";
+        QTest::addRow("%s: every field set", qPrintable(name))
+            << sheet << "tests/data/render/full.xml" << Edits() << "full-" + name + ".html";
+        QTest::addRow("%s: e-invoice data the page does not show", qPrintable(name))
+            << sheet << "data/template/Example.xml" << unshown << "Example-" + name + ".html";
+    }
+}
+
+// Byte for byte the page the sheets made before they showed e-invoice data (the fixtures
+// name the invoice's folder @DATA@).
+void TestStyleSheets::pageWithoutEInvoiceDataAsBefore()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, invoice);
+    QFETCH(Edits, edits);
+    QFETCH(QString, page);
+
+    QByteArray bytes = readFile(QStringLiteral(TALLYVANE_SOURCE_DIR "/") + invoice);
+    QVERIFY(!bytes.isEmpty());
+    for (const auto &[from, to] : edits) {
+        QVERIFY2(bytes.contains(from), from.constData());
+        bytes.replace(from, to);
+    }
+    QByteArray expected = readFile(QStringLiteral(TALLYVANE_TEST_DATA "/render/pages/") + page);
+    QVERIFY(expected.contains("<base href=\"@DATA@\">"));
+    expected.replace("@DATA@", QUrl::fromLocalFile(m_folder.dataDir()).toEncoded());
+    QCOMPARE(render(sheet, bytes), expected);
+}
+
+void TestStyleSheets::eInvoiceData_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QByteArray>("children"); // of <EInvoice>
+    QTest::addColumn<QByteArray>("shown");
+
+    struct Row
+    {
+        const char *name;
+        QByteArray children, english, german;
+    };
+    const QList<Row> rows{
+        {"due date", "    <DueDate>2026-12-28</DueDate>\r\n",
+         "<p class=\"due\">Payable by 28 December 2026</p>",
+         "<p class=\"due\">Zahlbar bis 28.12.2026</p>"},
+        {"due date early in the month", "    <DueDate>2026-03-01</DueDate>\r\n",
+         "<p class=\"due\">Payable by 1 March 2026</p>",
+         "<p class=\"due\">Zahlbar bis 01.03.2026</p>"},
+        {"due date not in the file's form", "    <DueDate>28.12.26</DueDate>\r\n",
+         "<p class=\"due\">Payable by 28.12.26</p>", "<p class=\"due\">Zahlbar bis 28.12.26</p>"},
+        {"due date with a month 13", "    <DueDate>2026-13-01</DueDate>\r\n",
+         "<p class=\"due\">Payable by 2026-13-01</p>",
+         "<p class=\"due\">Zahlbar bis 2026-13-01</p>"},
+        {"delivery date", "    <DeliveryDate>2026-12-05</DeliveryDate>\r\n",
+         "<td class=\"label\">Delivery date</td>\n<td>5 December 2026</td>",
+         "<td class=\"label\">Lieferdatum</td>\n<td>05.12.2026</td>"},
+        {"service period",
+         "    <PeriodStart>2026-12-01</PeriodStart>\r\n    <PeriodEnd>2027-01-31</PeriodEnd>\r\n",
+         "<td class=\"label\">Service period</td>\n"
+         "<td>1 December 2026\xC2\xA0\xE2\x80\x93 31 January 2027</td>",
+         "<td class=\"label\">Leistungszeitraum</td>\n"
+         "<td>01.12.2026\xC2\xA0\xE2\x80\x93 31.01.2027</td>"},
+        {"service period, only its start", "    <PeriodStart>2026-12-01</PeriodStart>\r\n",
+         "<td class=\"label\">Service period</td>\n<td>from 1 December 2026</td>",
+         "<td class=\"label\">Leistungszeitraum</td>\n<td>ab 01.12.2026</td>"},
+        {"service period, only its end", "    <PeriodEnd>2026-12-05</PeriodEnd>\r\n",
+         "<td class=\"label\">Service period</td>\n<td>until 5 December 2026</td>",
+         "<td class=\"label\">Leistungszeitraum</td>\n<td>bis 05.12.2026</td>"},
+        {"buyer reference, text not markup",
+         "    <BuyerReference>991-12345-67 &amp; &lt;A&gt;</BuyerReference>\r\n",
+         "<td class=\"label\">Your reference</td>\n<td>991-12345-67 &amp; &lt;A&gt;</td>",
+         "<td class=\"label\">Ihre Referenz</td>\n<td>991-12345-67 &amp; &lt;A&gt;</td>"},
+        {"order reference", "    <OrderReference>PO 4711</OrderReference>\r\n",
+         "<td class=\"label\">Your order</td>\n<td>PO 4711</td>",
+         "<td class=\"label\">Ihre Bestellung</td>\n<td>PO 4711</td>"},
+        {"exemption reason of two lines",
+         "    <ExemptionReason>No VAT is charged\r\n(section 19 UStG) "
+         "&lt;b&gt;</ExemptionReason>\r\n",
+         "<p class=\"exemption\">No VAT is charged<br>(section 19 UStG) &lt;b&gt;</p>",
+         "<p class=\"exemption\">No VAT is charged<br>(section 19 UStG) &lt;b&gt;</p>"},
+        {"credit note",
+         "    <Type>381</Type>\r\n    <PrecedingInvoice>2026-011</PrecedingInvoice>\r\n",
+         "<p class=\"preceding\">Credit note for invoice 2026-011</p>",
+         "<p class=\"preceding\">Gutschrift zu Rechnung 2026-011</p>"},
+        {"corrected invoice",
+         "    <Type>384</Type>\r\n    <PrecedingInvoice>2026-011</PrecedingInvoice>\r\n",
+         "<p class=\"preceding\">Correction of invoice 2026-011</p>",
+         "<p class=\"preceding\">Korrektur der Rechnung 2026-011</p>"},
+        {"preceding invoice of an invoice, text not markup",
+         "    <PrecedingInvoice>A&lt;1&gt;</PrecedingInvoice>\r\n",
+         "<p class=\"preceding\">Refers to invoice A&lt;1&gt;</p>",
+         "<p class=\"preceding\">Bezieht sich auf Rechnung A&lt;1&gt;</p>"},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("English: %s", row.name) << "Standard.xsl" << row.children << row.english;
+        QTest::addRow("German: %s", row.name)
+            << "Standard-Deutsch.xsl" << row.children << row.german;
+    }
+}
+
+// Each item of the invoice's e-invoice data that a customer reads, alone on a page.
+void TestStyleSheets::eInvoiceData()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QByteArray, children);
+    QFETCH(QByteArray, shown);
+
+    const QByteArray html =
+        render(sheet, invoice({"Lindenholz Joinery"}, "Firma",
+                              "  <Subject>Counter</Subject>\r\n" + eInvoice(children)));
+    QVERIFY2(html.contains(shown), html.constData());
+    // Its styles come with it.
+    QVERIFY(html.contains(".preceding { margin: -2mm 0 3mm 0; }"));
+}
+
+void TestStyleSheets::eInvoiceDataInTheLetter_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("English") << "Standard.xsl";
+    QTest::newRow("German") << "Standard-Deutsch.xsl";
+}
+
+// Where the data stands: the invoice referred to under the heading, delivery and references
+// between the subject and the opening, the exemption reason after the items, the due date
+// after the request to pay and before the account.
+void TestStyleSheets::eInvoiceDataInTheLetter()
+{
+    QFETCH(QString, sheet);
+
+    QByteArray bytes = invoice(
+        {"Lindenholz Joinery"}, "Dear Ms Keller,",
+        "  <InvoiceNumber>2026-014</InvoiceNumber>\r\n  <Subject>Counter</Subject>\r\n"
+        "  <Currency>EUR</Currency>\r\n" +
+            item("Oak counter", "2480.00", "    <Quantity>1</Quantity>\r\n") +
+            "  <Total>2480.00</Total>\r\n  <PleasePayHere>Please pay.</PleasePayHere>\r\n" +
+            eInvoice("    <Type>381</Type>\r\n    <ExemptionReason>Exempt</ExemptionReason>\r\n"
+                     "    <DueDate>2026-12-28</DueDate>\r\n"
+                     "    <DeliveryDate>2026-12-05</DeliveryDate>\r\n"
+                     "    <OrderReference>PO 4711</OrderReference>\r\n"
+                     "    <PrecedingInvoice>2026-011</PrecedingInvoice>\r\n"));
+    bytes.replace("  </Me>", "    <IBAN>DE65 9991 2345 0012 3456 78</IBAN>\r\n  </Me>");
+    const QByteArray html = part(render(sheet, bytes), "<body>", "</body>");
+    const QByteArrayList order{"<h1>Invoice 2026-014</h1>\n<p class=\"preceding\">",
+                               "<div class=\"subject\">Counter</div>",
+                               "<table class=\"references\">",
+                               "<td>PO 4711</td>",
+                               "<p class=\"opening\">Dear Ms Keller,</p>",
+                               "<table class=\"items\">",
+                               "</table>\n<p class=\"exemption\">Exempt</p>",
+                               "<p class=\"pay\">Please pay.</p>",
+                               "<p class=\"due\">",
+                               "<table class=\"bank\">"};
+    qsizetype previous = -1;
+    for (const QByteArray &piece : order) {
+        const qsizetype at = html.indexOf(piece);
+        QVERIFY2(at > previous, piece.constData());
+        previous = at;
+    }
+}
+
+void TestStyleSheets::quantityAndUnit_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QByteArray>("elements"); // of the first line item
+    QTest::addColumn<QByteArray>("cells");    // its quantity and unit
+
+    struct Row
+    {
+        const char *name;
+        QByteArray quantity, unit, english, german;
+    };
+    const QList<Row> rows{
+        {"hours", "14", "HUR", "14</td>\n<td class=\"unit\">hours",
+         "14</td>\n<td class=\"unit\">Std."},
+        {"one hour", "1", "HUR", "1</td>\n<td class=\"unit\">hour",
+         "1</td>\n<td class=\"unit\">Std."},
+        {"half days", "2.5", "DAY", "2.5</td>\n<td class=\"unit\">days",
+         "2,5</td>\n<td class=\"unit\">Tage"},
+        {"one day written 1.0", "1.0", "DAY", "1.0</td>\n<td class=\"unit\">day",
+         "1,0</td>\n<td class=\"unit\">Tag"},
+        {"pieces", "3", "C62", "3</td>\n<td class=\"unit\">pieces",
+         "3</td>\n<td class=\"unit\">Stk."},
+        {"lump sum", "1", "LS", "1</td>\n<td class=\"unit\">lump sum",
+         "1</td>\n<td class=\"unit\">pauschal"},
+        {"kilograms", "12.5", "KGM", "12.5</td>\n<td class=\"unit\">kg",
+         "12,5</td>\n<td class=\"unit\">kg"},
+        {"metres", "4", "MTR", "4</td>\n<td class=\"unit\">m", "4</td>\n<td class=\"unit\">m"},
+        {"a code without a word", "2", "XPP", "2</td>\n<td class=\"unit\">XPP",
+         "2</td>\n<td class=\"unit\">XPP"},
+        {"a code holding the words' separators", "2", "HUR:hour",
+         "2</td>\n<td class=\"unit\">HUR:hour", "2</td>\n<td class=\"unit\">HUR:hour"},
+        {"a unit, text not markup", "2", "&lt;b&gt;", "2</td>\n<td class=\"unit\">&lt;b&gt;",
+         "2</td>\n<td class=\"unit\">&lt;b&gt;"},
+        {"a unit without a quantity", "", "LS", "</td>\n<td class=\"unit\">lump sum",
+         "</td>\n<td class=\"unit\">pauschal"},
+        {"a quantity without a unit", "3", "", "3</td>\n<td class=\"unit\">",
+         "3</td>\n<td class=\"unit\">"},
+    };
+    for (const Row &row : rows) {
+        QByteArray elements;
+        if (!row.quantity.isEmpty())
+            elements += "    <Quantity>" + row.quantity + "</Quantity>\r\n";
+        if (!row.unit.isEmpty())
+            elements += "    <Unit>" + row.unit + "</Unit>\r\n";
+        elements += "    <VatRate>19</VatRate>\r\n";
+        QTest::addRow("English: %s", row.name)
+            << "Standard.xsl" << elements
+            << "<td class=\"quantity\">" + row.english + "</td>\n<td class=\"text\">Fitting</td>";
+        QTest::addRow("German: %s", row.name)
+            << "Standard-Deutsch.xsl" << elements
+            << "<td class=\"quantity\">" + row.german + "</td>\n<td class=\"text\">Fitting</td>";
+    }
+}
+
+// Quantity and unit stand in a column of their own before the text; every row of the table,
+// the total's too, has its cells, so the columns stay aligned and the amounts in theirs.
+void TestStyleSheets::quantityAndUnit()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QByteArray, elements);
+    QFETCH(QByteArray, cells);
+
+    const QByteArray html = render(
+        sheet, invoice({"Lindenholz Joinery"}, "Firma",
+                       "  <Currency>EUR</Currency>\r\n" + item("Fitting", "812.00", elements) +
+                           item("VAT 19 %", "154.28", "    <VatFor>19</VatFor>\r\n") +
+                           "  <TotalName>Total</TotalName>\r\n  <Total>966.28</Total>\r\n"));
+    const QByteArray items = part(html, "<table class=\"items\">", "</table>");
+    QVERIFY2(items.contains(cells), items.constData());
+    const QByteArray header = sheet == "Standard.xsl"
+                                  ? "<th class=\"number\">No.</th>\n"
+                                    "<th class=\"quantity\" colspan=\"2\">Qty</th>\n"
+                                    "<th class=\"text\">Description</th>"
+                                  : "<th class=\"number\">Pos.</th>\n"
+                                    "<th class=\"quantity\" colspan=\"2\">Menge</th>\n"
+                                    "<th class=\"text\">Beschreibung</th>";
+    QVERIFY2(items.contains(header), items.constData());
+    QVERIFY(items.contains("<td class=\"quantity\"></td>\n<td class=\"unit\"></td>\n"
+                           "<td class=\"text\">VAT 19 %</td>\n<td class=\"amount\">154.28</td>"));
+    QVERIFY(items.contains("<td class=\"quantity\"></td>\n<td class=\"unit\"></td>\n"
+                           "<td class=\"text\">Total</td>\n<td class=\"amount\">966.28</td>"));
+    const QByteArray body = part(items, "<tbody>", "</tbody>");
+    QCOMPARE(body.count("<tr"), 3);
+    QCOMPARE(body.count("<td"), 3 * 6);
 }
 
 QTEST_GUILESS_MAIN(TestStyleSheets)
