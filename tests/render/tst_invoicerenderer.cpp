@@ -178,8 +178,9 @@ void TestInvoiceRenderer::fullInvoiceShowsEveryValue_data()
     QTest::newRow("Me/ZIP City") << QByteArray("<div>4020 Linz</div>");
     QTest::newRow("Me/State") << QByteArray("<div>Upper Austria</div>");
     QTest::newRow("Me/Country") << QByteArray("<div>Austria</div>");
+    // Longer than the information block's column holds at the body's size: set smaller.
     QTest::newRow("Me/Email") << QByteArray(
-        "<td class=\"label\">Email</td>\n<td>jane@brightwater.example</td>");
+        "<td class=\"label\">Email</td>\n<td class=\"long\">jane@brightwater.example</td>");
     QTest::newRow("Me/Phone") << QByteArray(
         "<td class=\"label\">Phone</td>\n<td>+43 732 555 0100</td>");
     QTest::newRow("Me/Fax") << QByteArray(

@@ -199,10 +199,10 @@ void TestMainWindow::window()
     QCOMPARE(lineEdit("C_ZIP")->font().pixelSize(), 11);
     QCOMPARE(m_form->property("helpContext").toInt(), 100);
 
-    QCOMPARE(pages->count(), 3);
-    const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3"};
-    const QStringList captions{"&Customer", "&Issuer", "Invoice &Details"};
-    for (int i = 0; i < 3; ++i) {
+    QCOMPARE(pages->count(), 4);
+    const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+    const QStringList captions{"&Customer", "&Issuer", "Invoice &Details", "&E-Invoice"};
+    for (int i = 0; i < 4; ++i) {
         QCOMPARE(pages->widget(i)->objectName(), names.at(i));
         QCOMPARE(pages->tabText(i), captions.at(i));
     }
@@ -375,7 +375,12 @@ void TestMainWindow::labelCaptions()
         {"Label20", "Comment"},      {"Label19", "Greetings"},
         {"Label18", "Signature"},    {"Label33", "Stylesheet"},
     };
-    QCOMPARE(m_form->findChildren<QLabel *>().size(), captions.size());
+    // The three pages of the invoice's fields; the e-invoice page has labels of its own.
+    qsizetype fieldLabels = 0;
+    const QWidget *eInvoicePage = child<QWidget>("TabSheet4");
+    for (const QLabel *label : m_form->findChildren<QLabel *>())
+        fieldLabels += eInvoicePage->isAncestorOf(label) ? 0 : 1;
+    QCOMPARE(fieldLabels, captions.size());
     for (const auto &[name, caption] : captions) {
         auto *label = child<QLabel>(name);
         QVERIFY2(label, name);
