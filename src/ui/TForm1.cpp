@@ -2,6 +2,8 @@
 
 #include "document/AmountRules.h"
 #include "document/Texts.h"
+#include "einvoice/Cents.h"
+#include "einvoice/EInvoiceCheck.h"
 #include "help/Help.h"
 #include "help/HelpKey.h"
 #include "platform/Beep.h"
@@ -102,6 +104,25 @@ void TForm1::setEInvoiceData(const EInvoiceData &data)
     m_eInvoicePage->setData(data);
 }
 
+void TForm1::reviewEInvoicePage()
+{
+    showLineTextsOnEInvoicePage();
+    const QLocale locale;
+    const EInvoiceReview review =
+        reviewEInvoice(fieldsFromEditors(*this), EInvoiceProfile::En16931, locale);
+    QStringList figures;
+    for (const RateFigures &rate : review.figures.rates) {
+        figures.append(QStringLiteral("VAT %1 %: items %2, VAT %3")
+                           .arg(localeRate(rate.rate, locale), localeCents(rate.items, locale),
+                                localeCents(rate.vat, locale)));
+    }
+    figures.append(QStringLiteral("Net %1, VAT %2, gross %3")
+                       .arg(localeCents(review.figures.net, locale),
+                            localeCents(review.figures.vat, locale),
+                            localeCents(review.figures.gross, locale)));
+    m_eInvoicePage->showReview(figures.join(u'\n'), review.problems);
+}
+
 void TForm1::showLineTextsOnEInvoicePage()
 {
     QStringList texts(LineItemCount);
@@ -193,11 +214,23 @@ void TForm1::createEditors()
     }
     new AmountKeyFilter(lineAmounts, total, this);
 
-    for (int i = 0; i < FieldCount; ++i) {
-        if (table[i].lineItem > 0 && !table[i].amount)
-            connect(qobject_cast<QLineEdit *>(m_editors[std::size_t(i)]), &QLineEdit::textChanged,
-                    this, &TForm1::showLineTextsOnEInvoicePage);
+    // The e-invoice page follows every field: once per turn of the event loop, however many
+    // fields a load or a key changed.
+    m_eInvoiceReview.setSingleShot(true);
+    m_eInvoiceReview.setInterval(0);
+    connect(&m_eInvoiceReview, &QTimer::timeout, this, &TForm1::reviewEInvoicePage);
+    const auto reviewSoon = [this] { m_eInvoiceReview.start(); };
+    for (QWidget *editor : m_editors) {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            connect(line, &QLineEdit::textChanged, this, reviewSoon);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+            connect(memo, &QPlainTextEdit::textChanged, this, reviewSoon);
+        else if (auto *list = qobject_cast<QComboBox *>(editor))
+            connect(list, &QComboBox::currentTextChanged, this, reviewSoon);
     }
+    connect(m_eInvoicePage, &EInvoicePage::edited, this, reviewSoon);
+    // The empty invoice too has something to say.
+    m_eInvoiceReview.start();
 
     std::sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) {
         return a.page != b.page ? a.page < b.page : a.tabOrder < b.tabOrder;

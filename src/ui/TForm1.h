@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -132,6 +133,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void showLineTextsOnEInvoicePage();
+    // The figures and the check on the e-invoice page, from the fields as they are now.
+    void reviewEInvoicePage();
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -161,6 +164,7 @@ private:
     std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
     EInvoicePage *m_eInvoicePage = nullptr;
+    QTimer m_eInvoiceReview;
     // Before the commands, which point to it.
     Installation m_installation;
     FileCommands m_commands;
