@@ -125,7 +125,7 @@ void TestEInvoicePage::lineTextsFollowTheInvoicePage()
 {
     TForm1 form;
     QTest::keyClicks(child<QLineEdit>(&form, "I_Zeile3_N"), QStringLiteral("Fitting"));
-    QCOMPARE(child<QLabel>(&form, "E_Text3")->text(), QStringLiteral("Fitting"));
+    QTRY_COMPARE(child<QLabel>(&form, "E_Text3")->text(), QStringLiteral("Fitting"));
     QCOMPARE(child<QLabel>(&form, "E_Text1")->text(), QString());
 }
 
