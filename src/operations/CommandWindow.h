@@ -25,6 +25,9 @@ public:
     // Where the PDF goes, proposing a full path; a full path, or nothing when cancelled. The
     // question settles any replacing with the user.
     virtual std::optional<QString> askPdfName(const QString &proposed) = 0;
+    // Where the e-invoice goes, proposing a full path ending in ".pdf"; the user may choose
+    // a ".pdf" (ZUGFeRD/Factur-X) or an ".xml" (XRechnung) name. A full path, or nothing.
+    virtual std::optional<QString> askEInvoiceName(const QString &proposed) = 0;
 
     // What the user waits for: a page comes at once, a PDF takes a second or more and the
     // user is told what runs.

@@ -5,6 +5,8 @@
 #include "document/FieldTable.h"
 #include "document/SaveName.h"
 #include "document/Texts.h"
+#include "einvoice/CiiWriter.h"
+#include "einvoice/EInvoiceCheck.h"
 #include "operations/CommandWindow.h"
 #include "operations/InvoiceEditors.h"
 #include "operations/InvoiceLoader.h"
@@ -29,6 +31,18 @@ namespace {
 void show(const Notice &notice)
 {
     showMessage(notice.kind, notice.text);
+}
+
+// The check's sentences, one a line, under a lead that says what they keep from happening.
+void showCheckProblems(const QString &lead, const QStringList &problems)
+{
+    showMessage(MessageKind::Warning, lead + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
+}
+
+// The folder without a final "/" and with links resolved; empty when it does not exist.
+QString canonicalFolder(const QString &folder)
+{
+    return QFileInfo(folder).canonicalFilePath();
 }
 
 bool confirmed(const QString &question)
@@ -233,6 +247,11 @@ std::optional<QString> FileCommands::renderSaved(const QString &failureText)
 {
     if (!saveBeforeOutput())
         return std::nullopt;
+    return renderPage(failureText);
+}
+
+std::optional<QString> FileCommands::renderPage(const QString &failureText)
+{
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here; the invoice file itself is only read.
     RenderRequest request;
@@ -270,10 +289,12 @@ void FileCommands::showInvoice()
         openWithSystem(*page);
 }
 
-std::optional<QString> FileCommands::pdfOf(const QString &htmlPath)
+std::optional<QString> FileCommands::pdfOf(const QString &htmlPath,
+                                           std::optional<EInvoiceXml> eInvoice)
 {
     PdfRequest request;
     request.htmlPath = htmlPath;
+    request.eInvoice = std::move(eInvoice);
     request.outputDir = privateDir();
     // The page's own folder for the payment code; nothing else of the user's disk.
     request.allowedDirs = m_installation.styleDirs() + m_installation.signatureDirs();
@@ -311,23 +332,102 @@ void FileCommands::exportPdf()
     if (!target)
         return;
     const std::optional<QString> pdf = pdfOf(*page);
-    if (!pdf)
-        return;
-    QFile made(*pdf);
+    if (pdf)
+        writePdf(*pdf, *target);
+}
+
+void FileCommands::writePdf(const QString &pdf, const QString &target)
+{
+    QFile made(pdf);
     const QByteArray bytes = made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
     made.close();
-    QFile::remove(*pdf);
+    QFile::remove(pdf);
     // Written as a whole or not at all: an earlier PDF of that name survives a failure.
-    const int error = bytes.isEmpty() ? EIO : replaceFile(*target, bytes);
+    const int error = bytes.isEmpty() ? EIO : replaceFile(target, bytes);
     if (error != 0)
         showMessage(MessageKind::Warning,
                     QStringLiteral("The following error occurred while saving the PDF:\r\n%1")
                         .arg(SystemErrorText(error)));
 }
 
+void FileCommands::exportEInvoice()
+{
+    if (!addressFitsWindow())
+        return;
+    m_pdfEngine.prepare();
+    if (!saveBeforeOutput())
+        return;
+    // The saved file holds what the editors hold, so the check reads the editors.
+    const InvoiceFields fields = fieldsFromEditors(m_editors);
+    const EInvoiceReview review = reviewEInvoice(fields, EInvoiceProfile::En16931);
+    if (!review.invoice) {
+        showCheckProblems(QStringLiteral("The invoice cannot be exported as an e-invoice yet:"),
+                          review.problems);
+        return;
+    }
+    // Made at first use; should it fail, the dialog opens elsewhere and saving tells why.
+    QDir().mkpath(m_installation.eInvoiceDir);
+    const QString proposed = m_installation.eInvoiceDir +
+                             QFileInfo(m_editors.DateiName()).completeBaseName() +
+                             QStringLiteral(".pdf");
+    const std::optional<QString> target = m_window.askEInvoiceName(proposed);
+    if (!target)
+        return;
+    const QString suffix = QFileInfo(*target).suffix().toLower();
+    if (suffix == QLatin1String("xml")) {
+        // The Open dialog lists every .xml in Data/ as an invoice.
+        const QString folder = canonicalFolder(QFileInfo(*target).absolutePath());
+        if (!folder.isEmpty() && folder == canonicalFolder(m_installation.dataDir)) {
+            showMessage(MessageKind::Warning,
+                        QStringLiteral("An XRechnung XML cannot be saved in the invoice folder "
+                                       "Data/, where Open would list it as an invoice. Please "
+                                       "choose another folder, such as E-Invoices/."));
+            return;
+        }
+        QStringList problems;
+        const std::optional<QByteArray> xml =
+            eInvoiceXml(fields, EInvoiceProfile::XRechnung, &problems);
+        if (!xml) {
+            showCheckProblems(
+                QStringLiteral("The invoice cannot be exported as an XRechnung XML yet:"),
+                problems);
+            return;
+        }
+        const int error = replaceFile(*target, *xml);
+        if (error != 0)
+            showMessage(MessageKind::Warning,
+                        QStringLiteral("The following error occurred while saving the XML:\r\n%1")
+                            .arg(SystemErrorText(error)));
+        return;
+    }
+    if (suffix != QLatin1String("pdf")) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("An e-invoice is saved as a ZUGFeRD/Factur-X PDF (.pdf) or as "
+                                   "an XRechnung XML (.xml); \"%1\" is neither.")
+                        .arg(QFileInfo(*target).fileName()));
+        return;
+    }
+    const std::optional<QString> page =
+        renderPage(QStringLiteral("The invoice could not be exported:\n%1"));
+    if (!page)
+        return;
+    const std::optional<QString> pdf =
+        pdfOf(*page, EInvoiceXml{writeCii(*review.invoice, EInvoiceProfile::En16931),
+                                 FacturXLevel::En16931});
+    if (pdf)
+        writePdf(*pdf, *target);
+}
+
 std::optional<QString> FileCommands::outgoingPdf(const QString &htmlPath)
 {
-    return pdfOf(htmlPath);
+    // An invoice that is a valid e-invoice travels as one; the customer's software reads the
+    // XML, the customer the same page as before.
+    const EInvoiceReview review =
+        reviewEInvoice(fieldsFromEditors(m_editors), EInvoiceProfile::En16931);
+    if (!review.invoice)
+        return pdfOf(htmlPath);
+    return pdfOf(htmlPath, EInvoiceXml{writeCii(*review.invoice, EInvoiceProfile::En16931),
+                                       FacturXLevel::En16931});
 }
 
 QString FileCommands::newMailFolder()
@@ -381,8 +481,8 @@ void FileCommands::sendByEmail()
     }
     message.subject = subject.join(u' ');
     message.attachment = attachment;
-    // No buyer's address is held yet; the user fills in the recipient.
-    message.address = QString();
+    // The buyer's address from the e-invoice page; without one the user fills it in.
+    message.address = m_editors.eInvoiceData().text(EInvoiceField::BuyerEmail).trimmed();
     const QString error = m_mailClient.compose(message);
     if (!error.isEmpty())
         showMessage(MessageKind::Warning, error);

@@ -2,6 +2,7 @@
 
 #include "operations/SavedState.h"
 #include "pdf/PdfEngine.h"
+#include "pdf/PdfJob.h"
 #include "platform/MailClient.h"
 #include "render/RenderJob.h"
 
@@ -33,6 +34,10 @@ public:
     bool saveAs();
     void showInvoice();
     void exportPdf();
+    // The invoice as an e-invoice once it passes the check: a ZUGFeRD/Factur-X PDF (the
+    // printed page with its EN 16931 XML inside) or an XRechnung XML, by the chosen name's
+    // extension.
+    void exportEInvoice();
     // The PDF that Export PDF makes, handed to the desktop's mail program as an attachment.
     void sendByEmail();
     void print();
@@ -79,11 +84,17 @@ private:
     // Saves the invoice as output needs it and renders the saved file; the page, or nothing
     // when the user stopped or a failure has been reported.
     std::optional<QString> renderSaved(const QString &failureText);
-    // The PDF of a page in the private folder, or nothing when stopped or reported.
-    std::optional<QString> pdfOf(const QString &htmlPath);
-    // The PDF that leaves the program for the saved invoice's page: the one place where an
-    // e-invoice PDF will take the regular one's place.
+    // Renders the saved file; the page, or nothing when stopped or reported.
+    std::optional<QString> renderPage(const QString &failureText);
+    // The PDF of a page in the private folder, or nothing when stopped or reported; with an
+    // e-invoice's XML, the Factur-X PDF that carries it.
+    std::optional<QString> pdfOf(const QString &htmlPath,
+                                 std::optional<EInvoiceXml> eInvoice = std::nullopt);
+    // The PDF that leaves the program for the saved invoice's page: the Factur-X PDF when the
+    // invoice passes the e-invoice check, else the plain one.
     std::optional<QString> outgoingPdf(const QString &htmlPath);
+    // Moves a PDF the engine made to target as a whole, reporting a failure as Export PDF does.
+    void writePdf(const QString &pdf, const QString &target);
     // A new folder of its own for one message's attachment, kept until the program ends, as
     // the mail program reads it when it likes; empty when it cannot be made.
     QString newMailFolder();

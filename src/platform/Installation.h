@@ -19,11 +19,13 @@ struct Installation
     QString dataDir;
     QString signatureDir;
     QString styleDir;
-
-    // The installed case only, else empty: the user's workspace, where its E-Invoices/ go,
-    // and the program folder's own Styles/, Signatures/ and Data/ (the template's source).
-    QString workspaceDir;
+    // Where Export E-Invoice proposes to save: E-Invoices/ beside Data/. In a program folder
+    // workspace it is made at the first export, in the user's workspace at the first start.
     QString eInvoiceDir;
+
+    // The installed case only, else empty: the user's workspace, and the program folder's
+    // own Styles/, Signatures/ and Data/ (the template's source).
+    QString workspaceDir;
     QString bundledStyleDir;
     QString bundledSignatureDir;
     QString bundledDataDir;

@@ -271,6 +271,9 @@ void TForm1::createMenu()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addMenuItem(m_datei, "M_ExportPdf", QStringLiteral("E&xport PDF..."), &TForm1::M_ExportPdfClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addMenuItem(m_datei, "M_ExportEInvoice", QStringLiteral("Export E-I&nvoice..."),
+                &TForm1::M_ExportEInvoiceClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     addMenuItem(m_datei, "M_SendMail", QStringLiteral("Send by E-&mail..."),
                 &TForm1::M_SendMailClick);
     addMenuItem(m_datei, "M_Print", QStringLiteral("&Print..."), &TForm1::M_PrintClick)
@@ -460,11 +463,43 @@ std::optional<QString> TForm1::askPdfName(const QString &proposed)
 {
     if (m_pdfNameQuestion)
         return m_pdfNameQuestion(proposed);
-    // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
-    // before replacing a file.
     QFileDialog dialog(this, QStringLiteral("Export PDF"), proposed,
                        QStringLiteral("PDF files (*.pdf)"));
     dialog.setObjectName(QStringLiteral("ExportPdf"));
+    return askOutputName(dialog);
+}
+
+std::optional<QString> TForm1::askEInvoiceName(const QString &proposed)
+{
+    if (m_eInvoiceNameQuestion)
+        return m_eInvoiceNameQuestion(proposed);
+    const QString pdfType = QStringLiteral("ZUGFeRD/Factur-X PDF (*.pdf)");
+    const QString xmlType = QStringLiteral("XRechnung XML (*.xml)");
+    QFileDialog dialog(this, QStringLiteral("Export E-Invoice"), proposed,
+                       pdfType + QStringLiteral(";;") + xmlType);
+    dialog.setObjectName(QStringLiteral("ExportEInvoice"));
+    // The type follows the name: choosing the other type changes the extension typed.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, xmlType](const QString &type) {
+                const bool xml = type == xmlType;
+                dialog.setDefaultSuffix(xml ? QStringLiteral("xml") : QStringLiteral("pdf"));
+                auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!name)
+                    return;
+                const QString from = xml ? QStringLiteral(".pdf") : QStringLiteral(".xml");
+                QString text = name->text();
+                if (text.endsWith(from, Qt::CaseInsensitive)) {
+                    text.chop(from.size());
+                    name->setText(text + (xml ? QStringLiteral(".xml") : QStringLiteral(".pdf")));
+                }
+            });
+    return askOutputName(dialog);
+}
+
+std::optional<QString> TForm1::askOutputName(QFileDialog &dialog)
+{
+    // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
+    // before replacing a file.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -543,6 +578,11 @@ void TForm1::M_ShowClick()
 void TForm1::M_ExportPdfClick()
 {
     m_commands.exportPdf();
+}
+
+void TForm1::M_ExportEInvoiceClick()
+{
+    m_commands.exportEInvoice();
 }
 
 void TForm1::M_SendMailClick()

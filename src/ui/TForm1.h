@@ -16,6 +16,7 @@
 
 class QAction;
 class QComboBox;
+class QFileDialog;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
@@ -81,12 +82,16 @@ public:
     TLoadMe *loadMe();
     TAbout *about();
 
-    // Stand-ins for Qt's file and print dialogs of Export PDF and Print, for tests: the
-    // first returns the chosen full path, the second sets up the printer and says whether to
-    // print.
+    // Stand-ins for Qt's file and print dialogs of Export PDF, Export E-Invoice and Print,
+    // for tests: the first two return the chosen full path, the last sets up the printer and
+    // says whether to print.
     void setPdfNameQuestion(std::function<std::optional<QString>(const QString &)> question)
     {
         m_pdfNameQuestion = std::move(question);
+    }
+    void setEInvoiceNameQuestion(std::function<std::optional<QString>(const QString &)> question)
+    {
+        m_eInvoiceNameQuestion = std::move(question);
     }
     void setPrinterQuestion(std::function<bool(QPrinter &)> question)
     {
@@ -105,6 +110,7 @@ public:
     std::optional<QString> askSaveName(const QString &proposed) override;
     std::optional<QString> askLoadName(const QString &proposed) override;
     std::optional<QString> askPdfName(const QString &proposed) override;
+    std::optional<QString> askEInvoiceName(const QString &proposed) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
     QString printPdf(const QString &pdfPath, const QString &documentName) override;
     QString fileMenuCaption() const override { return M_DateiCaption(); }
@@ -116,6 +122,7 @@ public slots:
     void M_SaveAsClick();
     void M_ShowClick();
     void M_ExportPdfClick();
+    void M_ExportEInvoiceClick();
     void M_SendMailClick();
     void M_PrintClick();
     void M_DefloadClick();
@@ -138,6 +145,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The file dialog of an export set up and asked: a full path, or nothing when cancelled.
+    std::optional<QString> askOutputName(QFileDialog &dialog);
     void createPages();
     void createEditors();
     void createMenu();
@@ -161,6 +170,7 @@ private:
     TAbout *m_about = nullptr;
 
     std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
+    std::function<std::optional<QString>(const QString &)> m_eInvoiceNameQuestion;
     std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
     EInvoicePage *m_eInvoicePage = nullptr;

@@ -48,4 +48,32 @@ inline InvoiceFields sampleInvoice()
     return fields;
 }
 
+// Line item 1 to 5: its text, its amount as typed and its e-invoice data.
+inline void setLine(InvoiceFields &fields, int item, const QString &text, const QString &amount,
+                    const LineEInvoiceData &line)
+{
+    fields.setText(Field(int(Field::I_Zeile1_N) + 2 * (item - 1)), text);
+    fields.setText(Field(int(Field::I_Zeile1_W) + 2 * (item - 1)), amount);
+    EInvoiceData data = fields.eInvoice();
+    data.setLine(item, line);
+    fields.setEInvoice(data);
+}
+
+// A field of the e-invoice page.
+inline void setPage(InvoiceFields &fields, EInvoiceField field, const QString &value)
+{
+    EInvoiceData data = fields.eInvoice();
+    data.setText(field, value);
+    fields.setEInvoice(data);
+}
+
+// The sample with every line item cleared.
+inline InvoiceFields withoutLines()
+{
+    InvoiceFields fields = sampleInvoice();
+    for (int item = 1; item <= LineItemCount; ++item)
+        setLine(fields, item, QString(), QString(), {});
+    return fields;
+}
+
 } // namespace tv

@@ -1,9 +1,9 @@
+#include "CiiXPath.h"
 #include "SampleInvoice.h"
 #include "einvoice/CiiWriter.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,46 +12,6 @@ using namespace tv;
 Q_DECLARE_METATYPE(tv::InvoiceFields)
 
 namespace {
-
-// The value of an XPath on the file, by xmllint; "ram:Name" steps match by local name.
-QString xpath(const QString &file, QString expression)
-{
-    static const QRegularExpression step(QStringLiteral("\\b(rsm|ram|udt):(\\w+)"));
-    expression.replace(step, QStringLiteral("*[local-name()='\\2']"));
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--xpath"), "string(" + expression + ")", file});
-    if (!xmllint.waitForFinished(60000) || xmllint.exitCode() != 0)
-        return QStringLiteral("<xmllint failed: %1>")
-            .arg(QString::fromUtf8(xmllint.readAllStandardError()));
-    return QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed();
-}
-
-void setLine(InvoiceFields &fields, int item, const QString &text, const QString &amount,
-             const LineEInvoiceData &line)
-{
-    fields.setText(Field(int(Field::I_Zeile1_N) + 2 * (item - 1)), text);
-    fields.setText(Field(int(Field::I_Zeile1_W) + 2 * (item - 1)), amount);
-    EInvoiceData data = fields.eInvoice();
-    data.setLine(item, line);
-    fields.setEInvoice(data);
-}
-
-void setPage(InvoiceFields &fields, EInvoiceField field, const QString &value)
-{
-    EInvoiceData data = fields.eInvoice();
-    data.setText(field, value);
-    fields.setEInvoice(data);
-}
-
-// The sample with every line item cleared.
-InvoiceFields withoutLines()
-{
-    InvoiceFields fields = sampleInvoice();
-    for (int item = 1; item <= LineItemCount; ++item)
-        setLine(fields, item, QString(), QString(), {});
-    return fields;
-}
 
 const QString grand =
     QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:GrandTotalAmount");
@@ -264,7 +224,7 @@ void TestCiiExport::invoices()
 
     for (const QString &pair : expected) {
         const qsizetype equals = pair.indexOf(u'=', pair.indexOf(u']') + 1);
-        QCOMPARE(xpath(path, pair.left(equals)), pair.mid(equals + 1));
+        QCOMPARE(ciiXPath(path, pair.left(equals)), pair.mid(equals + 1));
     }
 
     QProcess validate;

@@ -1,4 +1,5 @@
 #include "document/FieldTable.h"
+#include "einvoice/SampleInvoice.h"
 #include "operations/FileCommands.h"
 #include "platform/MailClient.h"
 #include "support/FakeCommandWindow.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 using namespace tv;
+
+Q_DECLARE_METATYPE(tv::InvoiceFields)
 
 namespace {
 
@@ -97,6 +100,23 @@ QString pdfPages(const QString &path)
     return QStringLiteral("no page count");
 }
 
+// The names of the files a PDF embeds, by pdfdetach, or its error.
+QStringList embeddedFiles(const QString &path)
+{
+    QProcess pdfdetach;
+    pdfdetach.start(QStringLiteral("pdfdetach"), {QStringLiteral("-list"), path});
+    if (!pdfdetach.waitForFinished(60'000) || pdfdetach.exitCode() != 0)
+        return {QStringLiteral("pdfdetach failed: ") + pdfdetach.readAllStandardError()};
+    QStringList names;
+    // "N embedded files", then "1: factur-x.xml" and so on.
+    for (const QString &line :
+         QString::fromUtf8(pdfdetach.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QLatin1String(": ")))
+            names.append(line.section(QLatin1String(": "), 1));
+    }
+    return names;
+}
+
 } // namespace
 
 class TestSendByEmail : public QObject
@@ -105,6 +125,8 @@ class TestSendByEmail : public QObject
 
 private slots:
     void sentWithTheInvoicesPdf();
+    void eInvoiceSentAsFacturX_data();
+    void eInvoiceSentAsFacturX();
     void failures_data();
     void failures();
     void eachMessageKeepsItsAttachment();
@@ -131,9 +153,55 @@ void TestSendByEmail::sentWithTheInvoicesPdf()
     QVERIFY2(attachment.endsWith(QLatin1String("/1/shown.pdf")), qPrintable(attachment));
     QVERIFY(!attachment.startsWith(bench.folder.programDir()));
     QCOMPARE(pdfPages(attachment), QStringLiteral("Pages: 1"));
+    // Not an e-invoice (no VAT data, no issuer): the plain PDF.
+    QCOMPARE(embeddedFiles(attachment), QStringList());
     QCOMPARE(messages.texts(), QStringList());
     // Nothing beside the invoices.
     QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files), QStringList{"shown.xml"});
+}
+
+void TestSendByEmail::eInvoiceSentAsFacturX_data()
+{
+    QTest::addColumn<InvoiceFields>("fields");
+    QTest::addColumn<QStringList>("arguments"); // after the attachment
+    QTest::addColumn<QStringList>("embedded");
+
+    InvoiceFields withAddress = sampleInvoice();
+    setPage(withAddress, EInvoiceField::BuyerEmail, QStringLiteral(" einkauf@kunde.example "));
+    QTest::newRow("valid, with the buyer's e-mail: Factur-X, to the buyer")
+        << withAddress << QStringList{"einkauf@kunde.example"} << QStringList{"factur-x.xml"};
+    QTest::newRow("valid, no e-mail: Factur-X, no address")
+        << sampleInvoice() << QStringList() << QStringList{"factur-x.xml"};
+    InvoiceFields wrongTotal = withAddress;
+    wrongTotal.setText(Field::I_Total, QStringLiteral("4940.89"));
+    QTest::newRow("failing the check: the plain PDF, still to the buyer")
+        << wrongTotal << QStringList{"einkauf@kunde.example"} << QStringList();
+}
+
+void TestSendByEmail::eInvoiceSentAsFacturX()
+{
+    QFETCH(InvoiceFields, fields);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, embedded);
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    MailStandIn xdgEmail("exit 0\n");
+    Bench bench;
+    bench.editors.values = fields;
+    bench.editors.values.setText(Field::O_Style, QStringLiteral("Standard.xsl"));
+    QVERIFY(bench.saveShown());
+    ScriptedMessages messages;
+    bench.commands.sendByEmail();
+
+    QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
+    QLocale::setDefault(before);
+    const QStringList sent = xdgEmail.arguments();
+    QCOMPARE(sent.mid(0, 4), (QStringList{"--utf8", "--subject", "Invoice 2026-042", "--attach"}));
+    QCOMPARE(sent.mid(5), arguments);
+    QVERIFY2(sent.value(4).endsWith(QLatin1String("/1/shown.pdf")), qPrintable(sent.value(4)));
+    QCOMPARE(embeddedFiles(sent.value(4)), embedded);
+    QCOMPARE(messages.texts(), QStringList());
 }
 
 void TestSendByEmail::failures_data()

@@ -30,6 +30,11 @@ std::optional<QString> FakeCommandWindow::askPdfName(const QString &proposed)
     return ask(pdfName, proposed, pdfProposals);
 }
 
+std::optional<QString> FakeCommandWindow::askEInvoiceName(const QString &proposed)
+{
+    return ask(eInvoiceName, proposed, eInvoiceProposals);
+}
+
 JobResult FakeCommandWindow::waitFor(ProcessJob &job, Wait wait)
 {
     waits.append(wait);

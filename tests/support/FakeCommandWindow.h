@@ -26,6 +26,7 @@ public:
     std::optional<QString> askSaveName(const QString &proposed) override;
     std::optional<QString> askLoadName(const QString &proposed) override;
     std::optional<QString> askPdfName(const QString &proposed) override;
+    std::optional<QString> askEInvoiceName(const QString &proposed) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
     QString printPdf(const QString &pdfPath, const QString &documentName) override;
     QString fileMenuCaption() const override { return fileMenu; }
@@ -34,6 +35,7 @@ public:
     Question saveName;
     Question loadName;
     Question pdfName;
+    Question eInvoiceName;
     // Handed back in turn instead of running the jobs, which are then never started: for
     // tests in a forked child, where no process should be started.
     QList<JobResult> cannedResults;
@@ -47,6 +49,7 @@ public:
     QStringList saveProposals;
     QStringList loadProposals;
     QStringList pdfProposals;
+    QStringList eInvoiceProposals;
     QList<Wait> waits;
     QStringList printedDocuments;
 };

@@ -435,27 +435,27 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("shortcuts");
 
-    QTest::newRow("M_Datei") << "M_Datei"
-                             << QStringList{"M_Open", "M_Save",      "M_SaveAs",   "N3",
-                                            "M_Show", "M_ExportPdf", "M_SendMail", "M_Print",
-                                            "N1",     "M_Defload",   "M_DefSave",  "N2",
-                                            "M_Reset"}
-                             << QStringList{"&Open",
-                                            "&Save",
-                                            "S&ave as...",
-                                            "-",
-                                            "Show &Invoice",
-                                            "E&xport PDF...",
-                                            "Send by E-&mail...",
-                                            "&Print...",
-                                            "-",
-                                            "&Load Default",
-                                            "Sa&ve Default",
-                                            "-",
-                                            "&Reset All"}
-                             << QStringList{"Ctrl+O", "Ctrl+S",       "F12", "", "Ctrl+P", "Ctrl+E",
-                                            "",       "Ctrl+Shift+P", "",    "", "",       "",
-                                            ""};
+    QTest::newRow("M_Datei")
+        << "M_Datei"
+        << QStringList{"M_Open",      "M_Save",           "M_SaveAs",   "N3",      "M_Show",
+                       "M_ExportPdf", "M_ExportEInvoice", "M_SendMail", "M_Print", "N1",
+                       "M_Defload",   "M_DefSave",        "N2",         "M_Reset"}
+        << QStringList{"&Open",
+                       "&Save",
+                       "S&ave as...",
+                       "-",
+                       "Show &Invoice",
+                       "E&xport PDF...",
+                       "Export E-I&nvoice...",
+                       "Send by E-&mail...",
+                       "&Print...",
+                       "-",
+                       "&Load Default",
+                       "Sa&ve Default",
+                       "-",
+                       "&Reset All"}
+        << QStringList{"Ctrl+O", "Ctrl+S",       "F12", "", "Ctrl+P", "Ctrl+E", "Ctrl+Shift+E",
+                       "",       "Ctrl+Shift+P", "",    "", "",       "",       ""};
     QTest::newRow("M_Hilfe") << "M_Hilfe" << QStringList{"M_Help", "M_About"}
                              << QStringList{"&Help", "&About"} << QStringList{"", ""};
 }
@@ -506,15 +506,19 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 
     const QList<std::pair<const char *, QKeyCombination>> shortcuts{
-        {"M_Open", Qt::CTRL | Qt::Key_O},           {"M_Save", Qt::CTRL | Qt::Key_S},
-        {"M_SaveAs", QKeyCombination(Qt::Key_F12)}, {"M_Show", Qt::CTRL | Qt::Key_P},
-        {"M_ExportPdf", Qt::CTRL | Qt::Key_E},      {"M_Print", Qt::CTRL | Qt::SHIFT | Qt::Key_P},
+        {"M_Open", Qt::CTRL | Qt::Key_O},
+        {"M_Save", Qt::CTRL | Qt::Key_S},
+        {"M_SaveAs", QKeyCombination(Qt::Key_F12)},
+        {"M_Show", Qt::CTRL | Qt::Key_P},
+        {"M_ExportPdf", Qt::CTRL | Qt::Key_E},
+        {"M_Print", Qt::CTRL | Qt::SHIFT | Qt::Key_P},
+        {"M_ExportEInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_E},
     };
     BeepCounter beeps;
     // Each command's dialog or question is ended at once: the document has no name, so Save,
-    // Show Invoice, Export PDF and Print ask for one too.
+    // Show Invoice, Export PDF, Print and Export E-Invoice ask for one too.
     ScriptedMessages messages;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         messages.queueAnswer(MessageResult::No);
     ModalDialogs dialogs;
     for (int i = 0; i < 3; ++i)
@@ -530,7 +534,7 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     }
     QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe"}));
     QVERIFY(!dialogs.faulty());
-    QCOMPARE(messages.count(), 3);
+    QCOMPARE(messages.count(), 4);
     QCOMPARE(beeps.count(), 0);
 }
 

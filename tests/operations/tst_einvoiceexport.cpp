@@ -1,0 +1,392 @@
+#include "document/FieldTable.h"
+#include "einvoice/CiiXPath.h"
+#include "einvoice/SampleInvoice.h"
+#include "operations/FileCommands.h"
+#include "support/FakeCommandWindow.h"
+#include "support/FakeEditors.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTest>
+
+using namespace tv;
+
+Q_DECLARE_METATYPE(tv::InvoiceFields)
+
+namespace {
+
+const QString grand =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:GrandTotalAmount");
+const QString due =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:DuePayableAmount");
+const QString taxTotal =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxTotalAmount");
+const QString basisTotal =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxBasisTotalAmount");
+const QString issueDate = QStringLiteral("//rsm:ExchangedDocument/ram:IssueDateTime");
+const QString dueDate = QStringLiteral("//ram:DueDateDateTime/udt:DateTimeString");
+const QString iban = QStringLiteral("//ram:PayeePartyCreditorFinancialAccount/ram:IBANID");
+const QString category =
+    QStringLiteral("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode");
+const QString profile = QStringLiteral("//ram:GuidelineSpecifiedDocumentContextParameter/ram:ID");
+
+QString vatAt(const QString &rate)
+{
+    return QStringLiteral("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax"
+                          "[ram:RateApplicablePercent='%1']/ram:CalculatedAmount")
+        .arg(rate);
+}
+
+const QString notYet = QStringLiteral("The invoice cannot be exported as an e-invoice yet:\n");
+
+// The locale the user works in, while it lives.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QString &name) { QLocale::setDefault(QLocale(name)); }
+    ~LocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+};
+
+// A program folder with an invoice saved as "r.xml", the File commands on it and the real
+// render worker and PDF engine.
+struct Bench
+{
+    explicit Bench(const InvoiceFields &fields) : installation(folder.installation())
+    {
+        folder.putStyle(QStringLiteral("Standard.xsl"));
+        editors.values = fields;
+        editors.values.setText(Field::O_Style, QStringLiteral("Standard.xsl"));
+        saved = commands.save(folder.dataDir() + "r.xml", false);
+        editors.dateiName = QStringLiteral("r.xml");
+    }
+    QString eInvoiceDir() const { return folder.programDir() + "E-Invoices/"; }
+    QStringList exported() const
+    {
+        return QDir(eInvoiceDir()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    TempProgramFolder folder;
+    Installation installation;
+    FakeEditors editors;
+    FakeCommandWindow window;
+    FileCommands commands{editors, window, installation};
+    bool saved = false;
+};
+
+// The embedded factur-x.xml of a PDF, by pdfdetach, saved as xmlPath; pdfdetach's complaint
+// when there is none.
+QString detachFacturX(const QString &pdf, const QString &xmlPath)
+{
+    QProcess pdfdetach;
+    pdfdetach.start(QStringLiteral("pdfdetach"),
+                    {QStringLiteral("-savefile"), QStringLiteral("factur-x.xml"),
+                     QStringLiteral("-o"), xmlPath, pdf});
+    if (!pdfdetach.waitForFinished(60'000) || pdfdetach.exitCode() != 0)
+        return QStringLiteral("pdfdetach failed: ") + pdfdetach.readAllStandardError();
+    return QString();
+}
+
+// validate's verdict: "valid", or what it printed.
+QString validated(const QString &xmlPath, bool xrechnung)
+{
+    QProcess validate;
+    QStringList arguments;
+    if (xrechnung)
+        arguments << QStringLiteral("--xrechnung");
+    validate.start(QStringLiteral(TALLYVANE_EINVOICE_VALIDATE), arguments << xmlPath);
+    if (!validate.waitForFinished(120'000))
+        return QStringLiteral("validate did not finish");
+    const QString output =
+        QString::fromUtf8(validate.readAllStandardOutput() + validate.readAllStandardError())
+            .trimmed();
+    return validate.exitCode() == 0 ? output.section(u'\n', -1) : output;
+}
+
+} // namespace
+
+class TestEInvoiceExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exported_data();
+    void exported();
+    void refused_data();
+    void refused();
+
+private:
+    QTemporaryDir m_out;
+};
+
+void TestEInvoiceExport::initTestCase()
+{
+    QVERIFY2(QFile::exists(QStringLiteral(TALLYVANE_EINVOICE_VALIDATE)),
+             "the e-invoice validation kit is missing");
+    QVERIFY(m_out.isValid());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestEInvoiceExport::exported_data()
+{
+    QTest::addColumn<InvoiceFields>("fields");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("fileName"); // chosen in E-Invoices/; .xml is XRechnung
+    // XPath = expected value, worked out by hand.
+    QTest::addColumn<QStringList>("expected");
+
+    const QString en = QStringLiteral("urn:cen.eu:en16931:2017");
+    QTest::newRow("one VAT rate") << sampleInvoice() << "en_US"
+                                  << "r.pdf"
+                                  << QStringList{basisTotal + "=4152.00",
+                                                 vatAt("19") + "=788.88",
+                                                 taxTotal + "=788.88",
+                                                 grand + "=4940.88",
+                                                 due + "=4940.88",
+                                                 issueDate + "=20261214",
+                                                 iban + "=DE02120300000000202051",
+                                                 profile + "=" + en};
+
+    InvoiceFields two = withoutLines();
+    setLine(two, 1, "Books", "100.00", {"", "", "7", ""});
+    setLine(two, 2, "Service", "200.00", {"", "", "19", ""});
+    setLine(two, 3, "VAT 7 %", "7.00", {"", "", "", "7"});
+    setLine(two, 4, "VAT 19 %", "38.00", {"", "", "", "19"});
+    two.setText(Field::I_Total, "345.00");
+    setPage(two, EInvoiceField::DueDate, "2027-01-13");
+    QTest::newRow("7 % and 19 %") << two << "en_US"
+                                  << "two rates.pdf"
+                                  << QStringList{basisTotal + "=300.00", vatAt("7") + "=7.00",
+                                                 vatAt("19") + "=38.00", taxTotal + "=45.00",
+                                                 due + "=345.00",        dueDate + "=20270113"};
+
+    InvoiceFields small = withoutLines();
+    setLine(small, 1, "Garden work", "500.00", {});
+    setLine(small, 2, "Material", "250.00", {});
+    small.setText(Field::I_Total, "750.00");
+    small.setText(Field::Me_ATU, QString());
+    setPage(small, EInvoiceField::VatTreatment, "E");
+    setPage(small, EInvoiceField::ExemptionReason,
+            "Kein Ausweis von Umsatzsteuer, da Kleinunternehmer gemäß § 19 UStG");
+    setPage(small, EInvoiceField::SellerTaxNumber, "12/345/67890");
+    QTest::newRow("small business (E)")
+        << small << "en_US"
+        << "small.pdf"
+        << QStringList{category + "=E", taxTotal + "=0.00", due + "=750.00",
+                       "//ram:SellerTradeParty/ram:SpecifiedTaxRegistration/ram:ID=12/345/67890",
+                       iban + "=DE02120300000000202051"};
+
+    InvoiceFields reverse = withoutLines();
+    setLine(reverse, 1, "Installation", "1000.00", {});
+    reverse.setText(Field::I_Total, "1000.00");
+    reverse.setText(Field::C_Country, "Österreich");
+    reverse.setText(Field::C_City, "Wien");
+    reverse.setText(Field::C_ZIP, "1010");
+    reverse.setText(Field::C_ATU, "ATU12345678");
+    setPage(reverse, EInvoiceField::VatTreatment, "AE");
+    QTest::newRow("reverse charge to Austria (AE)")
+        << reverse << "en_US"
+        << "reverse.pdf"
+        << QStringList{category + "=AE", taxTotal + "=0.00", due + "=1000.00",
+                       "//ram:BuyerTradeParty/ram:PostalTradeAddress/ram:CountryID=AT",
+                       "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID=ATU12345678"};
+
+    InvoiceFields credit = withoutLines();
+    setLine(credit, 1, "Returned goods", "100.00", {"", "", "19", ""});
+    setLine(credit, 2, "VAT 19 %", "19.00", {"", "", "", "19"});
+    credit.setText(Field::I_Total, "119.00");
+    setPage(credit, EInvoiceField::Type, "381");
+    setPage(credit, EInvoiceField::PrecedingInvoice, "2026-017");
+    QTest::newRow("credit note referring to its invoice")
+        << credit << "en_US"
+        << "credit.pdf"
+        << QStringList{"//rsm:ExchangedDocument/ram:TypeCode=381",
+                       "//ram:InvoiceReferencedDocument/ram:IssuerAssignedID=2026-017",
+                       vatAt("19") + "=19.00", due + "=119.00"};
+
+    InvoiceFields units = withoutLines();
+    setLine(units, 1, "Consulting", "1330.00", {"14", "HUR", "19", ""});
+    setLine(units, 2, "Workshop", "1500.00", {"2.5", "DAY", "19", ""});
+    setLine(units, 3, "VAT 19 %", "537.70", {"", "", "", "19"});
+    units.setText(Field::I_Total, "3367.70");
+    setPage(units, EInvoiceField::DeliveryDate, "2026-12-01");
+    QTest::newRow("quantities and units")
+        << units << "en_US"
+        << "units.pdf"
+        << QStringList{"//ram:IncludedSupplyChainTradeLineItem[1]//ram:BilledQuantity=14",
+                       "//ram:IncludedSupplyChainTradeLineItem[1]//ram:BilledQuantity/"
+                       "@unitCode=HUR",
+                       "//ram:IncludedSupplyChainTradeLineItem[2]//ram:BilledQuantity=2.5",
+                       "//ram:IncludedSupplyChainTradeLineItem[2]//ram:BilledQuantity/"
+                       "@unitCode=DAY",
+                       "//ram:ActualDeliverySupplyChainEvent//udt:DateTimeString=20261201",
+                       basisTotal + "=2830.00",
+                       vatAt("19") + "=537.70",
+                       due + "=3367.70"};
+
+    // 21.50 at 19 % is 4.085: half a cent, rounded away from zero.
+    InvoiceFields half = withoutLines();
+    setLine(half, 1, "Postage", "21.50", {"", "", "19", ""});
+    setLine(half, 2, "VAT 19 %", "4.09", {"", "", "", "19"});
+    half.setText(Field::I_Total, "25.59");
+    QTest::newRow("VAT rounds at half a cent")
+        << half << "en_US"
+        << "half.pdf" << QStringList{vatAt("19") + "=4.09", grand + "=25.59", due + "=25.59"};
+
+    // 1.234,50 at 19 % is 234,555.
+    InvoiceFields german = withoutLines();
+    setLine(german, 1, "Beratung", "1234,50", {"", "", "19", ""});
+    setLine(german, 2, "MwSt. 19 %", "234,56", {"", "", "", "19"});
+    german.setText(Field::I_Total, "1469,06");
+    german.setText(Field::I_InvoiceDate, "3.2.2027");
+    QTest::newRow("comma amounts in a German locale")
+        << german << "de_DE"
+        << "german.pdf"
+        << QStringList{basisTotal + "=1234.50", vatAt("19") + "=234.56", due + "=1469.06",
+                       issueDate + "=20270203"};
+
+    InvoiceFields xr = withoutLines();
+    setLine(xr, 1, "Maintenance", "800,00", {"", "", "19", ""});
+    setLine(xr, 2, "VAT 19 %", "152,00", {"", "", "", "19"});
+    xr.setText(Field::I_Total, "952,00");
+    setPage(xr, EInvoiceField::BuyerReference, "04011000-12345-67");
+    setPage(xr, EInvoiceField::BuyerEmail, "rechnung@stadt.example");
+    setPage(xr, EInvoiceField::PeriodStart, "2026-11-01");
+    setPage(xr, EInvoiceField::PeriodEnd, "2026-11-30");
+    QTest::newRow("XRechnung XML with a Leitweg-ID")
+        << xr << "de_DE"
+        << "r.xml"
+        << QStringList{"//ram:BuyerReference=04011000-12345-67",
+                       profile + "=urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:"
+                                 "xrechnung_3.0",
+                       "//ram:BillingSpecifiedPeriod/ram:StartDateTime/udt:DateTimeString="
+                       "20261101",
+                       vatAt("19") + "=152.00",
+                       due + "=952.00",
+                       iban + "=DE02120300000000202051"};
+}
+
+void TestEInvoiceExport::exported()
+{
+    QFETCH(InvoiceFields, fields);
+    QFETCH(QString, locale);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, expected);
+
+    const LocaleScope scope(locale);
+    Bench bench(fields);
+    QVERIFY(bench.saved);
+    const QString target = bench.eInvoiceDir() + fileName;
+    bench.window.eInvoiceName = answering(target);
+    ScriptedMessages messages;
+    bench.commands.exportEInvoice();
+
+    QCOMPARE(messages.texts(), QStringList());
+    // Proposed in the folder beside Data/, which the command made.
+    QCOMPARE(bench.window.eInvoiceProposals, QStringList{bench.eInvoiceDir() + "r.pdf"});
+    QCOMPARE(bench.exported(), QStringList{fileName});
+    // Nothing beside the invoice in Data/.
+    QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files), QStringList{"r.xml"});
+
+    const bool xrechnung = fileName.endsWith(QLatin1String(".xml"));
+    QString xml = target;
+    if (!xrechnung) {
+        xml = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".xml");
+        QCOMPARE(detachFacturX(target, xml), QString());
+    }
+    for (const QString &pair : expected) {
+        const qsizetype equals = pair.indexOf(u'=', pair.indexOf(u']') + 1);
+        QCOMPARE(ciiXPath(xml, pair.left(equals)), pair.mid(equals + 1));
+    }
+    QCOMPARE(validated(xml, xrechnung), QStringLiteral("valid"));
+}
+
+void TestEInvoiceExport::refused_data()
+{
+    QTest::addColumn<InvoiceFields>("fields");
+    // Relative to the program folder; empty: the user cancels the dialog.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QStringList>("boxes");
+
+    InvoiceFields twoFaults = sampleInvoice();
+    twoFaults.setText(Field::C_Country, "Bavaria");
+    twoFaults.setText(Field::I_Total, "4940.89");
+    QTest::newRow("the check fails: its sentences, no dialog")
+        << twoFaults << "E-Invoices/r.pdf" << false
+        << QStringList{notYet + "The customer's country \"Bavaria\" is not a country.\n"
+                                "The total 4,940.89 is not the sum of the lines, 4,940.88."};
+
+    InvoiceFields vatMissing = sampleInvoice();
+    setLine(vatMissing, 4, QString(), QString(), {});
+    vatMissing.setText(Field::I_Total, "4152.00");
+    QTest::newRow("VAT line missing")
+        << vatMissing << "E-Invoices/r.pdf" << false
+        << QStringList{notYet +
+                       "The VAT of 19 % (788.88) is not on the invoice: add a line for it."};
+
+    QTest::newRow("the XRechnung rules fail after the .xml name")
+        << sampleInvoice() << "E-Invoices/r.xml" << true
+        << QStringList{"The invoice cannot be exported as an XRechnung XML yet:\n"
+                       "An XRechnung needs the buyer reference, for public buyers the "
+                       "Leitweg-ID (E-Invoice page).\n"
+                       "An XRechnung needs the customer's e-mail (E-Invoice page)."};
+
+    InvoiceFields xr = sampleInvoice();
+    setPage(xr, EInvoiceField::BuyerReference, "04011000-12345-67");
+    setPage(xr, EInvoiceField::BuyerEmail, "rechnung@stadt.example");
+    const QString inData = QStringLiteral(
+        "An XRechnung XML cannot be saved in the invoice folder Data/, where Open would list it "
+        "as an invoice. Please choose another folder, such as E-Invoices/.");
+    QTest::newRow(".xml into Data/") << xr << "Data/r-e.xml" << true << QStringList{inData};
+    QTest::newRow(".xml into Data/ by another way")
+        << xr << "E-Invoices/../Data/r-e.XML" << true << QStringList{inData};
+    QTest::newRow("neither .pdf nor .xml")
+        << sampleInvoice() << "E-Invoices/r.txt" << true
+        << QStringList{"An e-invoice is saved as a ZUGFeRD/Factur-X PDF (.pdf) or as an "
+                       "XRechnung XML (.xml); \"r.txt\" is neither."};
+    QTest::newRow("cancel in the dialog") << sampleInvoice() << "" << true << QStringList();
+    QTest::newRow("a folder that is not there: the saving error")
+        << sampleInvoice() << "E-Invoices/gone/r.pdf" << true
+        << QStringList{"The following error occurred while saving the PDF:\r\nNo such file or "
+                       "directory"};
+    QTest::newRow("an XML into a folder that is not there")
+        << xr << "E-Invoices/gone/r.xml" << true
+        << QStringList{"The following error occurred while saving the XML:\r\nNo such file or "
+                       "directory"};
+}
+
+void TestEInvoiceExport::refused()
+{
+    QFETCH(InvoiceFields, fields);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(QStringList, boxes);
+
+    Bench bench(fields);
+    QVERIFY(bench.saved);
+    const QByteArray saved = bench.folder.readData(QStringLiteral("r.xml"));
+    bench.window.eInvoiceName = [&](const QString &) -> std::optional<QString> {
+        if (answer.isEmpty())
+            return std::nullopt;
+        return bench.folder.path(answer);
+    };
+    ScriptedMessages messages;
+    bench.commands.exportEInvoice();
+
+    QCOMPARE(messages.texts(), boxes);
+    QCOMPARE(bench.window.eInvoiceProposals.size(), asked ? 1 : 0);
+    QCOMPARE(bench.exported(), QStringList());
+    QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files), QStringList{"r.xml"});
+    QCOMPARE(bench.folder.readData(QStringLiteral("r.xml")), saved);
+    // No page and no PDF was made for nothing.
+    if (!answer.endsWith(QLatin1String(".pdf")))
+        QCOMPARE(bench.window.waits.size(), 0);
+}
+
+QTEST_MAIN(TestEInvoiceExport)
+#include "tst_einvoiceexport.moc"
