@@ -12,13 +12,6 @@ Q_DECLARE_METATYPE(Change)
 
 namespace {
 
-void setPage(InvoiceFields &fields, EInvoiceField field, const QString &value)
-{
-    EInvoiceData data = fields.eInvoice();
-    data.setText(field, value);
-    fields.setEInvoice(data);
-}
-
 void setLine(InvoiceFields &fields, int item, const LineEInvoiceData &line)
 {
     EInvoiceData data = fields.eInvoice();
