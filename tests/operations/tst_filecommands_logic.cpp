@@ -818,7 +818,10 @@ void TestFileCommandsLogic::unsavedChanges_data()
 
     const QList<std::pair<Guarded, QString>> replacing{
         {Guarded::Close, "close"}, {Guarded::Open, "open"}, {Guarded::LoadDefault, "load default"}};
-    for (const auto &[command, word] : replacing) {
+    for (const auto &entry : replacing) {
+        // Named copies: clang 14 lets no lambda capture a structured binding.
+        const Guarded command = entry.first;
+        const QString word = entry.second;
         const auto row = [&](const char *what) -> QTestData & {
             return QTest::newRow(qPrintable(word + ": " + what)) << command;
         };
@@ -863,7 +866,9 @@ void TestFileCommandsLogic::unsavedChanges_data()
     const QList<std::pair<Guarded, QString>> output{{Guarded::ShowInvoice, "show invoice"},
                                                     {Guarded::ExportPdf, "export PDF"},
                                                     {Guarded::Print, "print"}};
-    for (const auto &[command, word] : output) {
+    for (const auto &entry : output) {
+        const Guarded command = entry.first;
+        const QString word = entry.second;
         const auto row = [&](const char *what) -> QTestData & {
             return QTest::newRow(qPrintable(word + ": " + what)) << command;
         };
