@@ -583,45 +583,13 @@
     </tr>
   </xsl:template>
 
-  <!-- "per 10 hours" after a price given for more than one unit. -->
-  <xsl:template name="basisQuantity">
-    <xsl:param name="quantity"/>
-    <xsl:if test="normalize-space($quantity) != '' and not(number($quantity) = 1)">
-      <xsl:text> </xsl:text>
-      <span class="detail">
-        <xsl:call-template name="word"><xsl:with-param name="key" select="'per'"/></xsl:call-template>
-        <xsl:text> </xsl:text>
-        <xsl:call-template name="number">
-          <xsl:with-param name="value" select="$quantity"/>
-          <xsl:with-param name="decimals" select="0"/>
-        </xsl:call-template>
-        <xsl:text> </xsl:text>
-        <xsl:call-template name="unit">
-          <xsl:with-param name="code" select="$quantity/@unitCode"/>
-          <xsl:with-param name="quantity" select="$quantity"/>
-        </xsl:call-template>
-      </span>
-    </xsl:if>
-  </xsl:template>
-
   <xsl:template name="allowancesCharges">
     <xsl:variable name="entries" select="$settlement/ram:SpecifiedTradeAllowanceCharge"/>
     <xsl:if test="$entries">
       <div class="section">
         <xsl:call-template name="heading"><xsl:with-param name="key" select="'allowancesCharges'"/></xsl:call-template>
         <table class="grid">
-          <thead>
-            <tr>
-              <th><xsl:call-template name="word"><xsl:with-param name="key" select="'reason'"/></xsl:call-template></th>
-              <th class="num"><xsl:call-template name="word"><xsl:with-param name="key" select="'vat'"/></xsl:call-template></th>
-              <th class="num"><xsl:call-template name="word"><xsl:with-param name="key" select="'basis'"/></xsl:call-template></th>
-              <th class="num">%</th>
-              <th class="num">
-                <xsl:call-template name="word"><xsl:with-param name="key" select="'amount'"/></xsl:call-template>
-                <xsl:value-of select="concat(' ', $currency)"/>
-              </th>
-            </tr>
-          </thead>
+          <xsl:call-template name="allowancesHead"/>
           <tbody>
             <xsl:for-each select="$entries">
               <tr>
@@ -673,20 +641,7 @@
       <div class="section">
         <xsl:call-template name="heading"><xsl:with-param name="key" select="'vatBreakdown'"/></xsl:call-template>
         <table class="grid">
-          <thead>
-            <tr>
-              <th><xsl:call-template name="word"><xsl:with-param name="key" select="'category'"/></xsl:call-template></th>
-              <th class="num"><xsl:call-template name="word"><xsl:with-param name="key" select="'rate'"/></xsl:call-template></th>
-              <th class="num">
-                <xsl:call-template name="word"><xsl:with-param name="key" select="'taxable'"/></xsl:call-template>
-                <xsl:value-of select="concat(' ', $currency)"/>
-              </th>
-              <th class="num">
-                <xsl:call-template name="word"><xsl:with-param name="key" select="'vatAmount'"/></xsl:call-template>
-                <xsl:value-of select="concat(' ', $currency)"/>
-              </th>
-            </tr>
-          </thead>
+          <xsl:call-template name="vatHead"/>
           <tbody>
             <xsl:for-each select="$entries">
               <tr>

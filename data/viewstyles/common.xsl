@@ -839,6 +839,61 @@
     </thead>
   </xsl:template>
 
+  <!-- "per 10 hours" after a price given for more than one unit. -->
+  <xsl:template name="basisQuantity">
+    <xsl:param name="quantity"/>
+    <xsl:if test="normalize-space($quantity) != '' and not(number($quantity) = 1)">
+      <xsl:text> </xsl:text>
+      <span class="detail">
+        <xsl:call-template name="word"><xsl:with-param name="key" select="'per'"/></xsl:call-template>
+        <xsl:text> </xsl:text>
+        <xsl:call-template name="number">
+          <xsl:with-param name="value" select="$quantity"/>
+          <xsl:with-param name="decimals" select="0"/>
+        </xsl:call-template>
+        <xsl:text> </xsl:text>
+        <xsl:call-template name="unit">
+          <xsl:with-param name="code" select="$quantity/@unitCode"/>
+          <xsl:with-param name="quantity" select="$quantity"/>
+        </xsl:call-template>
+      </span>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- The head of the document allowances and charges table. -->
+  <xsl:template name="allowancesHead">
+    <thead>
+      <tr>
+        <th><xsl:call-template name="word"><xsl:with-param name="key" select="'reason'"/></xsl:call-template></th>
+        <th class="num"><xsl:call-template name="word"><xsl:with-param name="key" select="'vat'"/></xsl:call-template></th>
+        <th class="num"><xsl:call-template name="word"><xsl:with-param name="key" select="'basis'"/></xsl:call-template></th>
+        <th class="num">%</th>
+        <th class="num">
+          <xsl:call-template name="word"><xsl:with-param name="key" select="'amount'"/></xsl:call-template>
+          <xsl:value-of select="concat(' ', $currency)"/>
+        </th>
+      </tr>
+    </thead>
+  </xsl:template>
+
+  <!-- The head of the VAT breakdown table. -->
+  <xsl:template name="vatHead">
+    <thead>
+      <tr>
+        <th><xsl:call-template name="word"><xsl:with-param name="key" select="'category'"/></xsl:call-template></th>
+        <th class="num"><xsl:call-template name="word"><xsl:with-param name="key" select="'rate'"/></xsl:call-template></th>
+        <th class="num">
+          <xsl:call-template name="word"><xsl:with-param name="key" select="'taxable'"/></xsl:call-template>
+          <xsl:value-of select="concat(' ', $currency)"/>
+        </th>
+        <th class="num">
+          <xsl:call-template name="word"><xsl:with-param name="key" select="'vatAmount'"/></xsl:call-template>
+          <xsl:value-of select="concat(' ', $currency)"/>
+        </th>
+      </tr>
+    </thead>
+  </xsl:template>
+
   <xsl:template name="css">
     <style type="text/css">
       @page { size: A4; margin: 15mm 20mm 15mm 25mm; }
@@ -870,8 +925,12 @@
       .label { color: #555555; }
       .scheme { color: #555555; font-size: 8pt; }
       table { border-collapse: collapse; }
-      table.facts td { padding: 0 4mm 0.6mm 0; vertical-align: top; overflow-wrap: break-word; }
+      table.facts { width: 100%; }
+      table.facts td { padding: 0 4mm 0.6mm 0; vertical-align: top; overflow-wrap: anywhere; }
       table.facts td.label { white-space: nowrap; }
+      /* Two tables side by side share the width: long labels wrap, values break anywhere. */
+      .parties table.facts { table-layout: fixed; }
+      .parties table.facts td.label { white-space: normal; overflow-wrap: normal; width: 45%; }
       .parties { display: table; width: 100%; table-layout: fixed; margin-top: 2mm; }
       .parties > .party { display: table-cell; vertical-align: top; padding-right: 5mm; }
       .parties > .party:last-child { padding-right: 0; }
@@ -903,7 +962,7 @@
       table.lines .vat { width: 22mm; }
       table.lines .net { width: 22mm; }
       table.lines th { white-space: normal; }
-      table.lines td.num { white-space: normal; }
+      table.lines th.num, table.lines td.num { white-space: normal; }
       table.lines td.price .detail { display: block; }
       table.grid .detail .label { color: #555555; }
       table.totals { margin: 2mm 0 0 auto; min-width: 90mm; }
