@@ -797,29 +797,36 @@ void TestViewSheets::datesInTheDesktopsOrder()
 void TestViewSheets::ibanInGroupsOfFour_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<Edits>("edits");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("notShown");
 
-    QTest::newRow("grouped in the file otherwise") << "cii-CII_example1.xml"
-                                                   << "IBAN NL57 RABO 0107 3075 10"
-                                                   << "0107307510";
-    QTest::newRow("written together") << "cii-CII_example2.xml"
-                                      << "IBAN NO93 8601 1117 947"
-                                      << "NO9386011117947";
-    QTest::newRow("UBL account") << "ubl-tc434-creditnote1.xml"
+    QTest::newRow("grouped in the file otherwise")
+        << "cii-CII_example1.xml" << Edits() << "IBAN NL57 RABO 0107 3075 10"
+        << "0107307510";
+    QTest::newRow("written together")
+        << "cii-CII_example2.xml" << Edits() << "IBAN NO93 8601 1117 947"
+        << "NO9386011117947";
+    QTest::newRow("UBL account") << "ubl-tc434-creditnote1.xml" << Edits()
                                  << "IBAN BE91 0000 0014 3476"
                                  << "BE91000000143476";
-    QTest::newRow("not an IBAN, as written") << "cii-CII_example5.xml"
-                                             << "IBAN A Remittance information"
-                                             << "";
+    QTest::newRow("not an IBAN, as written")
+        << "cii-CII_example5.xml" << Edits() << "IBAN A Remittance information" << QString();
+    QTest::newRow("other marks than letters and digits, as written")
+        << "cii-CII_example1.xml"
+        << Edits{{"<ram:IBANID>NL57 RABO 0107307510</ram:IBANID>",
+                  "<ram:IBANID>NL57-RABO-0107-3075-10</ram:IBANID>"}}
+        << "IBAN NL57-RABO-0107-3075-10"
+        << "NL57 -RAB";
 }
 
 void TestViewSheets::ibanInGroupsOfFour()
 {
     QFETCH(QString, file);
+    QFETCH(Edits, edits);
     QFETCH(QString, shown);
     QFETCH(QString, notShown);
-    const Page page(pageOf(examples + '/' + file, localeParams("en")));
+    const Page page(editedPage(file, edits, localeParams("en")));
     QVERIFY(page.isValid());
     const QString text = page.text();
     QVERIFY2(text.contains(shown), qPrintable(text));
