@@ -726,16 +726,34 @@
     <xsl:value-of select="normalize-space(concat(normalize-space($postcode), ' ', normalize-space($city)))"/>
   </xsl:template>
 
-  <!-- A text with its line breaks kept. -->
+  <!-- A text with its line breaks kept: each line feed becomes <br>. The text is cut in two
+       near its middle, at the first line break after it, and each part done alike, so that
+       the calls nest about as deep as the logarithm of its length: a call per line would
+       reach libxslt's limit of nested templates with a note of some thousand lines. -->
   <xsl:template name="text">
     <xsl:param name="value"/>
     <xsl:choose>
       <xsl:when test="contains($value, '&#10;')">
-        <xsl:value-of select="substring-before($value, '&#10;')"/>
-        <br/>
-        <xsl:call-template name="text">
-          <xsl:with-param name="value" select="substring-after($value, '&#10;')"/>
-        </xsl:call-template>
+        <xsl:variable name="half" select="floor(string-length($value) div 2)"/>
+        <xsl:variable name="second" select="substring($value, $half + 1)"/>
+        <xsl:choose>
+          <xsl:when test="contains($second, '&#10;')">
+            <xsl:call-template name="text">
+              <xsl:with-param name="value"
+                              select="concat(substring($value, 1, $half), substring-before($second, '&#10;'))"/>
+            </xsl:call-template>
+            <br/>
+            <xsl:call-template name="text">
+              <xsl:with-param name="value" select="substring-after($second, '&#10;')"/>
+            </xsl:call-template>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:call-template name="text">
+              <xsl:with-param name="value" select="substring($value, 1, $half)"/>
+            </xsl:call-template>
+            <xsl:value-of select="$second"/>
+          </xsl:otherwise>
+        </xsl:choose>
       </xsl:when>
       <xsl:otherwise>
         <xsl:value-of select="$value"/>
@@ -927,7 +945,7 @@
       table { border-collapse: collapse; }
       table.facts { width: 100%; }
       table.facts td { padding: 0 4mm 0.6mm 0; vertical-align: top; overflow-wrap: anywhere; }
-      table.facts td.label { white-space: nowrap; }
+      table.facts td.label { white-space: nowrap; width: 1%; }
       /* Two tables side by side share the width: long labels wrap, values break anywhere. */
       .parties table.facts { table-layout: fixed; }
       .parties table.facts td.label { white-space: normal; overflow-wrap: normal; width: 45%; }

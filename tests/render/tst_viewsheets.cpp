@@ -72,12 +72,15 @@ QByteArray pageOf(const QString &xmlPath, const QMap<QString, QString> &params)
             : xsltParseStylesheetFile(xml(QFile::encodeName(viewStyles + '/' + sheet).constData()));
     QByteArray page;
     if (style) {
-        // The parameters are XPath expressions: each value goes in as a string literal.
+        // The parameters are XPath expressions: each value goes in as a string literal, with
+        // its apostrophes put in by concat().
         std::vector<QByteArray> texts;
         for (auto it = params.cbegin(); it != params.cend(); ++it) {
-            const QChar quote = it.value().contains('\'') ? '"' : '\'';
+            const QStringList parts = it.value().split('\'');
             texts.push_back(it.key().toUtf8());
-            texts.push_back(QString(quote + it.value() + quote).toUtf8());
+            texts.push_back(parts.size() == 1
+                                ? ('\'' + it.value() + '\'').toUtf8()
+                                : ("concat('" + parts.join("', \"'\", '") + "')").toUtf8());
         }
         std::vector<const char *> list;
         for (const QByteArray &text : texts)
@@ -204,12 +207,23 @@ public:
     }
 
 private:
+    // The text a reader sees: a line break parts the words on either side.
     static QString textOf(const xmlNode *node)
     {
-        xmlChar *content = xmlNodeGetContent(node);
-        const QString text = fromXml(content).simplified();
-        xmlFree(content);
-        return text;
+        QString text;
+        std::function<void(const xmlNode *)> collect = [&](const xmlNode *at) {
+            for (; at; at = at->next) {
+                if (at->type == XML_TEXT_NODE || at->type == XML_CDATA_SECTION_NODE)
+                    text += fromXml(at->content);
+                else if (at->type == XML_ELEMENT_NODE && !xmlStrcasecmp(at->name, xml("br")))
+                    text += '\n';
+                else if (at->type == XML_ELEMENT_NODE)
+                    collect(at->children);
+            }
+        };
+        if (node->type == XML_ELEMENT_NODE)
+            collect(node->children);
+        return text.simplified();
     }
 
     static QString property(const xmlNode *node, const char *name)
@@ -433,6 +447,10 @@ private slots:
     void fileTextStaysText_data();
     void fileTextStaysText();
     void attachmentsListedNotOutput();
+    void textKeepsItsLines_data();
+    void textKeepsItsLines();
+    void headingNamesTheFile_data();
+    void headingNamesTheFile();
 
 private:
     // The page of the example with the edits made to its bytes (each must match).
@@ -890,6 +908,21 @@ void TestViewSheets::codesAsWords_data()
         << "cii-CII_example5.xml"
         << "de" << Edits{{"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>59</ram:TypeCode>"}}
         << -1 << "Zahlungsart SEPA-Lastschrift";
+    QTest::newRow("UBL direct debit mandate")
+        << "ubl-tc434-creditnote1.xml"
+        << "en"
+        << Edits{{"<cac:TaxTotal>",
+                  "<cac:PaymentMeans><cbc:PaymentMeansCode>59</cbc:PaymentMeansCode>"
+                  "<cac:PaymentMandate><cbc:ID>MANDATE-1</cbc:ID><cac:PayerFinancialAccount>"
+                  "<cbc:ID>DE02120300000000202051</cbc:ID></cac:PayerFinancialAccount>"
+                  "</cac:PaymentMandate></cac:PaymentMeans><cac:TaxTotal>"},
+                 {"<cac:AccountingSupplierParty>\n\t\t<cac:Party>",
+                  "<cac:AccountingSupplierParty><cac:Party><cac:PartyIdentification>"
+                  "<cbc:ID schemeID=\"SEPA\">BE12ZZZ0000000196</cbc:ID>"
+                  "</cac:PartyIdentification>"}}
+        << -1
+        << "Means of payment SEPA direct debit Mandate reference MANDATE-1 Debited account "
+           "DE02 1203 0000 0000 2020 51 Creditor ID BE12ZZZ0000000196";
     QTest::newRow("direct debit mandate")
         << "cii-CII_example5.xml"
         << "en" << Edits() << -1 << "Mandate reference 123456 Creditor ID DK5678";
@@ -957,6 +990,75 @@ void TestViewSheets::attachmentsListedNotOutput()
         !html.contains("SlZCRVJpMHhMalVOQ2lVTkNqRWdNQ0J2WW1vT3k2SlRaWDliY2dSVnhJVkcuLi50Ykxvc0No"));
     for (const char *element : {"a", "img", "object", "embed", "iframe", "link", "script"})
         QVERIFY2(page.count(element) == 0, element);
+}
+
+void TestViewSheets::textKeepsItsLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("three lines") << 3;
+    // Far more lines than libxslt nests templates (3000).
+    QTest::newRow("5000 lines") << 5000;
+}
+
+void TestViewSheets::textKeepsItsLines()
+{
+    QFETCH(int, lines);
+    QByteArrayList note;
+    for (int line = 1; line <= lines; ++line)
+        note << "line " + QByteArray::number(line);
+    const Page page(
+        editedPage("ubl-guide-example3.xml",
+                   Edits{{"<cbc:Note>Contract was established through our website</cbc:Note>",
+                          "<cbc:Note>" + note.join('\n') + "</cbc:Note>"}},
+                   localeParams("en")));
+    QVERIFY(page.isValid());
+    QCOMPARE(page.count("br"), lines - 1);
+    const QStringList notes = page.withClass("note");
+    QCOMPARE(notes.size(), 1);
+    QVERIFY(notes.first().startsWith("line 1 line 2 line 3"));
+    QVERIFY(notes.first().endsWith(QStringLiteral("line %1").arg(lines)));
+}
+
+void TestViewSheets::headingNamesTheFile_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("embeddedName");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("XML file") << "en"
+                              << "TOSL108.xml"
+                              << ""
+                              << "File: TOSL108.xml";
+    QTest::newRow("PDF with the XML inside") << "en"
+                                             << "rechnung.pdf"
+                                             << "factur-x.xml"
+                                             << "File: rechnung.pdf (embedded file factur-x.xml)";
+    QTest::newRow("PDF with the XML inside, German")
+        << "de"
+        << "rechnung.pdf"
+        << "factur-x.xml"
+        << "Datei: rechnung.pdf (eingebettete Datei factur-x.xml)";
+    QTest::newRow("marks in the name") << "en"
+                                       << "<b>'quoted' & \"double\"</b>.xml"
+                                       << ""
+                                       << "File: <b>'quoted' & \"double\"</b>.xml";
+}
+
+void TestViewSheets::headingNamesTheFile()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, fileName);
+    QFETCH(QString, embeddedName);
+    QFETCH(QString, shown);
+    QMap<QString, QString> params = localeParams(locale);
+    params.insert("fileName", fileName);
+    params.insert("embeddedName", embeddedName);
+    const QByteArray html = pageOf(examples + "/ubl-guide-example3.xml", params);
+    const Page page(html);
+    QVERIFY(page.isValid());
+    QCOMPARE(page.withClass("source"), QStringList{shown});
+    QCOMPARE(page.count("b"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestViewSheets)
