@@ -56,7 +56,7 @@
                                '|creditorId=Creditor ID|debited=Debited account|directDebit=Direct debit',
                                '|notes=Notes|documents=Attached documents|document=Document|description=Description',
                                '|address=Address|attachment=Attached file',
-                               '|noLines=The invoice holds no lines.',
+                               '|noLines=The invoice holds no lines.|noNumber=no number',
                                '|agree=The lines add up to the sum of lines, net plus VAT makes the gross total, and the gross total minus prepaid plus rounding makes the amount due.',
                                '|notFull=Only these sums were checked: this is not a full validation of the e-invoice.',
                                '|mm.lines=The lines add up to {1}, but the invoice gives {2} as the sum of lines.',
@@ -96,7 +96,7 @@
                                '|creditorId=Gläubiger-ID|debited=Belastetes Konto|directDebit=Lastschrift',
                                '|notes=Bemerkungen|documents=Anhänge|document=Dokument|description=Beschreibung',
                                '|address=Adresse|attachment=Angehängte Datei',
-                               '|noLines=Die Rechnung enthält keine Positionen.',
+                               '|noLines=Die Rechnung enthält keine Positionen.|noNumber=keine Zahl',
                                '|agree=Die Positionen ergeben die Summe der Positionen, netto plus Umsatzsteuer ergibt brutto, und brutto minus bereits gezahlt plus Rundung ergibt den Zahlbetrag.',
                                '|notFull=Geprüft wurden nur diese Summen: das ist keine vollständige Prüfung der E-Rechnung.',
                                '|mm.lines=Die Positionen ergeben zusammen {1}, die Rechnung nennt als Summe der Positionen aber {2}.',
@@ -482,14 +482,42 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- An amount of the check, rounded to the cent, with the currency. -->
+  <!-- An amount of the check, rounded to the cent, with the currency; a sum over a figure
+       that is no number is said to be none. -->
   <xsl:template name="cents">
     <xsl:param name="value"/>
     <xsl:param name="currency"/>
-    <xsl:call-template name="money">
-      <xsl:with-param name="value" select="round(number($value) * 100) div 100"/>
-      <xsl:with-param name="currency" select="$currency"/>
-    </xsl:call-template>
+    <xsl:choose>
+      <xsl:when test="string(number($value)) = 'NaN'">
+        <xsl:call-template name="word"><xsl:with-param name="key" select="'noNumber'"/></xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="money">
+          <xsl:with-param name="value" select="round(number($value) * 100) div 100"/>
+          <xsl:with-param name="currency" select="$currency"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A figure as the invoice states it, in the check: one that is no number is quoted as
+       written and said to be none, since "250,33" would read as an amount. -->
+  <xsl:template name="stated">
+    <xsl:param name="value"/>
+    <xsl:param name="currency"/>
+    <xsl:choose>
+      <xsl:when test="string(number($value)) = 'NaN'">
+        <xsl:value-of select="concat('&quot;', normalize-space($value), '&quot; (')"/>
+        <xsl:call-template name="word"><xsl:with-param name="key" select="'noNumber'"/></xsl:call-template>
+        <xsl:text>)</xsl:text>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="money">
+          <xsl:with-param name="value" select="$value"/>
+          <xsl:with-param name="currency" select="$currency"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- The check of the sums a person relies on, in cents. A figure the file leaves out counts
@@ -544,7 +572,7 @@
                   </xsl:call-template>
                 </xsl:with-param>
                 <xsl:with-param name="a2">
-                  <xsl:call-template name="money">
+                  <xsl:call-template name="stated">
                     <xsl:with-param name="value" select="$lineSum"/>
                     <xsl:with-param name="currency" select="$currency"/>
                   </xsl:call-template>
@@ -559,7 +587,7 @@
                   <xsl:call-template name="word"><xsl:with-param name="key" select="'mm.net'"/></xsl:call-template>
                 </xsl:with-param>
                 <xsl:with-param name="a1">
-                  <xsl:call-template name="money">
+                  <xsl:call-template name="stated">
                     <xsl:with-param name="value" select="$lineSum"/>
                     <xsl:with-param name="currency" select="$currency"/>
                   </xsl:call-template>
@@ -583,7 +611,7 @@
                   </xsl:call-template>
                 </xsl:with-param>
                 <xsl:with-param name="a5">
-                  <xsl:call-template name="money">
+                  <xsl:call-template name="stated">
                     <xsl:with-param name="value" select="$net"/>
                     <xsl:with-param name="currency" select="$currency"/>
                   </xsl:call-template>
@@ -598,7 +626,7 @@
                   <xsl:call-template name="word"><xsl:with-param name="key" select="'mm.gross'"/></xsl:call-template>
                 </xsl:with-param>
                 <xsl:with-param name="a1">
-                  <xsl:call-template name="money">
+                  <xsl:call-template name="stated">
                     <xsl:with-param name="value" select="$net"/>
                     <xsl:with-param name="currency" select="$currency"/>
                   </xsl:call-template>
@@ -616,7 +644,7 @@
                   </xsl:call-template>
                 </xsl:with-param>
                 <xsl:with-param name="a4">
-                  <xsl:call-template name="money">
+                  <xsl:call-template name="stated">
                     <xsl:with-param name="value" select="$gross"/>
                     <xsl:with-param name="currency" select="$currency"/>
                   </xsl:call-template>
@@ -631,7 +659,7 @@
                   <xsl:call-template name="word"><xsl:with-param name="key" select="'mm.due'"/></xsl:call-template>
                 </xsl:with-param>
                 <xsl:with-param name="a1">
-                  <xsl:call-template name="money">
+                  <xsl:call-template name="stated">
                     <xsl:with-param name="value" select="$gross"/>
                     <xsl:with-param name="currency" select="$currency"/>
                   </xsl:call-template>
@@ -655,7 +683,7 @@
                   </xsl:call-template>
                 </xsl:with-param>
                 <xsl:with-param name="a5">
-                  <xsl:call-template name="money">
+                  <xsl:call-template name="stated">
                     <xsl:with-param name="value" select="$due"/>
                     <xsl:with-param name="currency" select="$currency"/>
                   </xsl:call-template>

@@ -597,6 +597,19 @@ void TestViewSheets::sumsThatDoNotAddUp_data()
         << "en" << Edits{{ciiLine1, "<ram:LineTotalAmount>19.894</ram:LineTotalAmount>"}}
         << QStringList{"The lines add up to 229.59 EUR, but the invoice gives 229.60 EUR as "
                        "the sum of lines."};
+    QTest::newRow("CII line net no number")
+        << "cii-CII_example1.xml"
+        << "en" << Edits{{ciiLine1, "<ram:LineTotalAmount>19,90</ram:LineTotalAmount>"}}
+        << QStringList{"The lines add up to no number, but the invoice gives 229.60 EUR as the "
+                       "sum of lines."};
+    QTest::newRow("CII amount due no number, German")
+        << "cii-CII_example1.xml"
+        << "de"
+        << Edits{{"<ram:DuePayableAmount>250.33</ram:DuePayableAmount>",
+                  "<ram:DuePayableAmount>250,33</ram:DuePayableAmount>"}}
+        << QStringList{"Brutto 250,33 EUR minus bereits gezahlt 0,00 EUR plus Rundung 0,00 EUR "
+                       "ergibt 250,33 EUR, die Rechnung nennt als Zahlbetrag aber \"250,33\" "
+                       "(keine Zahl)."};
     QTest::newRow("UBL line net changed")
         << "ubl-tc434-example1.xml"
         << "de"
