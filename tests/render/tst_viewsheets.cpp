@@ -1,0 +1,1078 @@
+// The view sheets of a received e-invoice (ViewStyles/cii.xsl and ubl.xsl) over the official
+// examples: every figure a person checks is on the page as the desktop writes it, the sums are
+// checked to the cent and a mismatch is said in words, the labels follow the language, codes
+// become words, and text from the file stays text.
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString viewStyles = QStringLiteral(TALLYVANE_VIEWSTYLES);
+const QString examples = QStringLiteral(TALLYVANE_EINVOICE_EXAMPLES);
+
+const char *const ciiNamespace = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+const char *const invoiceNamespace = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+const char *const creditNoteNamespace = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
+
+const xmlChar *xml(const char *text)
+{
+    return reinterpret_cast<const xmlChar *>(text);
+}
+
+QString fromXml(const xmlChar *text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The page the view sheet for the file's root element makes of it; empty when there is no
+// sheet for it or the sheet fails.
+QByteArray pageOf(const QString &xmlPath, const QMap<QString, QString> &params)
+{
+    xmlDocPtr doc = xmlReadFile(QFile::encodeName(xmlPath).constData(), nullptr, XML_PARSE_NONET);
+    if (!doc)
+        return QByteArray();
+    const xmlNode *root = xmlDocGetRootElement(doc);
+    const QByteArray name = reinterpret_cast<const char *>(root->name);
+    const QByteArray ns = root->ns ? reinterpret_cast<const char *>(root->ns->href) : "";
+    QString sheet;
+    if (name == "CrossIndustryInvoice" && ns == ciiNamespace)
+        sheet = QStringLiteral("cii.xsl");
+    else if ((name == "Invoice" && ns == invoiceNamespace) ||
+             (name == "CreditNote" && ns == creditNoteNamespace))
+        sheet = QStringLiteral("ubl.xsl");
+    xsltStylesheetPtr style =
+        sheet.isEmpty()
+            ? nullptr
+            : xsltParseStylesheetFile(xml(QFile::encodeName(viewStyles + '/' + sheet).constData()));
+    QByteArray page;
+    if (style) {
+        // The parameters are XPath expressions: each value goes in as a string literal, with
+        // its apostrophes put in by concat().
+        std::vector<QByteArray> texts;
+        for (auto it = params.cbegin(); it != params.cend(); ++it) {
+            const QStringList parts = it.value().split('\'');
+            texts.push_back(it.key().toUtf8());
+            texts.push_back(parts.size() == 1
+                                ? ('\'' + it.value() + '\'').toUtf8()
+                                : ("concat('" + parts.join("', \"'\", '") + "')").toUtf8());
+        }
+        std::vector<const char *> list;
+        for (const QByteArray &text : texts)
+            list.push_back(text.constData());
+        list.push_back(nullptr);
+        xmlDocPtr result = xsltApplyStylesheet(style, doc, list.data());
+        xmlChar *bytes = nullptr;
+        int size = 0;
+        if (result && xsltSaveResultToString(&bytes, &size, result, style) == 0 && bytes)
+            page = QByteArray(reinterpret_cast<const char *>(bytes), size);
+        xmlFree(bytes);
+        xmlFreeDoc(result);
+        xsltFreeStylesheet(style);
+    }
+    xmlFreeDoc(doc);
+    return page;
+}
+
+// What the desktop passes: German (14.12.2026, 1.234,50) or English in the US order
+// (12/14/2026, 1,234.50), and the ISO order.
+QMap<QString, QString> localeParams(const QString &locale)
+{
+    QMap<QString, QString> params{{"fileName", "invoice.xml"}, {"embeddedName", ""}};
+    if (locale == "de") {
+        params.insert({{"lang", "de"},
+                       {"dateOrder", "dmy"},
+                       {"dateSeparator", "."},
+                       {"decimalSeparator", ","},
+                       {"groupSeparator", "."}});
+    } else if (locale == "en") {
+        params.insert({{"lang", "en"},
+                       {"dateOrder", "mdy"},
+                       {"dateSeparator", "/"},
+                       {"decimalSeparator", "."},
+                       {"groupSeparator", ","}});
+    } else {
+        params.insert({{"lang", "en"},
+                       {"dateOrder", "ymd"},
+                       {"dateSeparator", "-"},
+                       {"decimalSeparator", "."},
+                       {"groupSeparator", ","}});
+    }
+    return params;
+}
+
+// The page as a browser reads it, through libxml2's HTML parser.
+class Page
+{
+public:
+    explicit Page(const QByteArray &html)
+        : m_doc(htmlReadMemory(html.constData(), int(html.size()), nullptr, "UTF-8",
+                               HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING))
+    {
+    }
+    ~Page() { xmlFreeDoc(m_doc); }
+    Page(const Page &) = delete;
+    Page &operator=(const Page &) = delete;
+
+    bool isValid() const { return m_doc && xmlDocGetRootElement(m_doc); }
+
+    // The body's text, white space collapsed.
+    QString text() const
+    {
+        const QList<const xmlNode *> bodies = elements(
+            [](const xmlNode *node) { return xmlStrcasecmp(node->name, xml("body")) == 0; });
+        return bodies.isEmpty() ? QString() : textOf(bodies.first());
+    }
+
+    int count(const char *elementName) const
+    {
+        return int(elements([elementName](const xmlNode *node) {
+                       return xmlStrcasecmp(node->name, xml(elementName)) == 0;
+                   }).size());
+    }
+
+    QString attribute(const char *elementName, const char *attributeName) const
+    {
+        const QList<const xmlNode *> found = elements([elementName](const xmlNode *node) {
+            return xmlStrcasecmp(node->name, xml(elementName)) == 0;
+        });
+        return found.isEmpty() ? QString() : property(found.first(), attributeName);
+    }
+
+    // The texts of the elements of that name.
+    QStringList texts(const char *elementName) const
+    {
+        QStringList found;
+        for (const xmlNode *node : elements([elementName](const xmlNode *element) {
+                 return xmlStrcasecmp(element->name, xml(elementName)) == 0;
+             }))
+            found << textOf(node);
+        return found;
+    }
+
+    // The texts of the elements that have the class.
+    QStringList withClass(const QString &name) const
+    {
+        QStringList texts;
+        for (const xmlNode *node : elements([&name](const xmlNode *element) {
+                 return property(element, "class").split(' ').contains(name);
+             }))
+            texts << textOf(node);
+        return texts;
+    }
+
+    // The texts of the body rows of the tables that have the class.
+    QStringList rowsOf(const QString &tableClass) const
+    {
+        QStringList texts;
+        for (const xmlNode *table : elements([&tableClass](const xmlNode *node) {
+                 return xmlStrcasecmp(node->name, xml("table")) == 0 &&
+                        property(node, "class").split(' ').contains(tableClass);
+             })) {
+            for (const xmlNode *body = table->children; body; body = body->next) {
+                if (body->type != XML_ELEMENT_NODE || xmlStrcasecmp(body->name, xml("tbody")))
+                    continue;
+                for (const xmlNode *row = body->children; row; row = row->next) {
+                    if (row->type == XML_ELEMENT_NODE && !xmlStrcasecmp(row->name, xml("tr")))
+                        texts << textOf(row);
+                }
+            }
+        }
+        return texts;
+    }
+
+private:
+    // The text a reader sees: a line break parts the words on either side.
+    static QString textOf(const xmlNode *node)
+    {
+        QString text;
+        std::function<void(const xmlNode *)> collect = [&](const xmlNode *at) {
+            for (; at; at = at->next) {
+                if (at->type == XML_TEXT_NODE || at->type == XML_CDATA_SECTION_NODE)
+                    text += fromXml(at->content);
+                else if (at->type == XML_ELEMENT_NODE && !xmlStrcasecmp(at->name, xml("br")))
+                    text += '\n';
+                else if (at->type == XML_ELEMENT_NODE)
+                    collect(at->children);
+            }
+        };
+        if (node->type == XML_ELEMENT_NODE)
+            collect(node->children);
+        return text.simplified();
+    }
+
+    static QString property(const xmlNode *node, const char *name)
+    {
+        xmlChar *value = xmlGetProp(node, xml(name));
+        const QString text = value ? fromXml(value) : QString();
+        xmlFree(value);
+        return text;
+    }
+
+    QList<const xmlNode *> elements(const std::function<bool(const xmlNode *)> &match) const
+    {
+        QList<const xmlNode *> found;
+        std::function<void(const xmlNode *)> walk = [&](const xmlNode *node) {
+            for (; node; node = node->next) {
+                if (node->type == XML_ELEMENT_NODE && match(node))
+                    found << node;
+                walk(node->children);
+            }
+        };
+        if (m_doc)
+            walk(m_doc->children);
+        return found;
+    }
+
+    htmlDocPtr m_doc;
+};
+
+// What the page calls things: the labels before values (without their colon), the headings
+// and the column heads.
+QStringList labelsOf(const Page &page)
+{
+    QStringList labels;
+    for (const QString &text : page.withClass("label"))
+        labels << QString(text).remove(QRegularExpression(":$"));
+    return labels + page.texts("h2") + page.texts("th");
+}
+
+// A figure of the source file: its text and the currency it names.
+struct Figure
+{
+    QString text;
+    QString currency;
+};
+
+// The example file itself, read with XPath for the values the page must show.
+class Source
+{
+public:
+    explicit Source(const QString &path)
+        : m_doc(xmlReadFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NONET)),
+          m_context(m_doc ? xmlXPathNewContext(m_doc) : nullptr)
+    {
+        if (!m_context)
+            return;
+        const QList<QPair<const char *, const char *>> namespaces{
+            {"rsm", ciiNamespace},
+            {"ram", "urn:un:unece:uncefact:data:standard:"
+                    "ReusableAggregateBusinessInformationEntity:100"},
+            {"udt", "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100"},
+            {"qdt", "urn:un:unece:uncefact:data:standard:QualifiedDataType:100"},
+            {"inv", invoiceNamespace},
+            {"cn", creditNoteNamespace},
+            {"cac", "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"},
+            {"cbc", "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"}};
+        for (const auto &[prefix, uri] : namespaces)
+            xmlXPathRegisterNs(m_context, xml(prefix), xml(uri));
+    }
+    ~Source()
+    {
+        xmlXPathFreeContext(m_context);
+        xmlFreeDoc(m_doc);
+    }
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+
+    bool isValid() const { return m_context; }
+
+    QList<Figure> figures(const QString &path) const
+    {
+        QList<Figure> found;
+        xmlXPathObjectPtr result =
+            xmlXPathEvalExpression(xml(path.toUtf8().constData()), m_context);
+        if (result && result->nodesetval) {
+            for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
+                const xmlNode *node = result->nodesetval->nodeTab[i];
+                xmlChar *content = xmlNodeGetContent(node);
+                xmlChar *currency = xmlGetProp(node, xml("currencyID"));
+                found << Figure{fromXml(content).simplified(),
+                                currency ? fromXml(currency).simplified() : QString()};
+                xmlFree(content);
+                xmlFree(currency);
+            }
+        }
+        xmlXPathFreeObject(result);
+        return found;
+    }
+
+    QStringList all(const QString &path) const
+    {
+        QStringList texts;
+        for (const Figure &figure : figures(path))
+            texts << figure.text;
+        return texts;
+    }
+
+    QString first(const QString &path) const
+    {
+        const QStringList texts = all(path);
+        return texts.isEmpty() ? QString() : texts.first();
+    }
+
+private:
+    xmlDocPtr m_doc;
+    xmlXPathContextPtr m_context;
+};
+
+// Where each syntax keeps what the page must show.
+struct Paths
+{
+    QString number;
+    QString issueDate;
+    QString seller;
+    QString buyer;
+    QString currency;
+    QString lines;
+    QString lineName; // under a line
+    QString lineNet;  // under a line
+    QString totals;
+};
+
+Paths pathsFor(const QString &file)
+{
+    if (file.startsWith("cii-")) {
+        const QString trade = "/rsm:CrossIndustryInvoice/rsm:SupplyChainTradeTransaction";
+        return Paths{
+            "/rsm:CrossIndustryInvoice/rsm:ExchangedDocument/ram:ID",
+            "/rsm:CrossIndustryInvoice/rsm:ExchangedDocument/ram:IssueDateTime/"
+            "udt:DateTimeString",
+            trade + "/ram:ApplicableHeaderTradeAgreement/ram:SellerTradeParty/ram:Name",
+            trade + "/ram:ApplicableHeaderTradeAgreement/ram:BuyerTradeParty/ram:Name",
+            trade + "/ram:ApplicableHeaderTradeSettlement/ram:InvoiceCurrencyCode",
+            trade + "/ram:IncludedSupplyChainTradeLineItem",
+            "ram:SpecifiedTradeProduct/ram:Name",
+            "ram:SpecifiedLineTradeSettlement/ram:SpecifiedTradeSettlementLineMonetarySummation/"
+            "ram:LineTotalAmount",
+            trade + "/ram:ApplicableHeaderTradeSettlement/"
+                    "ram:SpecifiedTradeSettlementHeaderMonetarySummation/*"};
+    }
+    const QString root = "/*[self::inv:Invoice or self::cn:CreditNote]";
+    return Paths{root + "/cbc:ID",
+                 root + "/cbc:IssueDate",
+                 root + "/cac:AccountingSupplierParty/cac:Party/cac:PartyLegalEntity/"
+                        "cbc:RegistrationName",
+                 root + "/cac:AccountingCustomerParty/cac:Party/cac:PartyLegalEntity/"
+                        "cbc:RegistrationName",
+                 root + "/cbc:DocumentCurrencyCode",
+                 root + "/cac:InvoiceLine | " + root + "/cac:CreditNoteLine",
+                 "cac:Item/cbc:Name",
+                 "cbc:LineExtensionAmount",
+                 root + "/cac:LegalMonetaryTotal/* | " + root + "/cac:TaxTotal/cbc:TaxAmount"};
+}
+
+// An amount as the page writes it: rounded to the cent, grouped in thousands.
+QString amountOnPage(const QString &text, const QString &decimal, const QString &group)
+{
+    const qint64 cents = qRound64(text.toDouble() * 100);
+    const qint64 whole = std::llabs(cents) / 100;
+    QString digits = QString::number(whole);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, group);
+    return QString(cents < 0 ? "-" : "") + digits + decimal +
+           QStringLiteral("%1").arg(std::llabs(cents) % 100, 2, 10, QChar('0'));
+}
+
+// A date of the file (20150109 or 2015-01-09) in the order and with the separator given.
+QString dateOnPage(const QString &text, const QString &order, const QString &separator)
+{
+    const QString digits = QString(text).remove('-');
+    const QString year = digits.left(4);
+    const QString month = digits.mid(4, 2);
+    const QString day = digits.mid(6, 2);
+    if (order == "dmy")
+        return day + separator + month + separator + year;
+    if (order == "mdy")
+        return month + separator + day + separator + year;
+    return year + separator + month + separator + day;
+}
+
+const QStringList exampleFiles{"cii-CII_example1.xml",   "cii-CII_example2.xml",
+                               "cii-CII_example5.xml",   "ubl-guide-example1.xml",
+                               "ubl-guide-example3.xml", "ubl-tc434-creditnote1.xml",
+                               "ubl-tc434-example1.xml"};
+
+using Edits = QList<QPair<QByteArray, QByteArray>>;
+
+} // namespace
+
+class TestViewSheets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void examplesShowTheirValues_data();
+    void examplesShowTheirValues();
+    void examplesAddUp_data();
+    void examplesAddUp();
+    void sumsThatDoNotAddUp_data();
+    void sumsThatDoNotAddUp();
+    void labelsInTheLanguage_data();
+    void labelsInTheLanguage();
+    void emptyValuesLeaveNoLabel_data();
+    void emptyValuesLeaveNoLabel();
+    void datesInTheDesktopsOrder_data();
+    void datesInTheDesktopsOrder();
+    void ibanInGroupsOfFour_data();
+    void ibanInGroupsOfFour();
+    void codesAsWords_data();
+    void codesAsWords();
+    void fileTextStaysText_data();
+    void fileTextStaysText();
+    void attachmentsListedNotOutput();
+    void textKeepsItsLines_data();
+    void textKeepsItsLines();
+    void headingNamesTheFile_data();
+    void headingNamesTheFile();
+
+private:
+    // The page of the example with the edits made to its bytes (each must match).
+    QByteArray editedPage(const QString &file, const Edits &edits,
+                          const QMap<QString, QString> &params);
+
+    QTemporaryDir m_dir;
+};
+
+void TestViewSheets::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (const QString &file : exampleFiles)
+        QVERIFY2(QFile::exists(examples + '/' + file), qPrintable(file));
+}
+
+QByteArray TestViewSheets::editedPage(const QString &file, const Edits &edits,
+                                      const QMap<QString, QString> &params)
+{
+    QByteArray bytes = readFile(examples + '/' + file);
+    for (const auto &[from, to] : edits) {
+        const qsizetype at = bytes.indexOf(from);
+        if (at < 0) {
+            qWarning("Not in %s: %s", qPrintable(file), from.constData());
+            return QByteArray();
+        }
+        bytes.replace(at, from.size(), to);
+    }
+    const QString path = m_dir.filePath(file);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        return QByteArray();
+    out.close();
+    return pageOf(path, params);
+}
+
+void TestViewSheets::examplesShowTheirValues_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("locale");
+    for (const QString &file : exampleFiles) {
+        for (const char *locale : {"de", "en"})
+            QTest::addRow("%s %s", qPrintable(file), locale) << file << QString(locale);
+    }
+}
+
+void TestViewSheets::examplesShowTheirValues()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, locale);
+    const QMap<QString, QString> params = localeParams(locale);
+    const QString decimal = params.value("decimalSeparator");
+    const QString group = params.value("groupSeparator");
+    const Source source(examples + '/' + file);
+    QVERIFY(source.isValid());
+    const Paths paths = pathsFor(file);
+    const Page page(pageOf(examples + '/' + file, params));
+    QVERIFY(page.isValid());
+    const QString text = page.text();
+
+    const QString number = source.first(paths.number);
+    const QString issueDate = source.first(paths.issueDate);
+    const QString seller = source.first(paths.seller);
+    const QString buyer = source.first(paths.buyer);
+    const QString currency = source.first(paths.currency);
+    for (const QString &value : {number, issueDate, seller, buyer, currency})
+        QVERIFY(!value.isEmpty());
+    QVERIFY2(text.contains(number), qPrintable(number));
+    const QString date =
+        dateOnPage(issueDate, params.value("dateOrder"), params.value("dateSeparator"));
+    QVERIFY2(text.contains(date), qPrintable(date));
+    QVERIFY2(text.contains(seller), qPrintable(seller));
+    QVERIFY2(text.contains(buyer), qPrintable(buyer));
+
+    // Each line in its row: its name and its net amount.
+    const qsizetype lineCount = source.figures(paths.lines).size();
+    QVERIFY(lineCount > 0);
+    const QStringList rows = page.rowsOf("lines");
+    QCOMPARE(rows.size(), lineCount);
+    for (qsizetype i = 0; i < lineCount; ++i) {
+        const QString line = QStringLiteral("(%1)[%2]/").arg(paths.lines).arg(i + 1);
+        const QString name = source.first(line + paths.lineName);
+        const QString net = amountOnPage(source.first(line + paths.lineNet), decimal, group);
+        QVERIFY(!name.isEmpty());
+        QVERIFY2(rows.at(i).contains(name), qPrintable(rows.at(i) + " / " + name));
+        QVERIFY2(rows.at(i).contains(net), qPrintable(rows.at(i) + " / " + net));
+    }
+
+    // Every total with its currency.
+    const QList<Figure> totals = source.figures(paths.totals);
+    QVERIFY(totals.size() >= 4);
+    for (const Figure &total : totals) {
+        const QString shown = amountOnPage(total.text, decimal, group) + ' ' +
+                              (total.currency.isEmpty() ? currency : total.currency);
+        QVERIFY2(text.contains(shown), qPrintable(shown));
+    }
+}
+
+void TestViewSheets::examplesAddUp_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : exampleFiles)
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+void TestViewSheets::examplesAddUp()
+{
+    QFETCH(QString, file);
+    const Page page(pageOf(examples + '/' + file, localeParams("en")));
+    QVERIFY(page.isValid());
+    QCOMPARE(page.withClass("mismatch"), QStringList());
+    QVERIFY(page.text().contains(
+        "The lines add up to the sum of lines, net plus VAT makes the gross total, and the "
+        "gross total minus prepaid plus rounding makes the amount due."));
+    QVERIFY(page.text().contains(
+        "Only these sums were checked: this is not a full validation of the e-invoice."));
+}
+
+void TestViewSheets::sumsThatDoNotAddUp_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QStringList>("mismatches");
+
+    const QByteArray ciiLine1 = "<ram:LineTotalAmount>19.9</ram:LineTotalAmount>";
+    QTest::newRow("CII line net changed")
+        << "cii-CII_example1.xml"
+        << "en" << Edits{{ciiLine1, "<ram:LineTotalAmount>19.8</ram:LineTotalAmount>"}}
+        << QStringList{"The lines add up to 229.50 EUR, but the invoice gives 229.60 EUR as "
+                       "the sum of lines."};
+    QTest::newRow("CII line net changed, German")
+        << "cii-CII_example1.xml"
+        << "de" << Edits{{ciiLine1, "<ram:LineTotalAmount>19.8</ram:LineTotalAmount>"}}
+        << QStringList{"Die Positionen ergeben zusammen 229,50 EUR, die Rechnung nennt als "
+                       "Summe der Positionen aber 229,60 EUR."};
+    // Compared in cents: 229.599 is 229.60, 229.594 is not.
+    QTest::newRow("CII lines within the cent")
+        << "cii-CII_example1.xml"
+        << "en" << Edits{{ciiLine1, "<ram:LineTotalAmount>19.899</ram:LineTotalAmount>"}}
+        << QStringList();
+    QTest::newRow("CII lines off by less than a cent")
+        << "cii-CII_example1.xml"
+        << "en" << Edits{{ciiLine1, "<ram:LineTotalAmount>19.894</ram:LineTotalAmount>"}}
+        << QStringList{"The lines add up to 229.59 EUR, but the invoice gives 229.60 EUR as "
+                       "the sum of lines."};
+    QTest::newRow("CII line net no number")
+        << "cii-CII_example1.xml"
+        << "en" << Edits{{ciiLine1, "<ram:LineTotalAmount>19,90</ram:LineTotalAmount>"}}
+        << QStringList{"The lines add up to no number, but the invoice gives 229.60 EUR as the "
+                       "sum of lines."};
+    QTest::newRow("CII amount due no number, German")
+        << "cii-CII_example1.xml"
+        << "de"
+        << Edits{{"<ram:DuePayableAmount>250.33</ram:DuePayableAmount>",
+                  "<ram:DuePayableAmount>250,33</ram:DuePayableAmount>"}}
+        << QStringList{"Brutto 250,33 EUR minus bereits gezahlt 0,00 EUR plus Rundung 0,00 EUR "
+                       "ergibt 250,33 EUR, die Rechnung nennt als Zahlbetrag aber \"250,33\" "
+                       "(keine Zahl)."};
+    QTest::newRow("UBL line net changed")
+        << "ubl-tc434-example1.xml"
+        << "de"
+        << Edits{{"<cbc:LineExtensionAmount currencyID=\"EUR\">19.90</cbc:LineExtensionAmount>",
+                  "<cbc:LineExtensionAmount currencyID=\"EUR\">19.80</cbc:LineExtensionAmount>"}}
+        << QStringList{"Die Positionen ergeben zusammen 229,50 EUR, die Rechnung nennt als "
+                       "Summe der Positionen aber 229,60 EUR."};
+    QTest::newRow("UBL charges do not make the net")
+        << "ubl-guide-example3.xml"
+        << "en"
+        << Edits{{"<cbc:ChargeTotalAmount currencyID=\"DKK\">100.00</cbc:ChargeTotalAmount>",
+                  "<cbc:ChargeTotalAmount currencyID=\"DKK\">90.00</cbc:ChargeTotalAmount>"}}
+        << QStringList{"The sum of lines 800.00 DKK minus allowances 0.00 DKK plus charges "
+                       "90.00 DKK makes 890.00 DKK, but the invoice gives 900.00 DKK as the net "
+                       "total."};
+    QTest::newRow("CII net plus VAT is not the gross")
+        << "cii-CII_example2.xml"
+        << "en"
+        << Edits{{"<ram:GrandTotalAmount>1801.78</ram:GrandTotalAmount>",
+                  "<ram:GrandTotalAmount>1801.87</ram:GrandTotalAmount>"},
+                 {"<ram:DuePayableAmount>801.78</ram:DuePayableAmount>",
+                  "<ram:DuePayableAmount>801.87</ram:DuePayableAmount>"}}
+        << QStringList{"Net 1,436.50 NOK plus VAT 365.28 NOK makes 1,801.78 NOK, but the "
+                       "invoice gives 1,801.87 NOK as the gross total."};
+    QTest::newRow("UBL net plus VAT is not the gross, German")
+        << "ubl-tc434-creditnote1.xml"
+        << "de"
+        << Edits{{"<cbc:TaxInclusiveAmount currencyID=\"EUR\">100.11</cbc:TaxInclusiveAmount>",
+                  "<cbc:TaxInclusiveAmount currencyID=\"EUR\">100.12</cbc:TaxInclusiveAmount>"},
+                 {"<cbc:PayableAmount currencyID=\"EUR\">100.11</cbc:PayableAmount>",
+                  "<cbc:PayableAmount currencyID=\"EUR\">100.12</cbc:PayableAmount>"}}
+        << QStringList{"Netto 100,11 EUR plus Umsatzsteuer 0,00 EUR ergibt 100,11 EUR, die "
+                       "Rechnung nennt als Gesamtbetrag brutto aber 100,12 EUR."};
+    QTest::newRow("CII amount due after prepaid")
+        << "cii-CII_example5.xml"
+        << "en"
+        << Edits{{"<ram:DuePayableAmount>2337.5</ram:DuePayableAmount>",
+                  "<ram:DuePayableAmount>2337.05</ram:DuePayableAmount>"}}
+        << QStringList{"Gross 4,675.00 DKK minus prepaid 2,337.50 DKK plus rounding 0.00 DKK "
+                       "makes 2,337.50 DKK, but the invoice gives 2,337.05 DKK as the amount "
+                       "due."};
+    QTest::newRow("CII amount due after prepaid, German")
+        << "cii-CII_example5.xml"
+        << "de"
+        << Edits{{"<ram:DuePayableAmount>2337.5</ram:DuePayableAmount>",
+                  "<ram:DuePayableAmount>2337.05</ram:DuePayableAmount>"}}
+        << QStringList{"Brutto 4.675,00 DKK minus bereits gezahlt 2.337,50 DKK plus Rundung "
+                       "0,00 DKK ergibt 2.337,50 DKK, die Rechnung nennt als Zahlbetrag aber "
+                       "2.337,05 DKK."};
+    QTest::newRow("UBL rounding left out of the amount due")
+        << "ubl-guide-example3.xml"
+        << "en"
+        << Edits{{"<cbc:PayableAmount",
+                  "<cbc:PayableRoundingAmount currencyID=\"DKK\">0.01</cbc:PayableRoundingAmount>"
+                  "<cbc:PayableAmount"}}
+        << QStringList{"Gross 1,125.00 DKK minus prepaid 0.00 DKK plus rounding 0.01 DKK makes "
+                       "1,125.01 DKK, but the invoice gives 1,125.00 DKK as the amount due."};
+    QTest::newRow("UBL rounding that makes the amount due")
+        << "ubl-guide-example3.xml"
+        << "en"
+        << Edits{{"<cbc:PayableAmount currencyID=\"DKK\">1125.00</cbc:PayableAmount>",
+                  "<cbc:PayableRoundingAmount currencyID=\"DKK\">0.01</cbc:PayableRoundingAmount>"
+                  "<cbc:PayableAmount currencyID=\"DKK\">1125.01</cbc:PayableAmount>"}}
+        << QStringList();
+    QTest::newRow("CII two mismatches, in order")
+        << "cii-CII_example1.xml"
+        << "en"
+        << Edits{{ciiLine1, "<ram:LineTotalAmount>19.8</ram:LineTotalAmount>"},
+                 {"<ram:DuePayableAmount>250.33</ram:DuePayableAmount>",
+                  "<ram:DuePayableAmount>250.30</ram:DuePayableAmount>"}}
+        << QStringList{"The lines add up to 229.50 EUR, but the invoice gives 229.60 EUR as "
+                       "the sum of lines.",
+                       "Gross 250.33 EUR minus prepaid 0.00 EUR plus rounding 0.00 EUR makes "
+                       "250.33 EUR, but the invoice gives 250.30 EUR as the amount due."};
+}
+
+void TestViewSheets::sumsThatDoNotAddUp()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, locale);
+    QFETCH(Edits, edits);
+    QFETCH(QStringList, mismatches);
+    const QByteArray html = editedPage(file, edits, localeParams(locale));
+    const Page page(html);
+    QVERIFY(page.isValid());
+    QCOMPARE(page.withClass("mismatch"), mismatches);
+    // A mismatch stands at the top, before the invoice's figures.
+    if (!mismatches.isEmpty())
+        QVERIFY(html.indexOf("class=\"mismatch\"") < html.indexOf("<h2"));
+}
+
+void TestViewSheets::labelsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("notShown");
+
+    const QStringList english{"Invoice number", "Issue date", "Seller",       "Buyer",
+                              "VAT breakdown",  "Amount due", "Payment terms"};
+    const QStringList german{"Rechnungsnummer",
+                             "Rechnungsdatum",
+                             "Verkäufer",
+                             "Käufer",
+                             "Aufschlüsselung der Umsatzsteuer",
+                             "Zahlbetrag",
+                             "Zahlungsbedingungen"};
+    QTest::newRow("German") << "de"
+                            << "de" << german << english;
+    QTest::newRow("English") << "en"
+                             << "en" << english << german;
+}
+
+void TestViewSheets::labelsInTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, lang);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, notShown);
+    const Page page(pageOf(examples + "/cii-CII_example5.xml", localeParams(locale)));
+    QVERIFY(page.isValid());
+    QCOMPARE(page.attribute("html", "lang"), lang);
+    const QStringList shown = labelsOf(page);
+    for (const QString &label : labels)
+        QVERIFY2(shown.contains(label), qPrintable(label));
+    for (const QString &label : notShown)
+        QVERIFY2(!shown.contains(label), qPrintable(label));
+}
+
+void TestViewSheets::emptyValuesLeaveNoLabel_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("BIC given") << "cii-CII_example2.xml"
+                               << "BIC" << true;
+    QTest::newRow("no BIC") << "cii-CII_example1.xml"
+                            << "BIC" << false;
+    QTest::newRow("buyer reference given") << "cii-CII_example5.xml"
+                                           << "Buyer reference" << true;
+    QTest::newRow("no buyer reference") << "cii-CII_example1.xml"
+                                        << "Buyer reference" << false;
+    QTest::newRow("delivery date given") << "cii-CII_example2.xml"
+                                         << "Delivery date" << true;
+    QTest::newRow("delivery element empty") << "cii-CII_example1.xml"
+                                            << "Delivery date" << false;
+    QTest::newRow("no delivery date") << "ubl-tc434-example1.xml"
+                                      << "Delivery date" << false;
+    QTest::newRow("no prepaid amount") << "ubl-tc434-example1.xml"
+                                       << "Prepaid" << false;
+    QTest::newRow("prepaid amount given") << "cii-CII_example2.xml"
+                                          << "Prepaid" << true;
+    QTest::newRow("no contact") << "ubl-guide-example3.xml"
+                                << "Phone" << false;
+}
+
+void TestViewSheets::emptyValuesLeaveNoLabel()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, label);
+    QFETCH(bool, shown);
+    const Page page(pageOf(examples + '/' + file, localeParams("en")));
+    QVERIFY(page.isValid());
+    QCOMPARE(labelsOf(page).contains(label), shown);
+}
+
+void TestViewSheets::datesInTheDesktopsOrder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("CII day month year") << "cii-CII_example1.xml"
+                                        << "dmy"
+                                        << "." << Edits() << "Issue date 09.01.2015";
+    QTest::newRow("CII month day year") << "cii-CII_example1.xml"
+                                        << "mdy"
+                                        << "/" << Edits() << "Issue date 01/09/2015";
+    QTest::newRow("CII year month day") << "cii-CII_example1.xml"
+                                        << "ymd"
+                                        << "-" << Edits() << "Issue date 2015-01-09";
+    QTest::newRow("UBL day month year") << "ubl-tc434-creditnote1.xml"
+                                        << "dmy"
+                                        << "." << Edits() << "Issue date 23.09.2019";
+    QTest::newRow("UBL month day year") << "ubl-tc434-creditnote1.xml"
+                                        << "mdy"
+                                        << "/" << Edits() << "Issue date 09/23/2019";
+    QTest::newRow("UBL period") << "ubl-tc434-creditnote1.xml"
+                                << "dmy"
+                                << "." << Edits() << "Invoicing period 01.02.2019 – 28.02.2019";
+    QTest::newRow("CII no thirteenth month, shown as written")
+        << "cii-CII_example1.xml"
+        << "dmy"
+        << "." << Edits{{"20150109</udt:DateTimeString>", "20151309</udt:DateTimeString>"}}
+        << "Issue date 20151309";
+}
+
+void TestViewSheets::datesInTheDesktopsOrder()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, order);
+    QFETCH(QString, separator);
+    QFETCH(Edits, edits);
+    QFETCH(QString, shown);
+    QMap<QString, QString> params = localeParams("en");
+    params.insert("dateOrder", order);
+    params.insert("dateSeparator", separator);
+    const Page page(editedPage(file, edits, params));
+    QVERIFY(page.isValid());
+    QVERIFY2(page.text().contains(shown), qPrintable(page.text()));
+}
+
+void TestViewSheets::ibanInGroupsOfFour_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("notShown");
+
+    QTest::newRow("grouped in the file otherwise")
+        << "cii-CII_example1.xml" << Edits() << "IBAN NL57 RABO 0107 3075 10"
+        << "0107307510";
+    QTest::newRow("written together")
+        << "cii-CII_example2.xml" << Edits() << "IBAN NO93 8601 1117 947"
+        << "NO9386011117947";
+    QTest::newRow("UBL account") << "ubl-tc434-creditnote1.xml" << Edits()
+                                 << "IBAN BE91 0000 0014 3476"
+                                 << "BE91000000143476";
+    QTest::newRow("not an IBAN, as written")
+        << "cii-CII_example5.xml" << Edits() << "IBAN A Remittance information" << QString();
+    QTest::newRow("other marks than letters and digits, as written")
+        << "cii-CII_example1.xml"
+        << Edits{{"<ram:IBANID>NL57 RABO 0107307510</ram:IBANID>",
+                  "<ram:IBANID>NL57-RABO-0107-3075-10</ram:IBANID>"}}
+        << "IBAN NL57-RABO-0107-3075-10"
+        << "NL57 -RAB";
+}
+
+void TestViewSheets::ibanInGroupsOfFour()
+{
+    QFETCH(QString, file);
+    QFETCH(Edits, edits);
+    QFETCH(QString, shown);
+    QFETCH(QString, notShown);
+    const Page page(editedPage(file, edits, localeParams("en")));
+    QVERIFY(page.isValid());
+    const QString text = page.text();
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    if (!notShown.isEmpty())
+        QVERIFY(!text.contains(notShown));
+}
+
+void TestViewSheets::codesAsWords_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("pieces") << "cii-CII_example1.xml"
+                            << "en" << Edits() << 0 << "2 pieces";
+    QTest::newRow("one piece") << "cii-CII_example1.xml"
+                               << "en" << Edits() << 1 << "1 piece";
+    QTest::newRow("Stück") << "cii-CII_example1.xml"
+                           << "de" << Edits() << 0 << "2 Stück";
+    QTest::newRow("metres") << "cii-CII_example2.xml"
+                            << "en" << Edits() << 4 << "250 metres";
+    QTest::newRow("hours") << "cii-CII_example1.xml"
+                           << "en" << Edits{{"unitCode=\"H87\">2<", "unitCode=\"HUR\">2.5<"}} << 0
+                           << "2.5 hours";
+    QTest::newRow("lump sum, German")
+        << "ubl-tc434-creditnote1.xml"
+        << "de" << Edits{{"unitCode=\"C62\">1.00<", "unitCode=\"LS\">1.00<"}} << 0 << "1 Pauschale";
+    QTest::newRow("unknown unit as the code")
+        << "cii-CII_example1.xml"
+        << "en" << Edits{{"unitCode=\"H87\">2<", "unitCode=\"XYZ\">2<"}} << 0 << "2 XYZ";
+    QTest::newRow("VAT category") << "ubl-tc434-creditnote1.xml"
+                                  << "en" << Edits() << 0 << "Exempt from VAT 0 %";
+    QTest::newRow("reverse charge") << "ubl-tc434-creditnote1.xml"
+                                    << "de"
+                                    << Edits{{"<cbc:ID>E</cbc:ID>", "<cbc:ID>AE</cbc:ID>"},
+                                             {"<cbc:ID>E</cbc:ID>", "<cbc:ID>AE</cbc:ID>"}}
+                                    << 0 << "Umkehrung der Steuerschuld 0 %";
+    QTest::newRow("unknown VAT category as the code")
+        << "ubl-tc434-creditnote1.xml"
+        << "en"
+        << Edits{{"<cbc:ID>E</cbc:ID>", "<cbc:ID>Q</cbc:ID>"},
+                 {"<cbc:ID>E</cbc:ID>", "<cbc:ID>Q</cbc:ID>"}}
+        << 0 << "Q 0 %";
+    // Outside the lines: -1 looks in the whole page.
+    QTest::newRow("credit note") << "ubl-tc434-creditnote1.xml"
+                                 << "en" << Edits() << -1 << "Type Credit note";
+    QTest::newRow("corrected invoice, German")
+        << "cii-CII_example1.xml"
+        << "de" << Edits{{"<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode>384</ram:TypeCode>"}}
+        << -1 << "Korrigierte Rechnung 12115118";
+    QTest::newRow("unknown type as the code")
+        << "cii-CII_example1.xml"
+        << "en" << Edits{{"<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode>999</ram:TypeCode>"}}
+        << -1 << "Type 999";
+    QTest::newRow("SEPA credit transfer")
+        << "cii-CII_example5.xml"
+        << "en" << Edits() << -1 << "Means of payment SEPA credit transfer – Half prepaid";
+    QTest::newRow("SEPA direct debit, German")
+        << "cii-CII_example5.xml"
+        << "de" << Edits{{"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>59</ram:TypeCode>"}}
+        << -1 << "Zahlungsart SEPA-Lastschrift";
+    QTest::newRow("UBL direct debit mandate")
+        << "ubl-tc434-creditnote1.xml"
+        << "en"
+        << Edits{{"<cac:TaxTotal>",
+                  "<cac:PaymentMeans><cbc:PaymentMeansCode>59</cbc:PaymentMeansCode>"
+                  "<cac:PaymentMandate><cbc:ID>MANDATE-1</cbc:ID><cac:PayerFinancialAccount>"
+                  "<cbc:ID>DE02120300000000202051</cbc:ID></cac:PayerFinancialAccount>"
+                  "</cac:PaymentMandate></cac:PaymentMeans><cac:TaxTotal>"},
+                 {"<cac:AccountingSupplierParty>\n\t\t<cac:Party>",
+                  "<cac:AccountingSupplierParty><cac:Party><cac:PartyIdentification>"
+                  "<cbc:ID schemeID=\"SEPA\">BE12ZZZ0000000196</cbc:ID>"
+                  "</cac:PartyIdentification>"}}
+        << -1
+        << "Means of payment SEPA direct debit Mandate reference MANDATE-1 Debited account "
+           "DE02 1203 0000 0000 2020 51 Creditor ID BE12ZZZ0000000196";
+    QTest::newRow("direct debit mandate")
+        << "cii-CII_example5.xml"
+        << "en" << Edits() << -1 << "Mandate reference 123456 Creditor ID DK5678";
+}
+
+void TestViewSheets::codesAsWords()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, locale);
+    QFETCH(Edits, edits);
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    const Page page(editedPage(file, edits, localeParams(locale)));
+    QVERIFY(page.isValid());
+    const QStringList rows = page.rowsOf("lines");
+    QVERIFY(row < rows.size());
+    const QString text = row < 0 ? page.text() : rows.at(row);
+    QVERIFY2(text.contains(shown), qPrintable(text));
+}
+
+void TestViewSheets::fileTextStaysText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Edits>("edits");
+
+    const QByteArray script = "&lt;script&gt;alert(1)&lt;/script&gt;";
+    QTest::newRow("CII line name") << "cii-CII_example1.xml"
+                                   << Edits{{"<ram:Name>PATAT FRITES 10MM 10KG</ram:Name>",
+                                             "<ram:Name>" + script + "</ram:Name>"}};
+    QTest::newRow("UBL line name") << "ubl-tc434-creditnote1.xml"
+                                   << Edits{{"<cbc:Name>Exonération du versement du PP</cbc:Name>",
+                                             "<cbc:Name>" + script + "</cbc:Name>"}};
+    QTest::newRow("invoice number, also in the title")
+        << "cii-CII_example1.xml"
+        << Edits{{"<ram:ID>12115118</ram:ID>",
+                  "<ram:ID>&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;</ram:ID>"}};
+    QTest::newRow("note in a CDATA section")
+        << "ubl-guide-example3.xml"
+        << Edits{{"<cbc:Note>Contract was established through our website</cbc:Note>",
+                  "<cbc:Note><![CDATA[<script>alert(1)</script>]]></cbc:Note>"}};
+}
+
+void TestViewSheets::fileTextStaysText()
+{
+    QFETCH(QString, file);
+    QFETCH(Edits, edits);
+    const Page page(editedPage(file, edits, localeParams("en")));
+    QVERIFY(page.isValid());
+    QCOMPARE(page.count("script"), 0);
+    QVERIFY(page.text().contains("<script>alert(1)</script>"));
+}
+
+// The attached file of CII example 2 is named and typed, never output or linked.
+void TestViewSheets::attachmentsListedNotOutput()
+{
+    const QByteArray html = pageOf(examples + "/cii-CII_example2.xml", localeParams("en"));
+    const Page page(html);
+    QVERIFY(page.isValid());
+    const QString text = page.text();
+    QVERIFY(text.contains("Doc1 – Supporting document"));
+    QVERIFY(text.contains("Description: Timesheet"));
+    QVERIFY(text.contains("Attached file: EHF.pdf (application/pdf)"));
+    QVERIFY(text.contains("http://www.suppliersite.eu/sheet001.html"));
+    QVERIFY(
+        !html.contains("SlZCRVJpMHhMalVOQ2lVTkNqRWdNQ0J2WW1vT3k2SlRaWDliY2dSVnhJVkcuLi50Ykxvc0No"));
+    for (const char *element : {"a", "img", "object", "embed", "iframe", "link", "script"})
+        QVERIFY2(page.count(element) == 0, element);
+}
+
+void TestViewSheets::textKeepsItsLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("three lines") << 3;
+    // Far more lines than libxslt nests templates (3000).
+    QTest::newRow("5000 lines") << 5000;
+}
+
+void TestViewSheets::textKeepsItsLines()
+{
+    QFETCH(int, lines);
+    QByteArrayList note;
+    for (int line = 1; line <= lines; ++line)
+        note << "line " + QByteArray::number(line);
+    const Page page(
+        editedPage("ubl-guide-example3.xml",
+                   Edits{{"<cbc:Note>Contract was established through our website</cbc:Note>",
+                          "<cbc:Note>" + note.join('\n') + "</cbc:Note>"}},
+                   localeParams("en")));
+    QVERIFY(page.isValid());
+    QCOMPARE(page.count("br"), lines - 1);
+    const QStringList notes = page.withClass("note");
+    QCOMPARE(notes.size(), 1);
+    QVERIFY(notes.first().startsWith("line 1 line 2 line 3"));
+    QVERIFY(notes.first().endsWith(QStringLiteral("line %1").arg(lines)));
+}
+
+void TestViewSheets::headingNamesTheFile_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("embeddedName");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("XML file") << "en"
+                              << "TOSL108.xml"
+                              << ""
+                              << "File: TOSL108.xml";
+    QTest::newRow("PDF with the XML inside") << "en"
+                                             << "rechnung.pdf"
+                                             << "factur-x.xml"
+                                             << "File: rechnung.pdf (embedded file factur-x.xml)";
+    QTest::newRow("PDF with the XML inside, German")
+        << "de"
+        << "rechnung.pdf"
+        << "factur-x.xml"
+        << "Datei: rechnung.pdf (eingebettete Datei factur-x.xml)";
+    QTest::newRow("marks in the name") << "en"
+                                       << "<b>'quoted' & \"double\"</b>.xml"
+                                       << ""
+                                       << "File: <b>'quoted' & \"double\"</b>.xml";
+}
+
+void TestViewSheets::headingNamesTheFile()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, fileName);
+    QFETCH(QString, embeddedName);
+    QFETCH(QString, shown);
+    QMap<QString, QString> params = localeParams(locale);
+    params.insert("fileName", fileName);
+    params.insert("embeddedName", embeddedName);
+    const QByteArray html = pageOf(examples + "/ubl-guide-example3.xml", params);
+    const Page page(html);
+    QVERIFY(page.isValid());
+    QCOMPARE(page.withClass("source"), QStringList{shown});
+    QCOMPARE(page.count("b"), 0);
+}
+
+QTEST_GUILESS_MAIN(TestViewSheets)
+#include "tst_viewsheets.moc"
