@@ -302,11 +302,11 @@ def make_facturx_pdf(weasyprint, pikepdf, page, out, fetcher, xml, level):
     data = render(weasyprint, page, fetcher).write_pdf(variant='pdf/a-3b')
     pdf = pikepdf.open(io.BytesIO(data))
     now = time.strftime('D:%Y%m%d%H%M%S', time.gmtime()) + "+00'00'"
-    spec = pikepdf.AttachedFileSpec(pdf, xml, filename=FACTURX_FILE, mime_type='text/xml',
+    attached = pikepdf.AttachedFileSpec(pdf, xml, filename=FACTURX_FILE, mime_type='text/xml',
                                     description='Factur-X invoice', mod_date=now)
-    spec.obj.AFRelationship = pikepdf.Name.Alternative
-    pdf.attachments[FACTURX_FILE] = spec
-    pdf.Root.AF = pikepdf.Array([spec.obj])
+    attached.obj.AFRelationship = pikepdf.Name.Alternative
+    pdf.attachments[FACTURX_FILE] = attached
+    pdf.Root.AF = pikepdf.Array([attached.obj])
     metadata = pdf.make_stream(xmp_packet(pdf.docinfo, level))
     metadata.Type = pikepdf.Name.Metadata
     metadata.Subtype = pikepdf.Name.XML

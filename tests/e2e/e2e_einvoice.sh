@@ -62,12 +62,7 @@ wait_file_has "$data/letter.xml" "<VatFor>19</VatFor>"
 step "Return in 'Export E-Invoice' keeps E-Invoices/letter.pdf"
 expect_window '^Export E-Invoice$' "after the save" >/dev/null || exit 1
 key Return
-deadline=$((SECONDS + 60))
-until [ -s "$prefix/E-Invoices/letter.pdf" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "E-Invoices/letter.pdf did not appear"
-    assert_none "while the e-invoice was made"
-    sleep 0.05
-done
+wait_until 60 "E-Invoices/letter.pdf did not appear" "while the e-invoice was made" test -s "$prefix/E-Invoices/letter.pdf"
 wait_no_window '^Export E-Invoice$' || fail "the file dialog stayed open"
 assert_quiet "$main" "after Export E-Invoice"
 [ ! -e "$data/letter.pdf" ] || fail "a PDF was written into Data/"

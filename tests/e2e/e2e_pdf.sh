@@ -63,12 +63,7 @@ wait_file_has "$data/letter.xml" "<Salutation>Dear Ms Quillfeather,</Salutation>
 step "Return in 'Export PDF' keeps letter.pdf"
 expect_window '^Export PDF$' "after the save" >/dev/null || exit 1
 key Return
-deadline=$((SECONDS + 60))
-until [ -s "$data/letter.pdf" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "letter.pdf did not appear"
-    assert_none "while the PDF was made"
-    sleep 0.05
-done
+wait_until 60 "letter.pdf did not appear" "while the PDF was made" test -s "$data/letter.pdf"
 wait_no_window '^Export PDF$' || fail "the file dialog stayed open"
 # The command has ended: the PDF is complete, and no warning followed it.
 assert_quiet "$main" "after Export PDF"

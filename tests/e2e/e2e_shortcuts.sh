@@ -41,6 +41,10 @@ opened_count() {
     cat "$opened" 2>/dev/null | wc -l
 }
 
+opened_more_than() {
+    [ "$(opened_count)" -gt "$1" ]
+}
+
 # The six menu shortcuts with the keyboard focus in the editor named $1. A dialog closing
 # leaves the keyboard focus nowhere; focusing the main window again gives it back to the
 # editor that had it.
@@ -55,12 +59,8 @@ every_shortcut() {
 
     pages=$(opened_count)
     main_key ctrl+p
-    deadline=$((SECONDS + e2e_wait))
-    until [ "$(opened_count)" -gt "$pages" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "Ctrl+P in the $where handed no page to the opener"
-        assert_none "after Ctrl+P in the $where"
-        sleep 0.05
-    done
+    wait_until "$e2e_wait" "Ctrl+P in the $where handed no page to the opener" \
+        "after Ctrl+P in the $where" opened_more_than "$pages"
 
     dialog_after '^Export PDF$' ctrl+e "$where"
     dialog_after '^Print$' ctrl+shift+p "$where"
@@ -69,11 +69,8 @@ every_shortcut() {
 
 # Waits until the saved file holds a line that matches the pattern.
 wait_file_matches() {
-    local deadline=$((SECONDS + e2e_wait))
-    until grep -qE -- "$1" "$file" 2>/dev/null; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "keys.xml has no line matching '$1' after $2"
-        sleep 0.05
-    done
+    wait_until "$e2e_wait" "keys.xml has no line matching '$1' after $2" "" \
+        grep -qsE -- "$1" "$file"
 }
 
 # Types the keys into the focused editor and saves: the file shows they landed there.

@@ -200,6 +200,19 @@ wait_title() {
     done
 }
 
+# Runs the command until it succeeds, polling; after $1 seconds fails with the message $2.
+# Meanwhile no message box may come up: $3 says when, or is empty to allow one.
+#   wait_until 60 "letter.pdf did not appear" "while the PDF was made" test -s letter.pdf
+wait_until() {
+    local deadline=$((SECONDS + $1)) message=$2 when=$3
+    shift 3
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$message"
+        [ -z "$when" ] || assert_none "$when"
+        sleep 0.05
+    done
+}
+
 # Waits until the file exists and holds the fixed text.
 wait_file_has() {
     local deadline=$((SECONDS + e2e_wait))

@@ -21,4 +21,28 @@ inline QString ciiXPath(const QString &file, QString expression)
     return QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed();
 }
 
+// Where the figures a test compares stand in a CII invoice.
+namespace cii {
+
+inline const QString grand =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:GrandTotalAmount");
+inline const QString due =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:DuePayableAmount");
+inline const QString taxTotal =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxTotalAmount");
+inline const QString basisTotal =
+    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxBasisTotalAmount");
+inline const QString issueDate = QStringLiteral("//rsm:ExchangedDocument/ram:IssueDateTime");
+inline const QString iban = QStringLiteral("//ram:PayeePartyCreditorFinancialAccount/ram:IBANID");
+
+// The VAT of one rate in the breakdown.
+inline QString vatAt(const QString &rate)
+{
+    return QStringLiteral("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax"
+                          "[ram:RateApplicablePercent='%1']/ram:CalculatedAmount")
+        .arg(rate);
+}
+
+} // namespace cii
+
 } // namespace tv

@@ -8,31 +8,9 @@
 #include <QTest>
 
 using namespace tv;
+using namespace tv::cii;
 
 Q_DECLARE_METATYPE(tv::InvoiceFields)
-
-namespace {
-
-const QString grand =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:GrandTotalAmount");
-const QString due =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:DuePayableAmount");
-const QString taxTotal =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxTotalAmount");
-const QString basisTotal =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxBasisTotalAmount");
-const QString issueDate = QStringLiteral("//rsm:ExchangedDocument/ram:IssueDateTime");
-const QString iban = QStringLiteral("//ram:PayeePartyCreditorFinancialAccount/ram:IBANID");
-
-// The VAT of one rate in the breakdown.
-QString vatAt(const QString &rate)
-{
-    return QStringLiteral("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax"
-                          "[ram:RateApplicablePercent='%1']/ram:CalculatedAmount")
-        .arg(rate);
-}
-
-} // namespace
 
 class TestCiiExport : public QObject
 {

@@ -14,32 +14,16 @@
 #include <QTest>
 
 using namespace tv;
+using namespace tv::cii;
 
 Q_DECLARE_METATYPE(tv::InvoiceFields)
 
 namespace {
 
-const QString grand =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:GrandTotalAmount");
-const QString due =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:DuePayableAmount");
-const QString taxTotal =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxTotalAmount");
-const QString basisTotal =
-    QStringLiteral("//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxBasisTotalAmount");
-const QString issueDate = QStringLiteral("//rsm:ExchangedDocument/ram:IssueDateTime");
 const QString dueDate = QStringLiteral("//ram:DueDateDateTime/udt:DateTimeString");
-const QString iban = QStringLiteral("//ram:PayeePartyCreditorFinancialAccount/ram:IBANID");
 const QString category =
     QStringLiteral("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode");
 const QString profile = QStringLiteral("//ram:GuidelineSpecifiedDocumentContextParameter/ram:ID");
-
-QString vatAt(const QString &rate)
-{
-    return QStringLiteral("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax"
-                          "[ram:RateApplicablePercent='%1']/ram:CalculatedAmount")
-        .arg(rate);
-}
 
 const QString notYet = QStringLiteral("The invoice cannot be exported as an e-invoice yet:\n");
 

@@ -62,13 +62,14 @@ def main(pdf_path, attachment_path):
 
     files = pdf.Root.get('/AF', pikepdf.Array())
     print('AF', len(files))
-    for spec in files:
-        stream = spec.EF.F
-        print('  file', spec.Type, spec.F, spec.UF, spec.get('/AFRelationship'), stream.Type,
-              stream.Subtype, 'ModDate' if '/ModDate' in stream.get('/Params', {}) else '-')
+    for attached in files:
+        stream = attached.EF.F
+        print('  file', attached.Type, attached.F, attached.UF,
+              attached.get('/AFRelationship'), stream.Type, stream.Subtype,
+              'ModDate' if '/ModDate' in stream.get('/Params', {}) else '-')
     names = list(pdf.Root.Names.EmbeddedFiles.Names)
-    for name, spec in zip(names[0::2], names[1::2]):
-        same = len(files) > 0 and spec.objgen == files[0].objgen
+    for name, attached in zip(names[0::2], names[1::2]):
+        same = len(files) > 0 and attached.objgen == files[0].objgen
         print('EmbeddedFiles', name, 'the AF entry' if same else 'another entry')
 
     with open(attachment_path, 'wb') as out:
