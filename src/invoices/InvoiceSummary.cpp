@@ -78,20 +78,23 @@ InvoiceSummary summarizeInvoice(const QString &fileName, const QByteArray &bytes
     summary.paidOnText = fields.paidOn();
     summary.paidOn = isoDate(summary.paidOnText);
     summary.dueDate = isoDate(fields.eInvoice().text(EInvoiceField::DueDate));
+    summary.customerData = Customer(fields);
     return summary;
 }
 
 InvoiceSummary readInvoiceSummary(const QString &path, const QLocale &locale)
 {
-    const QString fileName = QFileInfo(path).fileName();
+    const QFileInfo info(path);
     const InvoiceFile file = InvoiceFile::read(path);
     if (file.status != InvoiceFile::Status::Read) {
         InvoiceSummary summary;
-        summary.fileName = fileName;
+        summary.fileName = info.fileName();
         summary.failure = qt_error_string(file.error);
         return summary;
     }
-    return summarizeInvoice(fileName, file.bytes, locale);
+    InvoiceSummary summary = summarizeInvoice(info.fileName(), file.bytes, locale);
+    summary.fileTime = info.lastModified();
+    return summary;
 }
 
 } // namespace tv

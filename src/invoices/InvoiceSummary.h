@@ -1,7 +1,10 @@
 #pragma once
 
+#include "invoices/Customer.h"
+
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -29,8 +32,10 @@ struct InvoiceSummary
     QString currencyText;
     QString currency; // the ISO 4217 code; empty when currencyText names none
     QString paidOnText;
-    QDate paidOn;  // invalid when paidOnText is not yyyy-MM-dd
-    QDate dueDate; // the e-invoice due date; invalid when there is none or it is no date
+    QDate paidOn;          // invalid when paidOnText is not yyyy-MM-dd
+    QDate dueDate;         // the e-invoice due date; invalid when there is none or it is no date
+    Customer customerData; // for a new invoice to the same customer
+    QDateTime fileTime;    // when the file was last written; invalid when not read from a file
 
     bool readable() const { return failure.isEmpty(); }
     bool isPaid() const { return !paidOnText.isEmpty(); }
