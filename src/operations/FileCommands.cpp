@@ -626,12 +626,16 @@ bool FileCommands::markPaid(const QString &path, const QDate &date)
         m_editors.setPaidOnText(before);
         return false;
     }
-    // A reader error ends the command as Open's does, with nothing written.
-    LoadedInvoice read = readInvoiceFile(path, InvoiceFields(), {}, {});
+    // A reader error ends the command as Open's does, with nothing written. Only the date
+    // changes: the amounts stay as written, whatever the program's decimal separator.
+    LoadedInvoice read = readInvoiceFile(path, InvoiceFields(), {}, {}, false);
     if (read.failure) {
         show(*read.failure);
         return false;
     }
+    // The file's signature stays, found or not; none is what the list's first entry writes.
+    if (read.fields.text(Field::I_Signature).isEmpty())
+        read.fields.setText(Field::I_Signature, Texts::noSignature());
     read.fields.setPaidOn(stored);
     const int error = saveInvoice(read.fields, path, false);
     if (error != 0) {
