@@ -30,6 +30,9 @@ QString joinedLines(const QStringList &lines, const QString &separator)
 
 } // namespace
 
+// Ten thousand summaries stay small: one text per customer, shared by copies.
+static_assert(sizeof(Customer) == sizeof(QString));
+
 Customer::Customer(const InvoiceFields &fields)
 {
     QStringList parts;
