@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -390,6 +391,8 @@ QStringList TForm1::fieldLines(int field) const
 
 void TForm1::setFieldText(int field, const QString &text)
 {
+    // What the program writes is no typing: it offers no customers.
+    const QScopedValueRollback writing(m_writingFields, true);
     QWidget *widget = editor(field);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);
@@ -399,6 +402,7 @@ void TForm1::setFieldText(int field, const QString &text)
 
 void TForm1::setFieldLines(int field, const QStringList &lines)
 {
+    const QScopedValueRollback writing(m_writingFields, true);
     if (auto *memo = qobject_cast<QPlainTextEdit *>(editor(field)))
         setMemoLines(memo, lines);
 }
@@ -703,7 +707,7 @@ void TForm1::setCustomerInvoices(const QList<InvoiceSummary> &summaries)
 
 void TForm1::offerCustomers()
 {
-    if (m_fillingCustomer)
+    if (m_writingFields)
         return;
     auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));
     const QTextCursor caret = name->textCursor();
@@ -752,7 +756,6 @@ void TForm1::chooseCustomer(int row)
         return;
     InvoiceFields fields = fieldsFromEditors(*this);
     m_customers[std::size_t(row)].fillFields(fields);
-    m_fillingCustomer = true;
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
         if (table[i].group != FieldGroup::Customer)
@@ -763,7 +766,6 @@ void TForm1::chooseCustomer(int row)
             setFieldText(i, fields.text(i));
     }
     setEInvoiceData(fields.eInvoice());
-    m_fillingCustomer = false;
     m_customerCompleter->popup()->hide();
     // The caret after the name's first line, where the user was typing.
     auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));

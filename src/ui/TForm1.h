@@ -202,8 +202,8 @@ private:
     QCompleter *m_customerCompleter = nullptr;
     QStandardItemModel *m_customerModel = nullptr;
     std::vector<Customer> m_customers;
-    // Set while a chosen customer is written, which is no typing.
-    bool m_fillingCustomer = false;
+    // Set while the program writes a field, which is no typing.
+    bool m_writingFields = false;
     // Before the commands, which point to it.
     Installation m_installation;
     FileCommands m_commands;

@@ -82,6 +82,7 @@ private slots:
     void choosingFills_data();
     void choosingFills();
     void escapeFillsNothing();
+    void writtenNamesOfferNothing();
 
 private:
     QPlainTextEdit *name() const
@@ -236,6 +237,20 @@ void TestCustomerCompletion::escapeFillsNothing()
     QVERIFY(!popup()->isVisible());
     QCOMPARE(m_form->fieldLines(indexOf(Field::C_Name)), QStringList{"schulz"});
     QCOMPARE(m_form->fieldText(indexOf(Field::C_City)), QStringLiteral("Before City"));
+}
+
+// A name the program writes (Open, New Invoice while the name has the focus) is no typing.
+void TestCustomerCompletion::writtenNamesOfferNothing()
+{
+    m_form->setFieldLines(indexOf(Field::C_Name), {QStringLiteral("Meyer GmbH")});
+    QVERIFY(!popup()->isVisible());
+    m_form->setFieldText(indexOf(Field::C_Name), QStringLiteral("Schulz AG"));
+    QVERIFY(!popup()->isVisible());
+    // The user's next key does offer.
+    QTest::keyClick(name(), Qt::Key_End);
+    QTest::keyClick(name(), Qt::Key_Backspace);
+    QTRY_VERIFY(popup()->isVisible());
+    QCOMPARE(offered(), QStringList{schulz});
 }
 
 QTEST_MAIN(TestCustomerCompletion)
