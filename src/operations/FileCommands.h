@@ -54,11 +54,13 @@ public:
     void newInvoice();
     // The same, keeping the customer, the line items, the texts and the e-invoice data of the
     // invoice file at path; its number, date, paid date and name are not kept. Nothing
-    // changes when that file cannot be read.
+    // changes when that file cannot be read; a reader error escapes as Open's does.
     void newInvoiceFrom(const QString &path);
     // Stores date as the paid date of the invoice file at path, replacing the file as Save
-    // does. When that file is the one in the window, the window's field is set and the
-    // window saved, after asking to save its unsaved changes with it. True when written.
+    // does; every other byte stays as Save would write it from the file. When that file is
+    // the one in the window, the window's field is set and the window saved, after asking to
+    // save its unsaved changes with it. True when written; a reader error escapes as Open's
+    // does, with nothing written.
     bool markPaid(const QString &path, const QDate &date);
 
     // Where New Invoice finds the numbers given so far; by default the invoice files in Data/.

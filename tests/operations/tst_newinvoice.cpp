@@ -6,6 +6,7 @@
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
+#include "xml/XmlError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -439,6 +440,14 @@ void TestNewInvoice::markPaidFileNotOpenFails()
              QStringList{"The file could not be loaded due to format errors (The main data tag "
                          "is missing)."});
     QCOMPARE(readFile(other), QByteArray("<?xml version=\"1.0\"?>\r\n<List/>\r\n"));
+
+    // A reader error ends the command as Open's does; the file stays as it was.
+    const QByteArray cut = invoiceFile("  <InvoiceNumber>7</Invoice");
+    const QString broken = bench.folder.putData(QStringLiteral("broken.xml"), cut);
+    messages.clear();
+    QVERIFY_THROWS_EXCEPTION(XmlError, bench.commands.markPaid(broken, QDate(2026, 12, 14)));
+    QCOMPARE(readFile(broken), cut);
+    QCOMPARE(messages.texts(), QStringList());
 }
 
 void TestNewInvoice::markPaidFileOpen_data()
