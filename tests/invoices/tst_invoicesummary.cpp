@@ -191,10 +191,18 @@ void TestInvoiceSummary::fromDisk()
     file.write(invoice("<InvoiceNumber>2026-014</InvoiceNumber>"));
     file.close();
 
+    // The file's time orders customers whose invoice date cannot be read.
+    const QDateTime written(QDate(2026, 3, 9), QTime(14, 30));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+
     const InvoiceSummary read = readInvoiceSummary(dir.filePath("2026-014.xml"));
     QCOMPARE(read.fileName, "2026-014.xml");
     QCOMPARE(read.number, "2026-014");
     QVERIFY(read.readable());
+    QCOMPARE(read.fileTime, written);
+    QVERIFY(!summarizeInvoice("given.xml", invoice("")).fileTime.isValid());
 
     const InvoiceSummary missing = readInvoiceSummary(dir.filePath("gone.xml"));
     QCOMPARE(missing.fileName, "gone.xml");

@@ -1,5 +1,6 @@
 #include "document/FieldTable.h"
 #include "operations/FileCommands.h"
+#include "support/ChildProcess.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
 #include "support/FixtureFiles.h"
@@ -154,6 +155,8 @@ private slots:
     void markPaidFileNotOpen_data();
     void markPaidFileNotOpen();
     void markPaidFileNotOpenFails();
+    void markPaidWriteFails_data();
+    void markPaidWriteFails();
     void markPaidFileOpen_data();
     void markPaidFileOpen();
     void paidOnTyped_data();
@@ -448,6 +451,48 @@ void TestNewInvoice::markPaidFileNotOpenFails()
     QVERIFY_THROWS_EXCEPTION(XmlError, bench.commands.markPaid(broken, QDate(2026, 12, 14)));
     QCOMPARE(readFile(broken), cut);
     QCOMPARE(messages.texts(), QStringList());
+}
+
+void TestNewInvoice::markPaidWriteFails_data()
+{
+    QTest::addColumn<bool>("open"); // the file is the window's
+    QTest::newRow("another file") << false;
+    QTest::newRow("the window's file: its field as before") << true;
+}
+
+// The disk is full: the save warning, and the file as it was. The command runs in a child
+// whose file size limit stops the write part-way.
+void TestNewInvoice::markPaidWriteFails()
+{
+    QFETCH(bool, open);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    QLocale::setDefault(QLocale::c());
+    const QByteArray example = readFile(fixture(QStringLiteral("example-invoice.xml")));
+    const QString path = bench.folder.putData(QStringLiteral("17.xml"), example);
+    if (open) {
+        QVERIFY(bench.commands.load(path));
+        bench.editors.dateiName = QStringLiteral("17.xml");
+    }
+
+    ChildProcess::Options options;
+    options.fileSizeLimit = 100;
+    const ChildProcess::Result result = ChildProcess::run(options, [&] {
+        ScriptedMessages boxes;
+        const bool written = bench.commands.markPaid(path, QDate(2026, 12, 14));
+        return boxes.texts() << (written ? "written" : "not written")
+                             << "field: " + bench.editors.paidOnText()
+                             << (bench.commands.hasUnsavedChanges() ? "changed" : "unchanged");
+    });
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+
+    QCOMPARE(result.lines,
+             (QStringList{"The following error occured during the save process:\r\nFile too large",
+                          "not written", "field: ", "unchanged"}));
+    QCOMPARE(readFile(path), example);
+    QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"17.xml"});
 }
 
 void TestNewInvoice::markPaidFileOpen_data()
