@@ -13,7 +13,7 @@ namespace tv {
 // The content of all 46 invoice fields, independent of any window.
 // Line, text and choice fields hold text(); lines fields hold lines().
 // A text field's line breaks are CR LF; a choice field holds the chosen entry's text.
-// Beside the fields, the e-invoice data that the file stores with them.
+// Beside the fields, the e-invoice data and the paid date that the file stores with them.
 class InvoiceFields
 {
 public:
@@ -30,6 +30,10 @@ public:
     const EInvoiceData &eInvoice() const { return m_eInvoice; }
     void setEInvoice(const EInvoiceData &data) { m_eInvoice = data; }
 
+    // The day the invoice was paid, as stored: yyyy-MM-dd; empty while it is open.
+    QString paidOn() const { return m_paidOn; }
+    void setPaidOn(const QString &date) { m_paidOn = date; }
+
     bool operator==(const InvoiceFields &other) const = default;
 
 private:
@@ -41,6 +45,7 @@ private:
     };
     std::array<Value, FieldCount> m_values;
     EInvoiceData m_eInvoice;
+    QString m_paidOn;
 };
 
 // Values after a reset: everything empty, the invoice date set to today's date in the

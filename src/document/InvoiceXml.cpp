@@ -247,6 +247,10 @@ XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate)
                 isTemplate);
     writeFields(root, FieldPlace::InRoot, fields, isTemplate);
     writeEInvoice(root, fields.eInvoice());
+    // Only when set, so that an open invoice is stored exactly as before; a template is never
+    // paid, or every invoice made from it would be.
+    if (!isTemplate)
+        writeWhenSet(root, "PaidOn", fields.paidOn());
     return document;
 }
 
@@ -283,6 +287,7 @@ void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
     }
     fieldsFromElements(root, FieldPlace::InRoot, fields);
     fields.setEInvoice(readEInvoice(root, entries));
+    fields.setPaidOn(root->readUnicodeString(u"PaidOn"));
 }
 
 } // namespace tv

@@ -25,7 +25,8 @@ QString styleSheetNameOf(const XmlDocument &document);
 
 // The invoice file's document built from the fields; isTemplate empties InvoiceDate. The
 // e-invoice data goes into each <Pos> after <Amount> and into <EInvoice> after <Signature>,
-// each element only when set; the template keeps it.
+// each element only when set; the template keeps it. <PaidOn> follows, only when set and
+// never in the template.
 XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate);
 // buildInvoiceDocument() written out as the file's bytes.
 QByteArray writeInvoice(const InvoiceFields &fields, bool isTemplate);

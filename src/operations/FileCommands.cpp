@@ -7,10 +7,12 @@
 #include "document/Texts.h"
 #include "einvoice/CiiWriter.h"
 #include "einvoice/EInvoiceCheck.h"
+#include "invoices/InvoiceNumber.h"
 #include "operations/CommandWindow.h"
 #include "operations/InvoiceEditors.h"
 #include "operations/InvoiceLoader.h"
 #include "operations/InvoiceSaver.h"
+#include "operations/PaidOnField.h"
 #include "operations/ReplaceFile.h"
 #include "pdf/PdfJob.h"
 #include "platform/Installation.h"
@@ -120,7 +122,15 @@ bool FileCommands::load(const QString &path)
 
 bool FileCommands::save(const QString &path, bool isTemplate)
 {
-    const int error = saveInvoice(fieldsFromEditors(m_editors), path, isTemplate);
+    const InvoiceFields fields = fieldsFromEditors(m_editors);
+    // A template stores no paid date, so its field cannot stop the save.
+    if (!isTemplate) {
+        if (const std::optional<QString> problem = paidOnProblem(fields.paidOn())) {
+            showMessage(MessageKind::Warning, *problem);
+            return false;
+        }
+    }
+    const int error = saveInvoice(fields, path, isTemplate);
     if (error != 0) {
         showMessage(MessageKind::Warning, saveFailedText(error));
         return false;
@@ -513,7 +523,126 @@ void FileCommands::loadDefault()
     if (!askToSaveChanges())
         return;
     // The loader leaves the document without a name, and so it stays.
+    loadTemplate();
+}
+
+void FileCommands::loadTemplate()
+{
     load(pathOf(Texts::templateFileName()));
+    // Save Default never writes one, but a template edited by hand may hold it.
+    if (!m_editors.paidOnText().isEmpty()) {
+        m_editors.setPaidOnText(QString());
+        m_savedState.take();
+    }
+}
+
+void FileCommands::proposeNumberAndDate()
+{
+    const QStringList numbers = m_numbers
+                                    ? m_numbers->invoiceNumbers()
+                                    : FolderInvoiceNumbers(m_installation.dataDir).invoiceNumbers();
+    if (const std::optional<QString> next = nextInvoiceNumber(numbers))
+        m_editors.setFieldText(indexOf(Field::I_InvoiceNumber), *next);
+    m_editors.setFieldText(indexOf(Field::I_InvoiceDate), todayText());
+    // Nothing the user typed is lost by leaving a proposal unsaved.
+    m_savedState.take();
+}
+
+void FileCommands::newInvoice()
+{
+    if (!askToSaveChanges())
+        return;
+    loadTemplate();
+    proposeNumberAndDate();
+}
+
+void FileCommands::newInvoiceFrom(const QString &path)
+{
+    if (!askToSaveChanges())
+        return;
+    // Read before the window changes: a file that cannot be read leaves it as it is. A
+    // reader error ends the command as Open's does.
+    const LoadedInvoice source = readInvoiceFile(path, InvoiceFields(), {}, {});
+    if (source.failure) {
+        show(*source.failure);
+        return;
+    }
+    loadTemplate();
+    InvoiceFields fields = fieldsFromEditors(m_editors);
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        const Field field = table[i].field;
+        // The issuer, the style sheet and the signature are the template's, as today's.
+        const bool kept =
+            table[i].group == FieldGroup::Customer ||
+            (table[i].group == FieldGroup::Invoice && table[i].kind != FieldKind::Choice &&
+             field != Field::I_InvoiceNumber && field != Field::I_InvoiceDate);
+        if (!kept)
+            continue;
+        if (table[i].kind == FieldKind::Lines)
+            fields.setLines(i, source.fields.lines(i));
+        else
+            fields.setText(i, source.fields.text(i));
+    }
+    fields.setEInvoice(source.fields.eInvoice());
+    fields.setPaidOn(QString());
+    textFieldsToEditors(m_editors, fields);
+    m_editors.moveCaretToStart(indexOf(Field::C_Name));
+    proposeNumberAndDate();
+}
+
+bool FileCommands::isOpenInWindow(const QString &path) const
+{
+    const QString name = m_editors.DateiName();
+    if (name.isEmpty())
+        return false;
+    const QFileInfo open(pathOf(name));
+    const QFileInfo asked(path);
+    if (open.exists() && asked.exists())
+        return open.canonicalFilePath() == asked.canonicalFilePath();
+    return open.absoluteFilePath() == asked.absoluteFilePath();
+}
+
+bool FileCommands::markPaid(const QString &path, const QDate &date)
+{
+    if (!date.isValid())
+        return false;
+    const QString stored = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (isOpenInWindow(path)) {
+        // The window holds the file: it saves, so that it never writes an older state over
+        // the paid date later. Its changes go with it, or nothing happens.
+        if (m_savedState.differs() &&
+            showMessage(MessageKind::Confirmation,
+                        QStringLiteral("\"%1\" has changes that are not saved. Save them "
+                                       "together with the paid date?")
+                            .arg(m_editors.DateiName()),
+                        MessageButtons::YesCancel) != MessageResult::Yes)
+            return false;
+        const QString before = m_editors.paidOnText();
+        m_editors.setPaidOnText(shownPaidOn(stored));
+        if (save(path, false))
+            return true;
+        // The window keeps showing what the file holds.
+        m_editors.setPaidOnText(before);
+        return false;
+    }
+    // A reader error ends the command as Open's does, with nothing written. Only the date
+    // changes: the amounts stay as written, whatever the program's decimal separator.
+    LoadedInvoice read = readInvoiceFile(path, InvoiceFields(), {}, {}, false);
+    if (read.failure) {
+        show(*read.failure);
+        return false;
+    }
+    // The file's signature stays, found or not; none is what the list's first entry writes.
+    if (read.fields.text(Field::I_Signature).isEmpty())
+        read.fields.setText(Field::I_Signature, Texts::noSignature());
+    read.fields.setPaidOn(stored);
+    const int error = saveInvoice(read.fields, path, false);
+    if (error != 0) {
+        showMessage(MessageKind::Warning, saveFailedText(error));
+        return false;
+    }
+    return true;
 }
 
 bool FileCommands::saveDefault()

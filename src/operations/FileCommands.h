@@ -1,11 +1,13 @@
 #pragma once
 
+#include "operations/InvoiceNumbers.h"
 #include "operations/SavedState.h"
 #include "pdf/PdfEngine.h"
 #include "pdf/PdfJob.h"
 #include "platform/MailClient.h"
 #include "render/RenderJob.h"
 
+#include <QDate>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -45,6 +47,26 @@ public:
     bool saveDefault();
     void resetAll();
 
+    // File > New Invoice: after the unsaved-changes question, the template as Load Default
+    // loads it with the number after the highest of the invoice numbers (the template's
+    // number when none ends in digits) and today's date; unnamed, so Save asks for a name.
+    // What it proposes counts as unchanged.
+    void newInvoice();
+    // The same, keeping the customer, the line items, the texts and the e-invoice data of the
+    // invoice file at path; its number, date, paid date and name are not kept. Nothing
+    // changes when that file cannot be read; a reader error escapes as Open's does.
+    void newInvoiceFrom(const QString &path);
+    // Stores date as the paid date of the invoice file at path, replacing the file as Save
+    // does; every other byte stays as Save would write it from the file. When that file is
+    // the one in the window, the window's field is set and the window saved, after asking to
+    // save its unsaved changes with it. True when written; a reader error escapes as Open's
+    // does, with nothing written.
+    bool markPaid(const QString &path, const QDate &date);
+
+    // Where New Invoice finds the numbers given so far; by default the invoice files in Data/.
+    // The source must outlive the commands; null puts the default back.
+    void setInvoiceNumbers(const InvoiceNumbers *numbers) { m_numbers = numbers; }
+
     // Start-up: "Default.xml" loaded when it is a file, else every field reset; the document
     // has no name either way.
     void loadStartDocument();
@@ -75,6 +97,12 @@ public:
 
 private:
     QString pathOf(const QString &name) const;
+    // Load Default's load: the template, never paid.
+    void loadTemplate();
+    // The next number and today's date into a new invoice, which then counts as unchanged.
+    void proposeNumberAndDate();
+    // The path names the file open in the window.
+    bool isOpenInWindow(const QString &path) const;
     // Whether the customer's address fits the envelope's window; if not, the warning names
     // the lines that do not, and the output command makes nothing.
     bool addressFitsWindow();
@@ -103,6 +131,7 @@ private:
     CommandWindow &m_window;
     const Installation &m_installation;
     SavedState m_savedState;
+    const InvoiceNumbers *m_numbers = nullptr;
     RenderEngine m_renderEngine;
     PdfEngine m_pdfEngine;
     std::unique_ptr<QTemporaryDir> m_privateDir;

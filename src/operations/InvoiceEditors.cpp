@@ -1,5 +1,7 @@
 #include "operations/InvoiceEditors.h"
 
+#include "operations/PaidOnField.h"
+
 namespace tv {
 
 InvoiceEditors::~InvoiceEditors() = default;
@@ -15,6 +17,7 @@ InvoiceFields fieldsFromEditors(const InvoiceEditors &editors)
             fields.setText(i, editors.fieldText(i));
     }
     fields.setEInvoice(editors.eInvoiceData());
+    fields.setPaidOn(storedPaidOn(editors.paidOnText()));
     return fields;
 }
 
@@ -35,6 +38,7 @@ void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields)
         }
     }
     editors.setEInvoiceData(fields.eInvoice());
+    editors.setPaidOnText(shownPaidOn(fields.paidOn()));
 }
 
 } // namespace tv

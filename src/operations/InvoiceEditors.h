@@ -40,13 +40,19 @@ public:
     // The e-invoice data stored with the fields; ClearAll empties it.
     virtual EInvoiceData eInvoiceData() const = 0;
     virtual void setEInvoiceData(const EInvoiceData &data) = 0;
+
+    // The "Paid on" field beside the fields, as it shows the date or the user typed it;
+    // ClearAll empties it. fieldsFromEditors() turns it into the stored form.
+    virtual QString paidOnText() const = 0;
+    virtual void setPaidOnText(const QString &text) = 0;
 };
 
-// Every field read from the editors, with the e-invoice data.
+// Every field read from the editors, with the e-invoice data and the paid date as stored
+// (storedPaidOn()).
 InvoiceFields fieldsFromEditors(const InvoiceEditors &editors);
 
-// Writes the line, text and lines fields and the e-invoice data into the editors; choice
-// fields are left alone.
+// Writes the line, text and lines fields, the e-invoice data and the paid date (as
+// shownPaidOn() shows it) into the editors; choice fields are left alone.
 void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields);
 
 } // namespace tv

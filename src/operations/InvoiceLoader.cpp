@@ -27,7 +27,8 @@ Notice formatError(const QString &reason)
 } // namespace
 
 LoadedInvoice readInvoiceFile(const QString &path, const InvoiceFields &resetFields,
-                              const QStringList &styleEntries, const QStringList &signatureEntries)
+                              const QStringList &styleEntries, const QStringList &signatureEntries,
+                              bool normaliseAmounts)
 {
     LoadedInvoice loaded;
     loaded.fields = resetFields;
@@ -60,7 +61,7 @@ LoadedInvoice readInvoiceFile(const QString &path, const InvoiceFields &resetFie
 
     const QChar separator = localeDecimalSeparator();
     const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
+    for (int i = 0; i < FieldCount && normaliseAmounts; ++i) {
         if (table[i].amount)
             loaded.fields.setText(i, CorrectFloatString(loaded.fields.text(i), separator));
     }

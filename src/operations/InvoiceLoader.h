@@ -37,9 +37,11 @@ struct LoadedInvoice
 
 // Reads the invoice file at path into resetFields: checks the root element and the
 // style-sheet instruction, matches the style sheet and the signature against the lists and
-// normalises the amounts with the program's decimal separator. An XmlError of the reader is
-// not handled: the caller's command ends with it.
+// normalises the amounts with the program's decimal separator (unless told to keep them as
+// written, for a file changed without the editors). An XmlError of the reader is not handled:
+// the caller's command ends with it.
 LoadedInvoice readInvoiceFile(const QString &path, const InvoiceFields &resetFields,
-                              const QStringList &styleEntries, const QStringList &signatureEntries);
+                              const QStringList &styleEntries, const QStringList &signatureEntries,
+                              bool normaliseAmounts = true);
 
 } // namespace tv

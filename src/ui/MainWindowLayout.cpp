@@ -41,32 +41,34 @@ constexpr std::array<ControlPlacement, FieldCount> layout{{
 
     {Field::I_Kind,           2,  0, {112,   8, 369,  21}, "Label26", {  8,  10,  97, 17}, true,  0},
     {Field::I_InvoiceNumber,  2,  1, {112,  32, 369,  21}, "Label25", {  8,  34,  97, 17}, true,  0},
-    {Field::I_InvoiceDate,    2,  2, {112,  56, 305,  21}, "Label24", {  8,  58,  97, 17}, true,  0},
-    {Field::I_Subject,        2,  4, {112,  80, 369, 100}, "Label23", {  8,  80,  97, 17}, true,  0},
-    {Field::I_Currency,       2,  5, {112, 184, 369,  21}, "Label22", {  8, 186,  97, 17}, true,  0},
-    {Field::I_Zeile1_N,       2,  6, {112, 208, 249,  21}, "Label27", {  0, 210, 105, 17}, true,  0},
-    {Field::I_Zeile1_W,       2,  7, {424, 208,  57,  21}, "Label39", {368, 210,  49, 17}, true,  0},
-    {Field::I_Zeile2_N,       2,  8, {112, 232, 249,  21}, "Label28", {  0, 234, 105, 17}, true,  0},
-    {Field::I_Zeile2_W,       2,  9, {424, 232,  57,  21}, "Label40", {368, 234,  49, 17}, true,  0},
-    {Field::I_Zeile3_N,       2, 10, {112, 256, 249,  21}, "Label29", {  0, 258, 105, 17}, true,  0},
-    {Field::I_Zeile3_W,       2, 11, {424, 256,  57,  21}, "Label41", {368, 258,  49, 17}, true,  0},
-    {Field::I_Zeile4_N,       2, 12, {112, 280, 249,  21}, "Label30", {  0, 282, 105, 17}, true,  0},
-    {Field::I_Zeile4_W,       2, 13, {424, 280,  57,  21}, "Label42", {368, 282,  49, 17}, true,  0},
-    {Field::I_Zeile5_N,       2, 14, {112, 304, 249,  21}, "Label31", {  0, 306, 105, 17}, true,  0},
-    {Field::I_Zeile5_W,       2, 15, {424, 304,  57,  21}, "Label43", {368, 306,  49, 17}, true,  0},
-    {Field::I_TotalName,      2, 16, {112, 328, 249,  21}, "Label32", {  0, 330, 105, 17}, true,  0},
-    {Field::I_Total,          2, 17, {424, 328,  57,  21}, "Label44", {368, 330,  49, 17}, true,  0},
-    {Field::I_PleasePayHere,  2, 18, {112, 352, 369,  21}, "Label21", {  8, 354,  97, 17}, true,  0},
-    {Field::I_Comment,        2, 19, {112, 376, 369,  21}, "Label20", {  8, 378,  97, 17}, true,  0},
-    {Field::I_Greetings,      2, 20, {112, 400, 369,  21}, "Label19", {  8, 402,  97, 17}, true,  0},
-    {Field::I_Signature,      2, 21, {112, 424, 369,  21}, "Label18", {  8, 426,  97, 17}, true,  0},
-    {Field::O_Style,          2, 22, {112, 448, 369,  21}, "Label33", {  8, 452,  97, 17}, true,  0},
+    {Field::I_InvoiceDate,    2,  2, {112,  56, 129,  21}, "Label24", {  8,  58,  97, 17}, true,  0},
+    {Field::I_Subject,        2,  5, {112,  80, 369, 100}, "Label23", {  8,  80,  97, 17}, true,  0},
+    {Field::I_Currency,       2,  6, {112, 184, 369,  21}, "Label22", {  8, 186,  97, 17}, true,  0},
+    {Field::I_Zeile1_N,       2,  7, {112, 208, 249,  21}, "Label27", {  0, 210, 105, 17}, true,  0},
+    {Field::I_Zeile1_W,       2,  8, {424, 208,  57,  21}, "Label39", {368, 210,  49, 17}, true,  0},
+    {Field::I_Zeile2_N,       2,  9, {112, 232, 249,  21}, "Label28", {  0, 234, 105, 17}, true,  0},
+    {Field::I_Zeile2_W,       2, 10, {424, 232,  57,  21}, "Label40", {368, 234,  49, 17}, true,  0},
+    {Field::I_Zeile3_N,       2, 11, {112, 256, 249,  21}, "Label29", {  0, 258, 105, 17}, true,  0},
+    {Field::I_Zeile3_W,       2, 12, {424, 256,  57,  21}, "Label41", {368, 258,  49, 17}, true,  0},
+    {Field::I_Zeile4_N,       2, 13, {112, 280, 249,  21}, "Label30", {  0, 282, 105, 17}, true,  0},
+    {Field::I_Zeile4_W,       2, 14, {424, 280,  57,  21}, "Label42", {368, 282,  49, 17}, true,  0},
+    {Field::I_Zeile5_N,       2, 15, {112, 304, 249,  21}, "Label31", {  0, 306, 105, 17}, true,  0},
+    {Field::I_Zeile5_W,       2, 16, {424, 304,  57,  21}, "Label43", {368, 306,  49, 17}, true,  0},
+    {Field::I_TotalName,      2, 17, {112, 328, 249,  21}, "Label32", {  0, 330, 105, 17}, true,  0},
+    {Field::I_Total,          2, 18, {424, 328,  57,  21}, "Label44", {368, 330,  49, 17}, true,  0},
+    {Field::I_PleasePayHere,  2, 19, {112, 352, 369,  21}, "Label21", {  8, 354,  97, 17}, true,  0},
+    {Field::I_Comment,        2, 20, {112, 376, 369,  21}, "Label20", {  8, 378,  97, 17}, true,  0},
+    {Field::I_Greetings,      2, 21, {112, 400, 369,  21}, "Label19", {  8, 402,  97, 17}, true,  0},
+    {Field::I_Signature,      2, 22, {112, 424, 369,  21}, "Label18", {  8, 426,  97, 17}, true,  0},
+    {Field::O_Style,          2, 23, {112, 448, 369,  21}, "Label33", {  8, 452,  97, 17}, true,  0},
 }};
 // clang-format on
 
-// The today button stands beside the invoice date.
-constexpr ControlPlacement todayButton{Field::I_InvoiceDate, 2,     3, {424, 56, 57, 21}, nullptr,
+// The today button stands beside the invoice date, and the paid date beside them.
+constexpr ControlPlacement todayButton{Field::I_InvoiceDate, 2,     3, {248, 56, 57, 21}, nullptr,
                                        {0, 0, 0, 0},         false, 0};
+constexpr ControlPlacement paidOn{Field::I_InvoiceDate, 2,    4, {368, 56, 113, 21}, "Label48",
+                                  {304, 58, 57, 17},    true, 0};
 
 // A row per field, in the fields' order, so that a field's row is found by its id.
 constexpr bool inFieldOrder()
@@ -99,6 +101,11 @@ const ControlPlacement &placementOf(Field field)
 const ControlPlacement &todayButtonPlacement()
 {
     return todayButton;
+}
+
+const ControlPlacement &paidOnPlacement()
+{
+    return paidOn;
 }
 
 } // namespace tv

@@ -19,7 +19,7 @@ struct Box
 // the label beside it. The label's caption is the field's label from fieldTable().
 struct ControlPlacement
 {
-    Field field; // the editor's field; the today button's is the date beside it
+    Field field; // the editor's field; the today button's and the paid date's: the invoice date
     int page;
     int tabOrder;
     Box box;
@@ -40,5 +40,7 @@ std::span<const ControlPlacement> mainWindowLayout();
 
 const ControlPlacement &placementOf(Field field);
 const ControlPlacement &todayButtonPlacement();
+// "Paid on", which the file stores beside the fields (InvoiceFields::paidOn()).
+const ControlPlacement &paidOnPlacement();
 
 } // namespace tv

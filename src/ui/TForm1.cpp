@@ -6,6 +6,7 @@
 #include "einvoice/EInvoiceCheck.h"
 #include "help/Help.h"
 #include "help/HelpKey.h"
+#include "invoices/CustomerDirectory.h"
 #include "platform/Beep.h"
 #include "platform/ErrorReport.h"
 #include "print/PrintClient.h"
@@ -20,9 +21,11 @@
 #include "ui/TSaveMe.h"
 #include "ui/WindowFont.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -35,7 +38,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTreeView>
 
 #include <algorithm>
@@ -70,6 +76,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_commands(*this, *this, 
     createMenu();
     createPages();
     createEditors();
+    createCustomerCompletion();
 
     setFixedSize(ClientWidth, ClientHeight + m_mainMenu->sizeHint().height());
 }
@@ -102,6 +109,16 @@ EInvoiceData TForm1::eInvoiceData() const
 void TForm1::setEInvoiceData(const EInvoiceData &data)
 {
     m_eInvoicePage->setData(data);
+}
+
+QString TForm1::paidOnText() const
+{
+    return m_paidOn->text();
+}
+
+void TForm1::setPaidOnText(const QString &text)
+{
+    m_paidOn->setText(text);
 }
 
 void TForm1::reviewEInvoicePage()
@@ -201,6 +218,20 @@ void TForm1::createEditors()
             [this] { runCommand([this] { bTodayClick(); }); });
     stops.push_back({todayPlace.page, todayPlace.tabOrder, m_today});
 
+    const ControlPlacement &paidPlace = paidOnPlacement();
+    QWidget *paidPage = m_pages[std::size_t(paidPlace.page)];
+    m_paidOn = new QLineEdit(paidPage);
+    m_paidOn->setObjectName(QStringLiteral("I_PaidOn"));
+    m_paidOn->setGeometry(paidPlace.box.left, paidPlace.box.top, paidPlace.box.width,
+                          paidPlace.box.height);
+    auto *paidLabel = new QLabel(QStringLiteral("Paid on"), paidPage);
+    paidLabel->setObjectName(QString::fromLatin1(paidPlace.label));
+    paidLabel->setGeometry(paidPlace.labelBox.left, paidPlace.labelBox.top,
+                           paidPlace.labelBox.width, paidPlace.labelBox.height);
+    paidLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    paidLabel->setBuddy(m_paidOn);
+    stops.push_back({paidPlace.page, paidPlace.tabOrder, m_paidOn});
+
     std::array<QLineEdit *, 5> lineAmounts{};
     QLineEdit *total = nullptr;
     for (int i = 0; i < FieldCount; ++i) {
@@ -262,6 +293,8 @@ void TForm1::createMenu()
     m_datei->setObjectName(QStringLiteral("M_Datei"));
     addMenuItem(m_datei, "M_Open", QStringLiteral("&Open"), &TForm1::M_OpenClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addMenuItem(m_datei, "M_NewInvoice", QStringLiteral("Ne&w Invoice"), &TForm1::M_NewInvoiceClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     addMenuItem(m_datei, "M_Save", QStringLiteral("&Save"), &TForm1::M_SaveClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addMenuItem(m_datei, "M_SaveAs", QStringLiteral("S&ave as..."), &TForm1::M_SaveAsClick)
@@ -358,6 +391,8 @@ QStringList TForm1::fieldLines(int field) const
 
 void TForm1::setFieldText(int field, const QString &text)
 {
+    // What the program writes is no typing: it offers no customers.
+    const QScopedValueRollback writing(m_writingFields, true);
     QWidget *widget = editor(field);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);
@@ -367,6 +402,7 @@ void TForm1::setFieldText(int field, const QString &text)
 
 void TForm1::setFieldLines(int field, const QStringList &lines)
 {
+    const QScopedValueRollback writing(m_writingFields, true);
     if (auto *memo = qobject_cast<QPlainTextEdit *>(editor(field)))
         setMemoLines(memo, lines);
 }
@@ -560,6 +596,11 @@ void TForm1::M_OpenClick()
     m_commands.open();
 }
 
+void TForm1::M_NewInvoiceClick()
+{
+    m_commands.newInvoice();
+}
+
 void TForm1::M_SaveClick()
 {
     m_commands.save();
@@ -625,8 +666,121 @@ void TForm1::bTodayClick()
     setFieldText(indexOf(Field::I_InvoiceDate), todayText());
 }
 
+void TForm1::createCustomerCompletion()
+{
+    auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));
+    m_customerModel = new QStandardItemModel(this);
+    m_customerCompleter = new QCompleter(m_customerModel, this);
+    m_customerCompleter->setObjectName(QStringLiteral("CustomerCompleter"));
+    m_customerCompleter->setWidget(name);
+    m_customerCompleter->setCompletionMode(QCompleter::PopupCompletion);
+    m_customerCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    // A part of the name finds a customer: "meyer" finds "Bakery Meyer Ltd".
+    m_customerCompleter->setFilterMode(Qt::MatchContains);
+    // Matched against the name lines, shown with street and town to tell namesakes apart.
+    m_customerCompleter->setCompletionRole(Qt::UserRole);
+    m_customerCompleter->setModelSorting(QCompleter::UnsortedModel);
+    m_customerCompleter->setMaxVisibleItems(8);
+    // The completer sends a key in its list on to the memo before acting on it, and the memo
+    // would take Enter as a line break: the list's own keys are handled first.
+    m_customerCompleter->popup()->installEventFilter(this);
+    connect(name, &QPlainTextEdit::textChanged, this, &TForm1::offerCustomers);
+    connect(m_customerCompleter, qOverload<const QModelIndex &>(&QCompleter::activated), this,
+            [this](const QModelIndex &index) {
+                // A click in the list; the index is the completer's, which passes the data on.
+                chooseCustomer(index.data(Qt::UserRole + 1).toInt());
+            });
+}
+
+void TForm1::setCustomerInvoices(const QList<InvoiceSummary> &summaries)
+{
+    m_customers = customerDirectory(summaries);
+    m_customerModel->clear();
+    for (std::size_t i = 0; i < m_customers.size(); ++i) {
+        auto *item = new QStandardItem(m_customers[i].label());
+        item->setData(m_customers[i].nameText(), Qt::UserRole);
+        item->setData(int(i), Qt::UserRole + 1);
+        item->setEditable(false);
+        m_customerModel->appendRow(item);
+    }
+}
+
+void TForm1::offerCustomers()
+{
+    if (m_writingFields)
+        return;
+    auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));
+    const QTextCursor caret = name->textCursor();
+    const QString typed = name->document()->firstBlock().text().trimmed();
+    // Only while the user types in the first line, and only when it is their typing.
+    if (!name->hasFocus() || caret.blockNumber() != 0 || typed.isEmpty()) {
+        m_customerCompleter->popup()->hide();
+        return;
+    }
+    m_customerCompleter->setCompletionPrefix(typed);
+    if (m_customerCompleter->completionCount() == 0) {
+        m_customerCompleter->popup()->hide();
+        return;
+    }
+    QRect below = name->cursorRect();
+    below.setWidth(name->viewport()->width());
+    below.moveLeft(0);
+    m_customerCompleter->complete(below);
+}
+
+bool TForm1::customerPopupKey(QKeyEvent *event)
+{
+    QAbstractItemView *list = m_customerCompleter->popup();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: {
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid())
+            return false;
+        list->hide();
+        chooseCustomer(current.data(Qt::UserRole + 1).toInt());
+        return true;
+    }
+    case Qt::Key_Escape:
+        list->hide();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::chooseCustomer(int row)
+{
+    if (row < 0 || std::size_t(row) >= m_customers.size())
+        return;
+    InvoiceFields fields = fieldsFromEditors(*this);
+    m_customers[std::size_t(row)].fillFields(fields);
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        if (table[i].group != FieldGroup::Customer)
+            continue;
+        if (table[i].kind == FieldKind::Lines)
+            setFieldLines(i, fields.lines(i));
+        else
+            setFieldText(i, fields.text(i));
+    }
+    setEInvoiceData(fields.eInvoice());
+    m_customerCompleter->popup()->hide();
+    // The caret after the name's first line, where the user was typing.
+    auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));
+    QTextCursor caret = name->textCursor();
+    caret.movePosition(QTextCursor::Start);
+    caret.movePosition(QTextCursor::EndOfBlock);
+    name->setTextCursor(caret);
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && m_customerCompleter &&
+        watched == m_customerCompleter->popup())
+        return customerPopupKey(static_cast<QKeyEvent *>(event)) ||
+               QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && watched == editor(indexOf(Field::I_Subject)))
         return I_SubjectKeyDown(static_cast<QPlainTextEdit *>(watched),
                                 static_cast<QKeyEvent *>(event));

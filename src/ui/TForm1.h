@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/InvoiceFields.h"
+#include "invoices/Customer.h"
+#include "invoices/InvoiceSummary.h"
 #include "operations/CommandWindow.h"
 #include "operations/FileCommands.h"
 #include "operations/InvoiceEditors.h"
@@ -13,9 +15,13 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
+class QCompleter;
+class QLineEdit;
+class QStandardItemModel;
 class QFileDialog;
 class QKeyEvent;
 class QMenu;
@@ -66,6 +72,14 @@ public:
     void moveCaretToStart(int field) override;
     EInvoiceData eInvoiceData() const override;
     void setEInvoiceData(const EInvoiceData &data) override;
+    QString paidOnText() const override;
+    void setPaidOnText(const QString &text) override;
+
+    // The invoices whose customers the first Name line offers while the user types; the
+    // customers are taken at once (customerDirectory()).
+    void setCustomerInvoices(const QList<InvoiceSummary> &summaries);
+    // The completion of the first Name line, for tests.
+    QCompleter *customerCompleter() const { return m_customerCompleter; }
 
     // The editor of a field (QLineEdit, QPlainTextEdit or QComboBox).
     QWidget *editor(int field) const { return m_editors[std::size_t(field)]; }
@@ -118,6 +132,7 @@ public:
 
 public slots:
     void M_OpenClick();
+    void M_NewInvoiceClick();
     void M_SaveClick();
     void M_SaveAsClick();
     void M_ShowClick();
@@ -156,6 +171,14 @@ private:
     // True when the key is swallowed.
     bool I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event);
 
+    void createCustomerCompletion();
+    // Offers the customers that match the first Name line, while the caret is in it.
+    void offerCustomers();
+    // Keys in the list of customers offered; true when taken.
+    bool customerPopupKey(QKeyEvent *event);
+    // The customer of the list's row into the Customer page and the buyer's e-invoice data.
+    void chooseCustomer(int row);
+
     std::array<QWidget *, FieldCount> m_editors{};
     std::array<QWidget *, 3> m_pages{};
     QTabWidget *m_pageControl = nullptr;
@@ -175,6 +198,12 @@ private:
     QString m_dateiName;
     EInvoicePage *m_eInvoicePage = nullptr;
     QTimer m_eInvoiceReview;
+    QLineEdit *m_paidOn = nullptr;
+    QCompleter *m_customerCompleter = nullptr;
+    QStandardItemModel *m_customerModel = nullptr;
+    std::vector<Customer> m_customers;
+    // Set while the program writes a field, which is no typing.
+    bool m_writingFields = false;
     // Before the commands, which point to it.
     Installation m_installation;
     FileCommands m_commands;

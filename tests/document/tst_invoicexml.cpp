@@ -101,6 +101,9 @@ private slots:
     void eInvoiceElementsOnlyWhenSet_data();
     void eInvoiceElementsOnlyWhenSet();
     void eInvoiceKeptInTemplate();
+    void paidOnAfterEverything_data();
+    void paidOnAfterEverything();
+    void paidOnNotInTemplate();
     void handMadeLowerCaseFileReadsAlike();
     void escapingBothWays_data();
     void escapingBothWays();
@@ -224,6 +227,54 @@ void TestInvoiceXml::eInvoiceKeptInTemplate()
                            "    <ExemptionReason>Kleinunternehmer, § 19 UStG</ExemptionReason>\r\n"
                            "  </EInvoice>\r\n</Invoice>\r\n"));
     QCOMPARE(load(bytes).eInvoice(), data);
+}
+
+void TestInvoiceXml::paidOnAfterEverything_data()
+{
+    QTest::addColumn<bool>("withEInvoice");
+    QTest::addColumn<QByteArray>("tail");
+
+    QTest::newRow("after Signature") << false
+                                     << QByteArray("  <Signature/>\r\n"
+                                                   "  <PaidOn>2012-02-20</PaidOn>\r\n"
+                                                   "</Invoice>\r\n");
+    QTest::newRow("after EInvoice") << true
+                                    << QByteArray("    <PrecedingInvoice>16</PrecedingInvoice>\r\n"
+                                                  "  </EInvoice>\r\n"
+                                                  "  <PaidOn>2012-02-20</PaidOn>\r\n"
+                                                  "</Invoice>\r\n");
+}
+
+void TestInvoiceXml::paidOnAfterEverything()
+{
+    QFETCH(bool, withEInvoice);
+    QFETCH(QByteArray, tail);
+
+    InvoiceFields fields = withEInvoice ? eInvoiceFields() : exampleFields();
+    const QByteArray unpaid = writeInvoice(fields, false);
+    fields.setPaidOn("2012-02-20");
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.endsWith(tail));
+    // "  <PaidOn>2012-02-20</PaidOn>\r\n" is 31 bytes and all that changes.
+    QCOMPARE(bytes.size(), unpaid.size() + 31);
+
+    InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.paidOn(), "2012-02-20");
+    loaded.setText(Field::I_Signature, "<no signature>"); // the loader's part, as on Open
+    QCOMPARE(writeInvoice(loaded, false), bytes);
+
+    // Emptied again, the file is the unpaid one byte for byte.
+    loaded.setPaidOn(QString());
+    QCOMPARE(writeInvoice(loaded, false), unpaid);
+}
+
+void TestInvoiceXml::paidOnNotInTemplate()
+{
+    InvoiceFields fields = exampleFields();
+    fields.setPaidOn("2012-02-20");
+    QVERIFY(!writeInvoice(fields, true).contains("PaidOn"));
+    // A file without the element reads as open.
+    QCOMPARE(load(fixture(QStringLiteral("example-invoice.xml"))).paidOn(), QString());
 }
 
 void TestInvoiceXml::handMadeLowerCaseFileReadsAlike()

@@ -117,6 +117,10 @@ key Tab
 every_shortcut "button"
 mark_and_save "<InvoiceDate>$(date '+%-d %b %Y')</InvoiceDate>" "button" space
 
+step "paid date beside it (Invoice page)"
+key Tab
+mark_and_save '<PaidOn>2000-01-02</PaidOn>' "paid date" 2 0 0 0 minus 0 1 minus 0 2
+
 step "text memo (Invoice: subject)"
 key Tab
 every_shortcut "text memo"

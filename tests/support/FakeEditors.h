@@ -37,6 +37,9 @@ public:
     void moveCaretToStart(int field) override { caretMoves.append(field); }
     EInvoiceData eInvoiceData() const override { return values.eInvoice(); }
     void setEInvoiceData(const EInvoiceData &data) override { values.setEInvoice(data); }
+    // values.paidOn() holds the field's text.
+    QString paidOnText() const override { return values.paidOn(); }
+    void setPaidOnText(const QString &text) override { values.setPaidOn(text); }
 
     InvoiceFields values;
     QStringList styles{QStringLiteral("Standard.xsl")};

@@ -287,7 +287,11 @@ void TestMainWindow::controls_data()
     QTest::newRow("I_InvoiceDate")
         << "I_InvoiceDate"
         << "QLineEdit"
-        << "TabSheet3" << QRect(112, 56, 305, 21) << "Label24" << QRect(8, 58, 97, 17) << true;
+        << "TabSheet3" << QRect(112, 56, 129, 21) << "Label24" << QRect(8, 58, 97, 17) << true;
+    QTest::newRow("I_PaidOn, beside the date")
+        << "I_PaidOn"
+        << "QLineEdit"
+        << "TabSheet3" << QRect(368, 56, 113, 21) << "Label48" << QRect(304, 58, 57, 17) << true;
     QTest::newRow("I_Subject") << "I_Subject"
                                << "QPlainTextEdit"
                                << "TabSheet3" << QRect(112, 80, 369, 100) << "Label23"
@@ -314,7 +318,7 @@ void TestMainWindow::controls_data()
                              << QRect(8, 452, 97, 17) << true;
     QTest::newRow("bToday") << "bToday"
                             << "QPushButton"
-                            << "TabSheet3" << QRect(424, 56, 57, 21) << "" << QRect() << false;
+                            << "TabSheet3" << QRect(248, 56, 57, 21) << "" << QRect() << false;
 }
 
 void TestMainWindow::controls()
@@ -374,6 +378,7 @@ void TestMainWindow::labelCaptions()
         {"Label44", "Total"},        {"Label21", "Please pay here"},
         {"Label20", "Comment"},      {"Label19", "Greetings"},
         {"Label18", "Signature"},    {"Label33", "Stylesheet"},
+        {"Label48", "Paid on"},
     };
     // The three pages of the invoice's fields; the e-invoice page has labels of its own.
     qsizetype fieldLabels = 0;
@@ -402,13 +407,13 @@ void TestMainWindow::tabOrder_data()
                             "Me_State",    "Me_Country", "Me_Email",    "Me_Phone",
                             "Me_Fax",      "Me_Mobile",  "Me_BankName", "Me_AccountNumber",
                             "Me_BankCode", "Me_BIC",     "Me_IBAN",     "Me_ATU"};
-    QTest::newRow("Invoice details, today button after the date")
-        << 2 << QStringList{"I_Kind",      "I_InvoiceNumber", "I_InvoiceDate",   "bToday",
-                            "I_Subject",   "I_Currency",      "I_Zeile1_N",      "I_Zeile1_W",
-                            "I_Zeile2_N",  "I_Zeile2_W",      "I_Zeile3_N",      "I_Zeile3_W",
-                            "I_Zeile4_N",  "I_Zeile4_W",      "I_Zeile5_N",      "I_Zeile5_W",
-                            "I_TotalName", "I_Total",         "I_PleasePayHere", "I_Comment",
-                            "I_Greetings", "I_Signature",     "O_Style"};
+    QTest::newRow("Invoice details, today button after the date, then the paid date")
+        << 2 << QStringList{"I_Kind",     "I_InvoiceNumber", "I_InvoiceDate", "bToday",
+                            "I_PaidOn",   "I_Subject",       "I_Currency",    "I_Zeile1_N",
+                            "I_Zeile1_W", "I_Zeile2_N",      "I_Zeile2_W",    "I_Zeile3_N",
+                            "I_Zeile3_W", "I_Zeile4_N",      "I_Zeile4_W",    "I_Zeile5_N",
+                            "I_Zeile5_W", "I_TotalName",     "I_Total",       "I_PleasePayHere",
+                            "I_Comment",  "I_Greetings",     "I_Signature",   "O_Style"};
 }
 
 void TestMainWindow::tabOrder()
@@ -437,10 +442,11 @@ void TestMainWindow::menu_data()
 
     QTest::newRow("M_Datei")
         << "M_Datei"
-        << QStringList{"M_Open",      "M_Save",           "M_SaveAs",   "N3",      "M_Show",
-                       "M_ExportPdf", "M_ExportEInvoice", "M_SendMail", "M_Print", "N1",
-                       "M_Defload",   "M_DefSave",        "N2",         "M_Reset"}
+        << QStringList{"M_Open", "M_NewInvoice", "M_Save",           "M_SaveAs",   "N3",
+                       "M_Show", "M_ExportPdf",  "M_ExportEInvoice", "M_SendMail", "M_Print",
+                       "N1",     "M_Defload",    "M_DefSave",        "N2",         "M_Reset"}
         << QStringList{"&Open",
+                       "Ne&w Invoice",
                        "&Save",
                        "S&ave as...",
                        "-",
@@ -454,8 +460,9 @@ void TestMainWindow::menu_data()
                        "Sa&ve Default",
                        "-",
                        "&Reset All"}
-        << QStringList{"Ctrl+O", "Ctrl+S",       "F12", "", "Ctrl+P", "Ctrl+E", "Ctrl+Shift+E",
-                       "",       "Ctrl+Shift+P", "",    "", "",       "",       ""};
+        << QStringList{
+               "Ctrl+O", "Ctrl+N",       "Ctrl+S", "F12", "", "Ctrl+P", "Ctrl+E", "Ctrl+Shift+E",
+               "",       "Ctrl+Shift+P", "",       "",    "", "",       ""};
     QTest::newRow("M_Hilfe") << "M_Hilfe" << QStringList{"M_Help", "M_About"}
                              << QStringList{"&Help", "&About"} << QStringList{"", ""};
 }
@@ -505,7 +512,15 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     focused->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 
+    // New Invoice finds no template in the empty Data/ and says so.
+    QTemporaryDir workspace;
+    QVERIFY(workspace.isValid());
+    Installation installation = m_form->installation();
+    installation.dataDir = workspace.path() + QStringLiteral("/");
+    m_form->setInstallation(installation);
+
     const QList<std::pair<const char *, QKeyCombination>> shortcuts{
+        {"M_NewInvoice", Qt::CTRL | Qt::Key_N},
         {"M_Open", Qt::CTRL | Qt::Key_O},
         {"M_Save", Qt::CTRL | Qt::Key_S},
         {"M_SaveAs", QKeyCombination(Qt::Key_F12)},
@@ -534,7 +549,10 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     }
     QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe"}));
     QVERIFY(!dialogs.faulty());
-    QCOMPARE(messages.count(), 4);
+    QCOMPARE(messages.count(), 5);
+    QCOMPARE(messages.texts().first(),
+             QStringLiteral("The following error occurred while loading:\nNo such file or "
+                            "directory"));
     QCOMPARE(beeps.count(), 0);
 }
 
@@ -881,13 +899,17 @@ void TestMainWindow::clearAll()
     eInvoice.setText(EInvoiceField::VatTreatment, QStringLiteral("E"));
     eInvoice.setLine(2, {QStringLiteral("3"), QStringLiteral("DAY"), QString(), QString()});
     filled.setEInvoice(eInvoice);
+    filled.setPaidOn(QStringLiteral("2031-03-01"));
     m_form->setFields(filled);
     QCOMPARE(m_form->fields(), filled);
+    // Shown as the invoice date is written, stored as yyyy-MM-dd.
+    QCOMPARE(lineEdit("I_PaidOn")->text(), QStringLiteral("01.03.2031"));
     m_form->SetDateiName(QStringLiteral("a.xml"));
 
     m_form->ClearAll();
 
     QCOMPARE(m_form->eInvoiceData(), EInvoiceData());
+    QCOMPARE(lineEdit("I_PaidOn")->text(), QString());
 
     for (int i = 0; i < FieldCount; ++i) {
         const QByteArray name = table[i].name;

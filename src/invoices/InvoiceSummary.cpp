@@ -1,0 +1,100 @@
+#include "invoices/InvoiceSummary.h"
+
+#include "document/AmountRules.h"
+#include "document/InvoiceFields.h"
+#include "document/InvoiceFile.h"
+#include "document/InvoiceXml.h"
+#include "document/SameText.h"
+#include "einvoice/Cents.h"
+#include "einvoice/Countries.h"
+#include "einvoice/InvoiceDate.h"
+#include "xml/XmlReader.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tv {
+namespace {
+
+QString firstLine(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return text.section(lineBreak, 0, 0);
+}
+
+// Only the stored form; anything else is kept as text and shown as written.
+QDate isoDate(const QString &text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The total as Open normalises it, then as exact cents.
+std::optional<qint64> totalOf(const QString &text)
+{
+    const ParsedAmount amount = parseCents(CorrectFloatString(text, u'.'), u'.');
+    if (amount.status != ParsedAmount::Ok)
+        return std::nullopt;
+    return amount.cents;
+}
+
+} // namespace
+
+InvoiceSummary summarizeInvoice(const QString &fileName, const QByteArray &bytes,
+                                const QLocale &locale)
+{
+    InvoiceSummary summary;
+    summary.fileName = fileName;
+    XmlDocument document;
+    try {
+        document = readXml(bytes);
+    } catch (const XmlError &error) {
+        summary.failure = error.message();
+        return summary;
+    }
+    // The same refusals as Open's.
+    const XmlNode *root = document.root();
+    if (root == nullptr || !sameText(root->name(), QStringLiteral("Invoice"))) {
+        summary.failure = QStringLiteral("The main data tag is missing");
+        return summary;
+    }
+    if (document.styleSheetNode() == nullptr) {
+        summary.failure = QStringLiteral("File format error within the header");
+        return summary;
+    }
+
+    InvoiceFields fields;
+    readInvoiceFields(document, fields);
+    summary.number = fields.text(Field::I_InvoiceNumber);
+    summary.dateText = fields.text(Field::I_InvoiceDate);
+    const DateReading date = readInvoiceDate(summary.dateText, locale);
+    if (date.status == DateReading::Ok)
+        summary.date = date.date;
+    summary.customer = fields.lines(Field::C_Name).value(0);
+    summary.purpose = firstLine(fields.text(Field::I_Subject));
+    summary.totalText = fields.text(Field::I_Total);
+    summary.totalCents = totalOf(summary.totalText);
+    summary.currencyText = fields.text(Field::I_Currency);
+    summary.currency = currencyCode(summary.currencyText);
+    summary.paidOnText = fields.paidOn();
+    summary.paidOn = isoDate(summary.paidOnText);
+    summary.dueDate = isoDate(fields.eInvoice().text(EInvoiceField::DueDate));
+    summary.customerData = Customer(fields);
+    return summary;
+}
+
+InvoiceSummary readInvoiceSummary(const QString &path, const QLocale &locale)
+{
+    const QFileInfo info(path);
+    const InvoiceFile file = InvoiceFile::read(path);
+    if (file.status != InvoiceFile::Status::Read) {
+        InvoiceSummary summary;
+        summary.fileName = info.fileName();
+        summary.failure = qt_error_string(file.error);
+        return summary;
+    }
+    InvoiceSummary summary = summarizeInvoice(info.fileName(), file.bytes, locale);
+    summary.fileTime = info.lastModified();
+    return summary;
+}
+
+} // namespace tv
