@@ -262,6 +262,9 @@ void TForm1::createMenu()
     m_datei->setObjectName(QStringLiteral("M_Datei"));
     addMenuItem(m_datei, "M_Open", QStringLiteral("&Open"), &TForm1::M_OpenClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addMenuItem(m_datei, "M_ViewEInvoice", QStringLiteral("View &E-Invoice..."),
+                &TForm1::M_ViewEInvoiceClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     addMenuItem(m_datei, "M_Save", QStringLiteral("&Save"), &TForm1::M_SaveClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addMenuItem(m_datei, "M_SaveAs", QStringLiteral("S&ave as..."), &TForm1::M_SaveAsClick)
@@ -496,6 +499,22 @@ std::optional<QString> TForm1::askEInvoiceName(const QString &proposed)
     return askOutputName(dialog);
 }
 
+std::optional<QString> TForm1::askReceivedName(const QString &startFolder)
+{
+    QFileDialog dialog(this, QStringLiteral("View E-Invoice"), startFolder,
+                       QStringLiteral("E-invoices (*.xml *.pdf);;All files (*)"));
+    dialog.setObjectName(QStringLiteral("ViewEInvoice"));
+    // Qt's own dialog, as for Export PDF, so that F1 opens this program's help.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
+    dialog.resize(PdfDialogWidth, PdfDialogHeight);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 std::optional<QString> TForm1::askOutputName(QFileDialog &dialog)
 {
     // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
@@ -558,6 +577,11 @@ TAbout *TForm1::about()
 void TForm1::M_OpenClick()
 {
     m_commands.open();
+}
+
+void TForm1::M_ViewEInvoiceClick()
+{
+    m_commands.viewEInvoice();
 }
 
 void TForm1::M_SaveClick()
