@@ -135,9 +135,9 @@ void TestHelpFile::builtFileHoldsEveryLinkedObject()
     // Every page, style sheet and picture that a topic refers to must be inside the file.
     HelpFile help;
     QVERIFY(help.open(QStringLiteral(TALLYVANE_HELP_CHM)));
-    const QStringList topics{QStringLiteral("main.html"), QStringLiteral("amounts.html"),
+    const QStringList topics{QStringLiteral("main.html"),     QStringLiteral("amounts.html"),
                              QStringLiteral("filemenu.html"), QStringLiteral("load.html"),
-                             QStringLiteral("save.html")};
+                             QStringLiteral("save.html"),     QStringLiteral("view.html")};
     static const QRegularExpression reference(QStringLiteral(R"re((?:href|src)="([^"]*)")re"));
     int checked = 0;
     for (const QString &topic : topics) {
