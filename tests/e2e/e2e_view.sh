@@ -56,7 +56,7 @@ if [ ! -f "$prefix/ViewStyles/cii.xsl" ]; then
     cp "$source_dir"/tests/data/render/viewstyles/*.xsl "$prefix/ViewStyles/"
 fi
 mkdir -p "$work/received"
-cp "$example" "$work/received/received invoice.xml"
+cp "$example" "$work/received/received.xml"
 /usr/bin/python3 "$source_dir/tests/render/make-view-pdfs.py" "$work/received" "$example" ||
     fail "the PDFs were not made"
 
@@ -71,9 +71,9 @@ title=$(xdotool getwindowname "$main")
 step "View E-Invoice (Ctrl+Shift+O) from a line editor: a CII XML"
 focus "$main"
 key Tab
-view "$work/received/received invoice.xml" 1
+view "$work/received/received.xml" 1
 case "$(sed -n 1p "$opened")" in
-file://*"/received%20invoice.html" | file://*"/received invoice.html") ;;
+file://*/received.html) ;;
 *) fail "the opener got $(sed -n 1p "$opened")" ;;
 esac
 
