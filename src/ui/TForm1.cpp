@@ -48,6 +48,7 @@ namespace {
 constexpr int ClientWidth = 497;
 constexpr int ClientHeight = 500;
 constexpr int MainHelpContext = 100;
+constexpr int ViewHelpContext = 400; // the help's page on View E-Invoice
 constexpr int PdfDialogWidth = 780;
 constexpr int PdfDialogHeight = 460;
 
@@ -508,7 +509,7 @@ std::optional<QString> TForm1::askReceivedName(const QString &startFolder)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
+    dialog.setProperty(HelpKey::ContextProperty, ViewHelpContext);
     dialog.resize(PdfDialogWidth, PdfDialogHeight);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

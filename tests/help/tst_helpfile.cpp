@@ -97,6 +97,7 @@ void TestHelpFile::builtFileMapsTheContexts_data()
     QTest::newRow("main window") << quint32(100) << QStringLiteral("/main.html");
     QTest::newRow("load dialog") << quint32(200) << QStringLiteral("/load.html");
     QTest::newRow("save dialog") << quint32(300) << QStringLiteral("/save.html");
+    QTest::newRow("View E-Invoice dialog") << quint32(400) << QStringLiteral("/view.html");
     QTest::newRow("no context (menu)") << quint32(0) << QStringLiteral("/main.html");
     QTest::newRow("unknown context") << quint32(150) << QStringLiteral("/main.html");
     QTest::newRow("largest number") << quint32(0xFFFFFFFF) << QStringLiteral("/main.html");

@@ -282,6 +282,7 @@ void TestMainWindow::receivedFileDialog()
         QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(files->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(files->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(files->property("helpContext").toInt(), 400);
         QCOMPARE(files->directory().absolutePath(), folder.path());
         checked = true;
         if (!choose) {
