@@ -35,9 +35,11 @@ constexpr char ublCreditNoteNamespace[] =
 const char *const invoiceNames[] = {"factur-x.xml", "zugferd-invoice.xml", "ZUGFeRD-invoice.xml",
                                     "xrechnung.xml"};
 
+// In quotes, and cut when too long to read in a sentence.
 QString quoted(const QString &text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    const QString shown = text.size() > 200 ? text.left(199) + QChar(0x2026) : text;
+    return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
 // The sizes in the refusals, as the user reads them.
@@ -53,8 +55,8 @@ ViewSource refusal(const QString &text)
     return source;
 }
 
-// An embedded file's name as text for the page and the sentences: control characters become
-// blanks, and a name too long to read is cut.
+// An embedded file's name as text for the page and the sentences: control characters and
+// direction marks become blanks.
 QString nameAsText(const std::string &utf8)
 {
     QString name = QString::fromStdString(utf8);
@@ -62,8 +64,6 @@ QString nameAsText(const std::string &utf8)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             c = u' ';
     }
-    if (name.size() > 200)
-        name = name.left(199) + QChar(0x2026);
     return name;
 }
 
@@ -115,11 +115,11 @@ ParsedXml parseInvoiceXml(const QByteArray &bytes, const QByteArray &url)
         xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
     if (!context)
         throw std::bad_alloc();
-    context->sax->internalSubset = refuseDocumentType;
-    context->_private = nullptr;
     // No entity substitution, no DTD, no network; the parser's own limits on depth and
     // text size stay.
     xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOCDATA);
+    context->sax->internalSubset = refuseDocumentType;
+    context->_private = nullptr;
     if (context->input != nullptr && context->input->filename == nullptr)
         context->input->filename = reinterpret_cast<char *>(xmlStrdup(xml(url.constData())));
     xmlParseDocument(context.get());
@@ -148,12 +148,13 @@ ParsedXml parseInvoiceXml(const QByteArray &bytes, const QByteArray &url)
         const bool invoiceName = name == QLatin1String("CrossIndustryInvoice") ||
                                  name == QLatin1String("Invoice") ||
                                  name == QLatin1String("CreditNote");
-        QString root = quoted(name);
+        // An invoice's name in the wrong namespace says which one it has.
+        QString shown = quoted(name);
         if (invoiceName)
-            root += ns.isEmpty() ? QStringLiteral(" in no namespace")
-                                 : QStringLiteral(" in the namespace ") + quoted(ns);
+            shown += ns.isEmpty() ? QStringLiteral(" in no namespace")
+                                  : QStringLiteral(" in the namespace ") + quoted(ns);
         parsed.problem =
-            QStringLiteral("is not an electronic invoice: its root element is %1.").arg(root);
+            QStringLiteral("is not an electronic invoice: its root element is %1.").arg(shown);
         return parsed;
     }
     parsed.document = std::move(document);
@@ -245,8 +246,8 @@ bool looksLikeXmlFile(const QString &name, QPDFFileSpecObjectHelper &spec)
     if (!subtype.isName())
         return false;
     const std::string type = subtype.getName();
-    return type == "/text#2fxml" || type == "/application#2fxml" || type == "/text/xml" ||
-           type == "/application/xml";
+    // qpdf gives the name decoded: "/text#2Fxml" in the file reads "/text/xml".
+    return type == "/text/xml" || type == "/application/xml";
 }
 
 ViewSource fromPdf(const QByteArray &bytes, const QString &fileName, const QByteArray &url)
