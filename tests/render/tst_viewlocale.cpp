@@ -56,6 +56,11 @@ void TestViewLocale::fromTheLocale_data()
                                     << "en"
                                     << "dmy"
                                     << "/,\u202f";
+    // "d MMM yyyy": blanks only between the fields, so the dot.
+    QTest::newRow("C: d MMM yyyy") << "C"
+                                   << "en"
+                                   << "dmy"
+                                   << "..,";
 }
 
 void TestViewLocale::fromTheLocale()
