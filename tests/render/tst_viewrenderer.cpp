@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tv;
@@ -133,6 +134,8 @@ void TestViewRenderer::initTestCase()
         QCOMPARE(file.write(bytes), bytes.size());
     }
     QVERIFY(QDir().mkpath(m_received + "folder.xml"));
+    // Opened for reading, a pipe would wait for a writer for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(m_received + "pipe.xml").constData(), 0600), 0);
     // 100 MB that take no room: an invoice's start, then a hole.
     QFile huge(m_received + "huge.xml");
     QVERIFY(huge.open(QIODevice::WriteOnly));
@@ -206,6 +209,7 @@ void TestViewRenderer::receivedFiles_data()
     refused("100 MB of XML", "huge.xml",
             "The file \"huge.xml\" is refused: it is larger than 20 MB.");
     refused("a folder", "folder.xml", "The file \"folder.xml\" is a folder.");
+    refused("a pipe", "pipe.xml", "The file \"pipe.xml\" is not a regular file.");
 
     shown("Factur-X", "facturx.pdf",
           {"<h1>cii.xsl</h1>", "<p class=\"number\">12115118</p>",
