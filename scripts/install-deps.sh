@@ -13,7 +13,7 @@ packages=(
     fonts-dejavu-core
     libqrencode-dev zbar-tools qt6-svg-dev
     weasyprint poppler-utils qt6-pdf-dev libcups2-dev
-    python3-pikepdf
+    python3-pikepdf libqpdf-dev
     dpkg-dev desktop-file-utils appstream xdg-utils
     iso-codes libxml2-utils libsaxonhe-java default-jre-headless
 )

@@ -26,7 +26,7 @@ InvoiceFile refusedKind(mode_t mode)
 
 } // namespace
 
-InvoiceFile InvoiceFile::read(const QString &path)
+InvoiceFile InvoiceFile::read(const QString &path, long long limit)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat info
@@ -44,6 +44,8 @@ InvoiceFile InvoiceFile::read(const QString &path)
         file = failed(Status::Failed, errno);
     } else if (!S_ISREG(info.st_mode)) {
         file = refusedKind(info.st_mode);
+    } else if (limit >= 0 && info.st_size > limit) {
+        file = failed(Status::Failed, EFBIG);
     } else {
         file.status = Status::Read;
         file.bytes.reserve(qsizetype(info.st_size));
@@ -58,6 +60,11 @@ InvoiceFile InvoiceFile::read(const QString &path)
             }
             if (n == 0)
                 break;
+            // A file that grows while it is read is held to the limit too.
+            if (limit >= 0 && file.bytes.size() + n > limit) {
+                file = failed(Status::Failed, EFBIG);
+                break;
+            }
             file.bytes.append(buffer, qsizetype(n));
         }
     }

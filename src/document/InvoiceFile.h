@@ -22,7 +22,8 @@ struct InvoiceFile
     int error = 0; // an errno value unless Read
     QByteArray bytes;
 
-    static InvoiceFile read(const QString &path);
+    // A file of more than limit bytes (when limit is 0 or more) is not read: Failed, EFBIG.
+    static InvoiceFile read(const QString &path, long long limit = -1);
 };
 
 } // namespace tv

@@ -28,6 +28,9 @@ public:
     // Where the e-invoice goes, proposing a full path ending in ".pdf"; the user may choose
     // a ".pdf" (ZUGFeRD/Factur-X) or an ".xml" (XRechnung) name. A full path, or nothing.
     virtual std::optional<QString> askEInvoiceName(const QString &proposed) = 0;
+    // A received e-invoice to view, an XML or a PDF, the question starting in startFolder; a
+    // full path, or nothing when cancelled.
+    virtual std::optional<QString> askReceivedName(const QString &startFolder) = 0;
 
     // What the user waits for: a page comes at once, a PDF takes a second or more and the
     // user is told what runs.

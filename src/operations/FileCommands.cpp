@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTimer>
 
 #include <cerrno>
@@ -273,6 +274,12 @@ std::optional<QString> FileCommands::renderPage(const QString &failureText)
     // The signature list without its first entry, "<no signature>".
     request.signatureNames = m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1);
     request.decimalSeparator = localeDecimalSeparator();
+    return render(request, failureText);
+}
+
+std::optional<QString> FileCommands::render(const RenderRequest &request,
+                                            const QString &failureText)
+{
     RenderJob job(request, m_installation, &m_renderEngine);
     const JobResult page = m_window.waitFor(job, CommandWindow::Wait::Page);
     // Ready for the next page: the worker starts and loads while the user reads this one.
@@ -295,6 +302,24 @@ void FileCommands::showInvoice()
         return;
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be displayed:\n%1"));
+    if (page)
+        openWithSystem(*page);
+}
+
+void FileCommands::viewEInvoice()
+{
+    const std::optional<QString> path =
+        m_window.askReceivedName(m_receivedFolder.isEmpty() ? QDir::homePath() : m_receivedFolder);
+    if (!path)
+        return;
+    m_receivedFolder = QFileInfo(*path).absolutePath();
+    RenderRequest request;
+    request.receivedPath = *path;
+    request.viewStyleDir = m_installation.viewStyleDir;
+    request.outputDir = privateDir();
+    request.viewLocale = ViewLocale::of(QLocale());
+    const std::optional<QString> page =
+        render(request, QStringLiteral("The e-invoice could not be displayed:\n%1"));
     if (page)
         openWithSystem(*page);
 }

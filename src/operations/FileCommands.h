@@ -42,6 +42,9 @@ public:
     void exportEInvoice();
     // The PDF that Export PDF makes, handed to the desktop's mail program as an attachment.
     void sendByEmail();
+    // A received e-invoice (CII or UBL XML, or a PDF with one inside) shown as a page, as
+    // Show Invoice shows the invoice; the invoice in the window stays as it is.
+    void viewEInvoice();
     void print();
     void loadDefault();
     bool saveDefault();
@@ -114,6 +117,8 @@ private:
     std::optional<QString> renderSaved(const QString &failureText);
     // Renders the saved file; the page, or nothing when stopped or reported.
     std::optional<QString> renderPage(const QString &failureText);
+    // Runs the rendering while the user waits; the page, or nothing when stopped or reported.
+    std::optional<QString> render(const RenderRequest &request, const QString &failureText);
     // The PDF of a page in the private folder, or nothing when stopped or reported; with an
     // e-invoice's XML, the Factur-X PDF that carries it.
     std::optional<QString> pdfOf(const QString &htmlPath,
@@ -137,6 +142,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_privateDir;
     std::unique_ptr<QTemporaryDir> m_mailDir;
     int m_mailCount = 0;
+    QString m_receivedFolder; // where View E-Invoice last found a file
     MailClient m_mailClient;
 };
 

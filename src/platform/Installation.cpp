@@ -26,6 +26,7 @@ Installation Installation::fromProgramFile(const QString &programFilePath)
     installation.signatureDir = installation.programDir + QStringLiteral("Signatures/");
     installation.styleDir = installation.programDir + QStringLiteral("Styles/");
     installation.eInvoiceDir = installation.programDir + QStringLiteral("E-Invoices/");
+    installation.viewStyleDir = installation.programDir + QStringLiteral("ViewStyles/");
     installation.renderWorker = installation.programDir + QStringLiteral("tallyvane-render");
     installation.pdfScript = installation.programDir + QStringLiteral("tallyvane-pdf.py");
     // Debian's Python: the one WeasyPrint is installed for, whatever else is on the PATH.

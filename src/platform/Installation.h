@@ -22,6 +22,9 @@ struct Installation
     // Where Export E-Invoice proposes to save: E-Invoices/ beside Data/. In a program folder
     // workspace it is made at the first export, in the user's workspace at the first start.
     QString eInvoiceDir;
+    // The sheets View E-Invoice shows a received e-invoice with: always the program folder's
+    // own ViewStyles/, which the user does not change.
+    QString viewStyleDir;
 
     // The installed case only, else empty: the user's workspace, and the program folder's
     // own Styles/, Signatures/ and Data/ (the template's source).

@@ -89,9 +89,9 @@ RenderJob::~RenderJob() = default;
 
 QString RenderJob::pagePath() const
 {
+    const QString &source = viewing() ? m_request.receivedPath : m_request.invoicePath;
     return QDir(m_request.outputDir)
-        .absoluteFilePath(QFileInfo(m_request.invoicePath).completeBaseName() +
-                          QStringLiteral(".html"));
+        .absoluteFilePath(QFileInfo(source).completeBaseName() + QStringLiteral(".html"));
 }
 
 void RenderJob::start()
@@ -109,20 +109,34 @@ void RenderJob::start()
         return;
 
     namespace protocol = renderprotocol;
-    QJsonObject request{
-        {QLatin1String(protocol::invoiceKey), m_request.invoicePath},
-        {QLatin1String(protocol::styleDirKey), m_request.styleDir},
-        {QLatin1String(protocol::pageKey), pagePath()},
-        {QLatin1String(protocol::signaturesKey),
-         QJsonArray::fromStringList(m_request.signatureNames)},
-        {QLatin1String(protocol::decimalSeparatorKey), QString(m_request.decimalSeparator)}};
-    if (!m_request.styleSheetName.isEmpty())
-        request.insert(QLatin1String(protocol::styleSheetKey), m_request.styleSheetName);
-    if (!m_request.bundledStyleDir.isEmpty())
-        request.insert(QLatin1String(protocol::bundledStyleDirKey), m_request.bundledStyleDir);
-    if (!m_request.bundledSignatureDir.isEmpty())
-        request.insert(QLatin1String(protocol::bundledSignatureDirKey),
-                       m_request.bundledSignatureDir);
+    QJsonObject request;
+    if (viewing()) {
+        const ViewLocale &locale = m_request.viewLocale;
+        request = QJsonObject{
+            {QLatin1String(protocol::receivedKey), m_request.receivedPath},
+            {QLatin1String(protocol::viewStyleDirKey), m_request.viewStyleDir},
+            {QLatin1String(protocol::pageKey), pagePath()},
+            {QLatin1String(protocol::languageKey), locale.language},
+            {QLatin1String(protocol::dateOrderKey), locale.dateOrder},
+            {QLatin1String(protocol::dateSeparatorKey), QString(locale.dateSeparator)},
+            {QLatin1String(protocol::decimalSeparatorKey), QString(locale.decimalSeparator)},
+            {QLatin1String(protocol::groupSeparatorKey), QString(locale.groupSeparator)}};
+    } else {
+        request = QJsonObject{
+            {QLatin1String(protocol::invoiceKey), m_request.invoicePath},
+            {QLatin1String(protocol::styleDirKey), m_request.styleDir},
+            {QLatin1String(protocol::pageKey), pagePath()},
+            {QLatin1String(protocol::signaturesKey),
+             QJsonArray::fromStringList(m_request.signatureNames)},
+            {QLatin1String(protocol::decimalSeparatorKey), QString(m_request.decimalSeparator)}};
+        if (!m_request.styleSheetName.isEmpty())
+            request.insert(QLatin1String(protocol::styleSheetKey), m_request.styleSheetName);
+        if (!m_request.bundledStyleDir.isEmpty())
+            request.insert(QLatin1String(protocol::bundledStyleDirKey), m_request.bundledStyleDir);
+        if (!m_request.bundledSignatureDir.isEmpty())
+            request.insert(QLatin1String(protocol::bundledSignatureDirKey),
+                           m_request.bundledSignatureDir);
+    }
     worker->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     worker->closeWriteChannel();
 }
@@ -134,8 +148,13 @@ QString RenderJob::cancelledText() const
 
 QString RenderJob::timedOutText() const
 {
-    return QStringLiteral("The style sheet took longer than %1.")
-        .arg(durationText(m_limits.timeoutMs));
+    return QStringLiteral("%1 took longer than %2.").arg(actor(), durationText(m_limits.timeoutMs));
+}
+
+QString RenderJob::actor() const
+{
+    // The received file or its view sheet: the user cannot tell, nor change either.
+    return viewing() ? QStringLiteral("Viewing the e-invoice") : QStringLiteral("The style sheet");
 }
 
 QString RenderJob::crashedText() const
@@ -170,12 +189,12 @@ JobResult RenderJob::readResult(int exitCode)
             return JobResult::failed(line);
         break;
     case Exit::OutOfMemory:
-        return JobResult::failed(QStringLiteral("The style sheet used more than %1 of memory.")
-                                     .arg(memoryText(m_limits.memoryBytes)));
+        return JobResult::failed(QStringLiteral("%1 used more than %2 of memory.")
+                                     .arg(actor(), memoryText(m_limits.memoryBytes)));
     case Exit::CpuTime:
         return JobResult::failed(
-            QStringLiteral("The style sheet used more than %1 of processor time.")
-                .arg(amountOf(m_limits.cpuSeconds, "second", "seconds")));
+            QStringLiteral("%1 used more than %2 of processor time.")
+                .arg(actor(), amountOf(m_limits.cpuSeconds, "second", "seconds")));
     case Exit::PageTooLarge:
         return JobResult::failed(
             QStringLiteral("The page would be larger than %1.").arg(pageText(m_limits.pageBytes)));

@@ -3,6 +3,7 @@
 #include "platform/Installation.h"
 #include "platform/ProcessJob.h"
 #include "platform/WarmProcess.h"
+#include "render/ViewLocale.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,12 @@ struct RenderRequest
     QString bundledStyleDir = QString();
     QString bundledSignatureDir = QString();
     QChar decimalSeparator = u'.'; // the program's, for the total of the payment code
+    // View E-Invoice: a received file (XML or PDF) in place of invoicePath, shown through a
+    // sheet of viewStyleDir as viewLocale writes dates and numbers; the page is named after
+    // it. styleDir and the signatures play no part.
+    QString receivedPath = QString();
+    QString viewStyleDir = QString();
+    ViewLocale viewLocale = ViewLocale();
 };
 
 // A new render worker, started with the limits set; it waits for its request.
@@ -58,7 +65,9 @@ private:
 };
 
 // One rendering in the render worker process, without blocking the caller: start(), then
-// finished() once, with the page's path as its value. The worker reads the saved invoice file
+// finished() once, with the page's path as its value. For View E-Invoice (receivedPath set)
+// the worker reads the received file and shows it through its view sheet. Else it reads the
+// saved invoice file
 // the way Open reads it, takes the style sheet the file names from styleDir and nowhere else,
 // and writes outputDir/<invoice base name>.html; the invoice file is only read. The Signature
 // reaches the style sheet only when it is "../Signatures/" and one of signatureNames.
@@ -80,6 +89,9 @@ public:
     QString pagePath() const;
 
 private:
+    bool viewing() const { return !m_request.receivedPath.isEmpty(); }
+    // Who went over a limit, for the sentence.
+    QString actor() const;
     QString cancelledText() const override;
     QString timedOutText() const override;
     QString crashedText() const override;

@@ -25,6 +25,16 @@ inline constexpr char pageKey[] = "page";             // where the page goes, ch
 inline constexpr char signaturesKey[] = "signatures"; // the files of the signature list
 inline constexpr char decimalSeparatorKey[] = "decimalSeparator"; // for the total
 
+// View E-Invoice: a received file in place of the invoice, shown by a sheet of the program's
+// view sheet folder with the user's way of writing dates and numbers; decimalSeparatorKey
+// and pageKey as above.
+inline constexpr char receivedKey[] = "received";             // the file, XML or PDF
+inline constexpr char viewStyleDirKey[] = "viewStyles";       // the view sheet folder
+inline constexpr char languageKey[] = "lang";                 // "de" or "en"
+inline constexpr char dateOrderKey[] = "dateOrder";           // "dmy", "mdy" or "ymd"
+inline constexpr char dateSeparatorKey[] = "dateSeparator";   // one character
+inline constexpr char groupSeparatorKey[] = "groupSeparator"; // one character
+
 enum class Exit : int
 {
     Rendered = 0,     // the page is written where the request said

@@ -54,6 +54,7 @@ namespace {
 constexpr int ClientWidth = 497;
 constexpr int ClientHeight = 500;
 constexpr int MainHelpContext = 100;
+constexpr int ViewHelpContext = 400; // the help's page on View E-Invoice
 constexpr int PdfDialogWidth = 780;
 constexpr int PdfDialogHeight = 460;
 
@@ -295,6 +296,9 @@ void TForm1::createMenu()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addMenuItem(m_datei, "M_NewInvoice", QStringLiteral("Ne&w Invoice"), &TForm1::M_NewInvoiceClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addMenuItem(m_datei, "M_ViewEInvoice", QStringLiteral("View &E-Invoice..."),
+                &TForm1::M_ViewEInvoiceClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     addMenuItem(m_datei, "M_Save", QStringLiteral("&Save"), &TForm1::M_SaveClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addMenuItem(m_datei, "M_SaveAs", QStringLiteral("S&ave as..."), &TForm1::M_SaveAsClick)
@@ -532,6 +536,22 @@ std::optional<QString> TForm1::askEInvoiceName(const QString &proposed)
     return askOutputName(dialog);
 }
 
+std::optional<QString> TForm1::askReceivedName(const QString &startFolder)
+{
+    QFileDialog dialog(this, QStringLiteral("View E-Invoice"), startFolder,
+                       QStringLiteral("E-invoices (*.xml *.pdf);;All files (*)"));
+    dialog.setObjectName(QStringLiteral("ViewEInvoice"));
+    // Qt's own dialog, as for Export PDF, so that F1 opens this program's help.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProperty(HelpKey::ContextProperty, ViewHelpContext);
+    dialog.resize(PdfDialogWidth, PdfDialogHeight);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 std::optional<QString> TForm1::askOutputName(QFileDialog &dialog)
 {
     // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
@@ -599,6 +619,11 @@ void TForm1::M_OpenClick()
 void TForm1::M_NewInvoiceClick()
 {
     m_commands.newInvoice();
+}
+
+void TForm1::M_ViewEInvoiceClick()
+{
+    m_commands.viewEInvoice();
 }
 
 void TForm1::M_SaveClick()

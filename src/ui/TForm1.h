@@ -125,6 +125,7 @@ public:
     std::optional<QString> askLoadName(const QString &proposed) override;
     std::optional<QString> askPdfName(const QString &proposed) override;
     std::optional<QString> askEInvoiceName(const QString &proposed) override;
+    std::optional<QString> askReceivedName(const QString &startFolder) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
     QString printPdf(const QString &pdfPath, const QString &documentName) override;
     QString fileMenuCaption() const override { return M_DateiCaption(); }
@@ -133,6 +134,7 @@ public:
 public slots:
     void M_OpenClick();
     void M_NewInvoiceClick();
+    void M_ViewEInvoiceClick();
     void M_SaveClick();
     void M_SaveAsClick();
     void M_ShowClick();

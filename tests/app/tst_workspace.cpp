@@ -83,6 +83,7 @@ void TestWorkspace::layoutFollowsTheProgramFolder()
     QCOMPARE(portable.dataDir, folder.programDir() + "Data/");
     QCOMPARE(portable.styleDirs(), QStringList{folder.programDir() + "Styles/"});
     QCOMPARE(portable.signatureDirs(), QStringList{folder.programDir() + "Signatures/"});
+    QCOMPARE(portable.viewStyleDir, folder.programDir() + "ViewStyles/");
     QVERIFY(!portable.hasUserWorkspace());
     // The program folder's workspace is never made: nothing appears.
     QVERIFY(QDir(folder.programDir() + "Data").removeRecursively());
@@ -97,7 +98,8 @@ void TestWorkspace::layoutFollowsTheProgramFolder()
                                                  folder.programDir() + "Styles/"}));
     QCOMPARE(installed.signatureDirs(), (QStringList{"/home/u/.local/share/Tallyvane/Signatures/",
                                                      folder.programDir() + "Signatures/"}));
-    // The program's own files stay beside it.
+    // The program's own files stay beside it, the view sheets too.
+    QCOMPARE(installed.viewStyleDir, folder.programDir() + "ViewStyles/");
     QCOMPARE(installed.renderWorker, folder.programDir() + "tallyvane-render");
     QCOMPARE(installed.programDir, folder.programDir());
 }

@@ -2,9 +2,9 @@
 # Every File menu shortcut by real key presses under the xcb platform, where the X11 key
 # bindings apply (a line editor takes Ctrl+E as "end of line"), from each kind of editor of
 # the window: a line, a lines memo, the text memo, an amount, a drop-down list and a button.
-# Each shortcut must reach its command: Ctrl+S writes the file, F12 and Ctrl+O show their
-# dialogs, Ctrl+P hands the page to the opener, Ctrl+E shows "Export PDF", Ctrl+Shift+P the
-# print dialog. A key typed afterwards and saved shows that the focus stayed in that editor.
+# Each shortcut must reach its command: Ctrl+S writes the file, F12, Ctrl+O and Ctrl+Shift+O
+# show their dialogs, Ctrl+P hands the page to the opener, Ctrl+E shows "Export PDF",
+# Ctrl+Shift+P the print dialog. A key typed afterwards and saved shows that the focus stayed in that editor.
 #
 #   e2e_shortcuts.sh BUILD_DIR PROGRAM CLOSE_WINDOW
 set -uo pipefail
@@ -45,7 +45,7 @@ opened_more_than() {
     [ "$(opened_count)" -gt "$1" ]
 }
 
-# The six menu shortcuts with the keyboard focus in the editor named $1. A dialog closing
+# The seven menu shortcuts with the keyboard focus in the editor named $1. A dialog closing
 # leaves the keyboard focus nowhere; focusing the main window again gives it back to the
 # editor that had it.
 every_shortcut() {
@@ -56,6 +56,7 @@ every_shortcut() {
 
     dialog_after '^Save$' F12 "$where"
     dialog_after '^Load$' ctrl+o "$where"
+    dialog_after '^View E-Invoice$' ctrl+shift+o "$where"
 
     pages=$(opened_count)
     main_key ctrl+p

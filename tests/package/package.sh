@@ -49,7 +49,8 @@ for path in \
 done
 dpkg-deb -I "$deb" >"$work/info.txt"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in weasyprint python3-pikepdf fonts-dejavu-core libqt6widgets6 libxslt1.1 libcups2; do
+for package in weasyprint python3-pikepdf fonts-dejavu-core libqt6widgets6 libxslt1.1 libcups2 \
+    libqpdf29; do
     case ", $depends," in
     *", $package,"* | *", $package ("*) ;;
     *) fail "Depends lacks $package: $depends" ;;

@@ -198,6 +198,7 @@ private slots:
     void pagePathBesideTheOutputFolder();
     void requestAsTheWorkerGetsIt_data();
     void requestAsTheWorkerGetsIt();
+    void viewRequestAsTheWorkerGetsIt();
     void noOutputFolderStartsNoWorker();
     void cancelEndsTheWorker();
     void workerAnswers_data();
@@ -676,6 +677,38 @@ void TestRenderJob::requestAsTheWorkerGetsIt()
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(folder.read(QStringLiteral("seen")),
              seen.replace("DIR/", QFile::encodeName(folder.programDir())));
+}
+
+// View E-Invoice's request: the received file and the view sheets in place of the invoice,
+// the style folder and the signatures; the page is named after the received file.
+void TestRenderJob::viewRequestAsTheWorkerGetsIt()
+{
+    TempProgramFolder folder;
+    Installation installation = folder.installation();
+    QVERIFY(useStandInWorker(installation, folder,
+                             "printf '%s\\n%s\\n' \"$*\" \"$request\" > \"$dir/seen\"\n" +
+                                 writePage + "exit 0"));
+    RenderRequest request;
+    request.receivedPath = folder.path(QStringLiteral("in/bill.pdf"));
+    request.viewStyleDir = folder.path(QStringLiteral("ViewStyles/"));
+    request.styleDir = folder.styleDir();
+    request.outputDir = folder.path(QStringLiteral("out"));
+    request.viewLocale.language = QStringLiteral("de");
+    request.viewLocale.dateOrder = QStringLiteral("dmy");
+    request.viewLocale.dateSeparator = u'.';
+    request.viewLocale.decimalSeparator = u',';
+    request.viewLocale.groupSeparator = u'\u00a0';
+    RenderJob job(request, installation);
+    const JobResult result = waitForJob(job);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.value, folder.path(QStringLiteral("out/bill.html")));
+    QCOMPARE(
+        folder.read(QStringLiteral("seen")),
+        QByteArray("--memory-bytes 1073741824 --cpu-seconds 20 --page-bytes 50000000\n"
+                   "{\"dateOrder\":\"dmy\",\"dateSeparator\":\".\",\"decimalSeparator\":\",\","
+                   "\"groupSeparator\":\"\xC2\xA0\",\"lang\":\"de\",\"page\":\"DIR/out/bill.html\","
+                   "\"received\":\"DIR/in/bill.pdf\",\"viewStyles\":\"DIR/ViewStyles/\"}\n")
+            .replace("DIR/", QFile::encodeName(folder.programDir())));
 }
 
 void TestRenderJob::noOutputFolderStartsNoWorker()

@@ -35,6 +35,11 @@ std::optional<QString> FakeCommandWindow::askEInvoiceName(const QString &propose
     return ask(eInvoiceName, proposed, eInvoiceProposals);
 }
 
+std::optional<QString> FakeCommandWindow::askReceivedName(const QString &startFolder)
+{
+    return ask(receivedName, startFolder, receivedFolders);
+}
+
 JobResult FakeCommandWindow::waitFor(ProcessJob &job, Wait wait)
 {
     waits.append(wait);

@@ -27,6 +27,7 @@ public:
     std::optional<QString> askLoadName(const QString &proposed) override;
     std::optional<QString> askPdfName(const QString &proposed) override;
     std::optional<QString> askEInvoiceName(const QString &proposed) override;
+    std::optional<QString> askReceivedName(const QString &startFolder) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
     QString printPdf(const QString &pdfPath, const QString &documentName) override;
     QString fileMenuCaption() const override { return fileMenu; }
@@ -36,6 +37,7 @@ public:
     Question loadName;
     Question pdfName;
     Question eInvoiceName;
+    Question receivedName; // given the folder the question starts in
     // Handed back in turn instead of running the jobs, which are then never started: for
     // tests in a forked child, where no process should be started.
     QList<JobResult> cannedResults;
@@ -50,6 +52,7 @@ public:
     QStringList loadProposals;
     QStringList pdfProposals;
     QStringList eInvoiceProposals;
+    QStringList receivedFolders;
     QList<Wait> waits;
     QStringList printedDocuments;
 };

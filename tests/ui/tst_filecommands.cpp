@@ -197,8 +197,8 @@ private slots:
     void exportPdfThroughTheWindow();
     void printFailuresThroughTheWindow_data();
     void printFailuresThroughTheWindow();
-    void f1InThePdfDialogs_data();
-    void f1InThePdfDialogs();
+    void f1InQtsFileAndPrintDialogs_data();
+    void f1InQtsFileAndPrintDialogs();
     void pdfEngineWaitsBusyShowsStatusAndEscCancels_data();
     void pdfEngineWaitsBusyShowsStatusAndEscCancels();
 
@@ -1147,20 +1147,24 @@ void TestFileCommands::printFailuresThroughTheWindow()
     QVERIFY(!QFileInfo::exists(outputFile));
 }
 
-void TestFileCommands::f1InThePdfDialogs_data()
+void TestFileCommands::f1InQtsFileAndPrintDialogs_data()
 {
     QTest::addColumn<QKeyCombination>("keys");
     QTest::addColumn<QString>("dialogName");
-    QTest::newRow("Export PDF") << (Qt::CTRL | Qt::Key_E) << "ExportPdf";
-    QTest::newRow("Print") << (Qt::CTRL | Qt::SHIFT | Qt::Key_P) << "Print";
+    QTest::addColumn<int>("context");
+    QTest::newRow("Export PDF") << (Qt::CTRL | Qt::Key_E) << "ExportPdf" << 100;
+    QTest::newRow("Print") << (Qt::CTRL | Qt::SHIFT | Qt::Key_P) << "Print" << 100;
+    QTest::newRow("View E-Invoice") << (Qt::CTRL | Qt::SHIFT | Qt::Key_O) << "ViewEInvoice" << 400;
 }
 
-// F1 in the PDF's file dialog and in the print dialog opens the help as in the program's own
-// dialogs; Esc then cancels, and nothing is written or printed.
-void TestFileCommands::f1InThePdfDialogs()
+// F1 in Qt's file dialogs (the PDF's, View E-Invoice's) and in the print dialog opens the
+// help as in the program's own dialogs, at the command's page; Esc then cancels, and nothing
+// is written, printed or shown.
+void TestFileCommands::f1InQtsFileAndPrintDialogs()
 {
     QFETCH(QKeyCombination, keys);
     QFETCH(QString, dialogName);
+    QFETCH(int, context);
 
     Installation installation = m_folder->installation();
     installHelpKeyHandler(qApp, installation);
@@ -1190,7 +1194,7 @@ void TestFileCommands::f1InThePdfDialogs()
     QVERIFY2(!dialogs.faulty(), qPrintable(focused));
     QCOMPARE(help.calls().size(), 1);
     QCOMPARE(help.calls().first().helpFile, QStringLiteral("Tallyvane.chm"));
-    QCOMPARE(help.calls().first().context, 100);
+    QCOMPARE(help.calls().first().context, context);
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(!QFileInfo::exists(m_folder->dataDir() + "shown.pdf"));
 }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,8 @@ private slots:
     void labelDecoration();
     void focusOnTheTabsShows();
     void pdfDialogShowsEveryColumn();
+    void receivedFileDialog_data();
+    void receivedFileDialog();
 
     void memoLines_data();
     void memoLines();
@@ -248,6 +251,51 @@ void TestMainWindow::pdfDialogShowsEveryColumn()
     QCOMPARE(m_form->askPdfName(folder.filePath(QStringLiteral("new.pdf"))), std::nullopt);
     QVERIFY(checked);
     QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("ExportPdf")});
+}
+
+void TestMainWindow::receivedFileDialog_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("a file chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// View E-Invoice asks with Qt's own open dialog, in the folder it is given, for e-invoices.
+void TestMainWindow::receivedFileDialog()
+{
+    QFETCH(bool, choose);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString received = folder.filePath(QStringLiteral("received.pdf"));
+    QFile pdf(received);
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+
+    bool checked = false;
+    ModalDialogs dialogs;
+    dialogs.queue([&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(files);
+        QCOMPARE(files->windowTitle(), QStringLiteral("View E-Invoice"));
+        QCOMPARE(files->nameFilters(), (QStringList{"E-invoices (*.xml *.pdf)", "All files (*)"}));
+        QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(files->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(files->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(files->property("helpContext").toInt(), 400);
+        QCOMPARE(files->directory().absolutePath(), folder.path());
+        checked = true;
+        if (!choose) {
+            dialog->reject();
+            return;
+        }
+        files->selectFile(received);
+        dialog->accept(); // as the Open button does
+    });
+    const std::optional<QString> chosen = m_form->askReceivedName(folder.path());
+    QVERIFY(checked);
+    QCOMPARE(chosen, choose ? std::optional<QString>(received) : std::nullopt);
+    QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("ViewEInvoice")});
 }
 
 void TestMainWindow::controls_data()
@@ -441,12 +489,15 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QStringList>("shortcuts");
 
     QTest::newRow("M_Datei")
-        << "M_Datei"
-        << QStringList{"M_Open", "M_NewInvoice", "M_Save",           "M_SaveAs",   "N3",
-                       "M_Show", "M_ExportPdf",  "M_ExportEInvoice", "M_SendMail", "M_Print",
-                       "N1",     "M_Defload",    "M_DefSave",        "N2",         "M_Reset"}
+        << "M_Datei" << QStringList{"M_Open",     "M_NewInvoice", "M_ViewEInvoice",
+                                    "M_Save",     "M_SaveAs",     "N3",
+                                    "M_Show",     "M_ExportPdf",  "M_ExportEInvoice",
+                                    "M_SendMail", "M_Print",      "N1",
+                                    "M_Defload",  "M_DefSave",    "N2",
+                                    "M_Reset"}
         << QStringList{"&Open",
                        "Ne&w Invoice",
+                       "View &E-Invoice...",
                        "&Save",
                        "S&ave as...",
                        "-",
@@ -461,8 +512,8 @@ void TestMainWindow::menu_data()
                        "-",
                        "&Reset All"}
         << QStringList{
-               "Ctrl+O", "Ctrl+N",       "Ctrl+S", "F12", "", "Ctrl+P", "Ctrl+E", "Ctrl+Shift+E",
-               "",       "Ctrl+Shift+P", "",       "",    "", "",       ""};
+               "Ctrl+O",       "Ctrl+N", "Ctrl+Shift+O", "Ctrl+S", "F12", "", "Ctrl+P", "Ctrl+E",
+               "Ctrl+Shift+E", "",       "Ctrl+Shift+P", "",       "",    "", "",       ""};
     QTest::newRow("M_Hilfe") << "M_Hilfe" << QStringList{"M_Help", "M_About"}
                              << QStringList{"&Help", "&About"} << QStringList{"", ""};
 }
@@ -480,6 +531,16 @@ void TestMainWindow::menu()
     QVERIFY(m_form->menuBar()->actions().contains(menuWidget->menuAction()));
     const QList<QAction *> actions = menuWidget->actions();
     QCOMPARE(actions.size(), items.size());
+    // Each item's mnemonic is its own in the menu.
+    QString mnemonics;
+    for (const QString &caption : captions) {
+        const qsizetype mark = caption.indexOf(u'&');
+        if (mark < 0)
+            continue;
+        const QChar key = caption.at(mark + 1).toLower();
+        QVERIFY2(!mnemonics.contains(key), qPrintable(caption));
+        mnemonics += key;
+    }
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions.at(i)->objectName(), items.at(i));
         if (captions.at(i) == "-")
@@ -528,6 +589,7 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
         {"M_ExportPdf", Qt::CTRL | Qt::Key_E},
         {"M_Print", Qt::CTRL | Qt::SHIFT | Qt::Key_P},
         {"M_ExportEInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_E},
+        {"M_ViewEInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_O},
     };
     BeepCounter beeps;
     // Each command's dialog or question is ended at once: the document has no name, so Save,
@@ -536,7 +598,7 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     for (int i = 0; i < 4; ++i)
         messages.queueAnswer(MessageResult::No);
     ModalDialogs dialogs;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         dialogs.queue([](QDialog *dialog) { dialog->reject(); });
     for (const auto &[name, combination] : shortcuts) {
         // A closed dialog hands the focus back only when the window system says so.
@@ -547,7 +609,7 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
         QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
         QCOMPARE(triggered.count(), 1);
     }
-    QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe"}));
+    QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe", "ViewEInvoice"}));
     QVERIFY(!dialogs.faulty());
     QCOMPARE(messages.count(), 5);
     QCOMPARE(messages.texts().first(),

@@ -12,6 +12,7 @@
 #include "render/worker/PageFile.h"
 #include "render/worker/PageHardening.h"
 #include "render/worker/ResolvedFile.h"
+#include "render/worker/SheetSteps.h"
 #include "render/worker/XsltSandbox.h"
 #include "xml/XmlError.h"
 
@@ -31,116 +32,9 @@
 #include <optional>
 
 namespace tv {
-
 namespace {
 
 using namespace libxml;
-
-QString withReason(const QString &sentence, const QString &reason)
-{
-    if (reason.isEmpty())
-        return sentence + QLatin1Char('.');
-    return sentence + QStringLiteral(": ") + reason +
-           (reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
-}
-
-PageOutcome refused(const QString &reason)
-{
-    return PageOutcome{PageOutcome::Status::Refused, reason};
-}
-
-// First step: the style sheet, parsed and compiled.
-StylePtr loadStyleSheet(RenderState &state, QString *error)
-{
-    const QString &styleName = state.styleName;
-    // By the path the choice resolved: a link swapped in since is not followed.
-    QByteArray styleBytes;
-    if (const int readError = readResolvedFile(state.styleSheetPath, &styleBytes)) {
-        *error = QStringLiteral("The style sheet \"%1\" cannot be read: %2.")
-                     .arg(styleName, QString::fromLocal8Bit(std::strerror(readError)));
-        return nullptr;
-    }
-    if (styleBytes.size() > INT_MAX) {
-        *error = QStringLiteral("The style sheet \"%1\" is not well-formed XML: the file is too "
-                                "large.")
-                     .arg(styleName);
-        return nullptr;
-    }
-
-    // A file URL, so that imports resolve against it also when the path holds blanks.
-    const QByteArray url = QUrl::fromLocalFile(state.styleSheetPath).toEncoded();
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> context(xmlNewParserCtxt());
-    DocPtr styleDoc(xmlCtxtReadMemory(context.get(), styleBytes.constData(), int(styleBytes.size()),
-                                      url.constData(), nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOCDATA));
-    if (!styleDoc) {
-        const xmlError *parseError = xmlCtxtGetLastError(context.get());
-        QString reason = state.messages.summary();
-        if (parseError != nullptr && parseError->message != nullptr) {
-            reason = QString::fromUtf8(parseError->message).trimmed();
-            if (parseError->line > 0)
-                reason += QStringLiteral(" (line %1)").arg(parseError->line);
-        }
-        *error = withReason(
-            QStringLiteral("The style sheet \"%1\" is not well-formed XML").arg(styleName), reason);
-        return nullptr;
-    }
-    state.messages.clear();
-    StylePtr style(xsltParseStylesheetDoc(styleDoc.get()));
-    if (style)
-        styleDoc.release(); // the style sheet owns it now
-    if (!state.refusal.isEmpty()) {
-        *error = QStringLiteral("The style sheet \"%1\" was stopped: it tried to %2.")
-                     .arg(styleName, state.refusal);
-        return nullptr;
-    }
-    if (!style || style->errors > 0 || state.callbackFailed) {
-        *error = withReason(
-            QStringLiteral("The style sheet \"%1\" is not a valid XSLT style sheet").arg(styleName),
-            state.messages.summary());
-        return nullptr;
-    }
-    return style;
-}
-
-// Second step: the invoice tree through the style sheet.
-DocPtr transformInvoice(xsltStylesheetPtr style, xmlDocPtr invoice, xsltSecurityPrefsPtr prefs,
-                        const QByteArray &qrCode, RenderState &state, QString *error)
-{
-    const QString &styleName = state.styleName;
-    std::unique_ptr<xsltTransformContext, TransformDeleter> transform(
-        xsltNewTransformContext(style, invoice));
-    if (!transform) {
-        *error = QStringLiteral("Out of memory while rendering the invoice.");
-        return nullptr;
-    }
-    xsltSetCtxtSecurityPrefs(prefs, transform.get());
-    xsltSetCtxtParseOptions(transform.get(), XML_PARSE_NONET | XML_PARSE_NOCDATA);
-    xsltSetTransformErrorFunc(transform.get(), nullptr, collectMessage);
-    // Passed as a string, never evaluated as an expression; a sheet without the parameter
-    // does not see it.
-    if (xsltQuoteOneUserParam(transform.get(), xml("qr"), xml(qrCode.constData())) != 0) {
-        *error = QStringLiteral("Out of memory while rendering the invoice.");
-        return nullptr;
-    }
-
-    state.messages.clear();
-    DocPtr page(
-        xsltApplyStylesheetUser(style, invoice, nullptr, nullptr, nullptr, transform.get()));
-    if (!state.refusal.isEmpty()) {
-        *error = QStringLiteral("The style sheet \"%1\" was stopped: it tried to %2.")
-                     .arg(styleName, state.refusal);
-        return nullptr;
-    }
-    if (!page || transform->state == XSLT_STATE_ERROR || transform->state == XSLT_STATE_STOPPED ||
-        state.callbackFailed) {
-        *error =
-            withReason(QStringLiteral("The style sheet \"%1\" could not be applied").arg(styleName),
-                       state.messages.summary());
-        return nullptr;
-    }
-    return page;
-}
 
 // The payment code of the saved invoice as an image the style sheet can show, or empty when
 // the invoice does not qualify for one.
@@ -150,19 +44,6 @@ QByteArray paymentCode(const XmlDocument &document, QChar decimalSeparator)
     readInvoiceFields(document, fields);
     const std::optional<QString> payload = epcPayload(fields, decimalSeparator);
     return payload ? epcQrDataUri(*payload).toLatin1() : QByteArray();
-}
-
-// The style folders that exist, canonical and ending in "/", the user's first: a folder that
-// is missing must not become "/".
-QStringList canonicalFolders(const QStringList &folders)
-{
-    QStringList canonical;
-    for (const QString &folder : folders) {
-        const QString path = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
-        if (!path.isEmpty())
-            canonical.append(path.endsWith(u'/') ? path : path + QLatin1Char('/'));
-    }
-    return canonical;
 }
 
 // The style sheet for the invoice, from the style folders only (the first that has a file of
@@ -207,30 +88,6 @@ std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QStri
     *error = QStringLiteral("The style sheet \"%1\" was not found in the style sheet folder.")
                  .arg(styleName);
     return std::nullopt;
-}
-
-// The serialiser writes the style sheet's document type and its XML declaration's version as
-// they are, without refusing ">"; the page's own take their place.
-void dropDeclarations(xsltStylesheetPtr style, xmlDocPtr page)
-{
-    xmlFree(const_cast<xmlChar *>(page->version));
-    page->version = xmlStrdup(xml("1.0"));
-    for (xsltStylesheetPtr sheet = style; sheet != nullptr; sheet = xsltNextImport(sheet)) {
-        for (xmlChar **text : {&sheet->doctypePublic, &sheet->doctypeSystem, &sheet->version}) {
-            xmlFree(*text);
-            *text = nullptr;
-        }
-    }
-}
-
-// The output method the page is written with, as libxslt's serialiser decides it.
-QByteArray outputMethod(xsltStylesheetPtr style, xmlDocPtr page)
-{
-    const xmlChar *method = nullptr;
-    XSLT_GET_IMPORT_PTR(method, style, method)
-    if (method == nullptr && page->type == XML_HTML_DOCUMENT_NODE)
-        return QByteArrayLiteral("html");
-    return method != nullptr ? QByteArray(reinterpret_cast<const char *>(method)) : "xml";
 }
 
 } // namespace
@@ -284,38 +141,15 @@ PageOutcome renderPage(const PageRequest &request)
         request.signatureNames, request.bundledSignatureDir);
     const QByteArray qrCode = paymentCode(source.document, request.decimalSeparator);
     source.document = XmlDocument(); // the libxml2 tree holds all the style sheet needs
-    const DocPtr page =
-        transformInvoice(style.get(), invoice.get(), guard.prefs(), qrCode, state, &error);
+    const DocPtr page = applyStyleSheet(style.get(), invoice.get(), guard.prefs(),
+                                        {{QByteArrayLiteral("qr"), qrCode}}, state, &error);
     if (!page)
         return refused(error);
 
-    const QByteArray method = outputMethod(style.get(), page.get());
-    if (method == "text")
-        return refused(QStringLiteral("The style sheet \"%1\" does not write an HTML page.")
-                           .arg(styleInfo.fileName()));
-    const xmlChar *encoding = nullptr;
-    XSLT_GET_IMPORT_PTR(encoding, style.get(), encoding)
-    const auto unsafe = [&](const QString &reason) {
-        return refused(
-            QStringLiteral("The style sheet \"%1\" made a page that is not safe to show: %2.")
-                .arg(styleInfo.fileName(), reason));
-    };
-    if (!writesMarkupAsAscii(encoding))
-        return unsafe(QStringLiteral("its encoding does not write markup as ASCII does"));
-    dropDeclarations(style.get(), page.get());
-    escapeAllText(page.get());
-    const bool htmlMethod = method == "html";
-    // Written raw, such a text would end its element early.
-    if (htmlMethod && rawTextEndsEarly(page.get()))
-        return unsafe(QStringLiteral("a style or script text holds \"</\""));
     const QByteArray baseUrl =
         QUrl::fromLocalFile(invoiceInfo.absolutePath() + QLatin1Char('/')).toEncoded();
-    insertPolicyAndBase(page.get(), baseUrl, htmlMethod, encoding);
-    return writePage(page.get(), style.get(), encoding, htmlMethod, request.pagePath,
-                     request.pageLimit, [&](const QByteArray &written) {
-                         const QString reason = unsafePageReason(written, baseUrl);
-                         return reason.isEmpty() ? QString() : unsafe(reason).text;
-                     });
+    return finishPage(style.get(), page.get(), styleInfo.fileName(), baseUrl, request.pagePath,
+                      request.pageLimit);
 }
 
 } // namespace tv

@@ -5,6 +5,7 @@
 
 #include "render/RenderProtocol.h"
 #include "render/worker/PageRenderer.h"
+#include "render/worker/ViewRenderer.h"
 #include "render/worker/WorkerExit.h"
 
 #include <QJsonArray>
@@ -101,11 +102,65 @@ std::optional<QJsonObject> readRequest()
     return document.object();
 }
 
+// A received e-invoice's view; nothing when the request is not one that can be served.
+std::optional<tv::ViewRequest> viewRequestOf(const QJsonObject &json, long long pageLimit)
+{
+    namespace protocol = tv::renderprotocol;
+    const auto text = [&json](const char *key) {
+        return json.value(QLatin1String(key)).toString();
+    };
+    tv::ViewRequest request;
+    request.filePath = text(protocol::receivedKey);
+    request.viewStyleDir = text(protocol::viewStyleDirKey);
+    request.pagePath = text(protocol::pageKey);
+    request.language = text(protocol::languageKey);
+    request.dateOrder = text(protocol::dateOrderKey);
+    request.pageLimit = pageLimit;
+    const QString dateSeparator = text(protocol::dateSeparatorKey);
+    const QString decimalSeparator = text(protocol::decimalSeparatorKey);
+    const QString groupSeparator = text(protocol::groupSeparatorKey);
+    const QStringList languages{QStringLiteral("de"), QStringLiteral("en")};
+    const QStringList orders{QStringLiteral("dmy"), QStringLiteral("mdy"), QStringLiteral("ymd")};
+    if (request.filePath.isEmpty() || request.viewStyleDir.isEmpty() ||
+        request.pagePath.isEmpty() || !languages.contains(request.language) ||
+        !orders.contains(request.dateOrder) || dateSeparator.size() != 1 ||
+        decimalSeparator.size() != 1 || groupSeparator.size() != 1)
+        return std::nullopt;
+    request.dateSeparator = dateSeparator.at(0);
+    request.decimalSeparator = decimalSeparator.at(0);
+    request.groupSeparator = groupSeparator.at(0);
+    return request;
+}
+
+std::optional<tv::PageRequest> pageRequestOf(const QJsonObject &json, long long pageLimit)
+{
+    namespace protocol = tv::renderprotocol;
+    const auto text = [&json](const char *key) {
+        return json.value(QLatin1String(key)).toString();
+    };
+    tv::PageRequest request;
+    request.pageLimit = pageLimit;
+    request.invoicePath = text(protocol::invoiceKey);
+    request.styleDir = text(protocol::styleDirKey);
+    request.styleSheetName = text(protocol::styleSheetKey);
+    request.bundledStyleDir = text(protocol::bundledStyleDirKey);
+    request.bundledSignatureDir = text(protocol::bundledSignatureDirKey);
+    request.pagePath = text(protocol::pageKey);
+    for (const QJsonValue &name : json.value(QLatin1String(protocol::signaturesKey)).toArray())
+        request.signatureNames.append(name.toString());
+    const QString separator = text(protocol::decimalSeparatorKey);
+    if (separator.size() != 1 || request.invoicePath.isEmpty() || request.styleDir.isEmpty() ||
+        request.pagePath.isEmpty())
+        return std::nullopt;
+    request.decimalSeparator = separator.at(0);
+    return request;
+}
+
 int run(int argc, char **argv)
 {
     namespace protocol = tv::renderprotocol;
-    tv::PageRequest request;
     Limits limits;
+    long long pageLimit = tv::PageRequest().pageLimit;
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc)
             return int(Exit::BadArguments);
@@ -116,7 +171,7 @@ int run(int argc, char **argv)
         else if (std::strcmp(option, protocol::cpuOption) == 0)
             target = &limits.cpuSeconds;
         else if (std::strcmp(option, protocol::pageOption) == 0)
-            target = &request.pageLimit;
+            target = &pageLimit;
         if (target == nullptr || !readNumber(argv[i + 1], target))
             return int(Exit::BadArguments);
     }
@@ -129,24 +184,18 @@ int run(int argc, char **argv)
     const std::optional<QJsonObject> json = readRequest();
     if (!json)
         return int(Exit::NoRequest);
-    const auto text = [&json](const char *key) {
-        return json->value(QLatin1String(key)).toString();
-    };
-    request.invoicePath = text(protocol::invoiceKey);
-    request.styleDir = text(protocol::styleDirKey);
-    request.styleSheetName = text(protocol::styleSheetKey);
-    request.bundledStyleDir = text(protocol::bundledStyleDirKey);
-    request.bundledSignatureDir = text(protocol::bundledSignatureDirKey);
-    request.pagePath = text(protocol::pageKey);
-    for (const QJsonValue &name : json->value(QLatin1String(protocol::signaturesKey)).toArray())
-        request.signatureNames.append(name.toString());
-    const QString separator = text(protocol::decimalSeparatorKey);
-    if (separator.size() != 1 || request.invoicePath.isEmpty() || request.styleDir.isEmpty() ||
-        request.pagePath.isEmpty())
-        return int(Exit::BadArguments);
-    request.decimalSeparator = separator.at(0);
-
-    const tv::PageOutcome outcome = tv::renderPage(request);
+    tv::PageOutcome outcome;
+    if (json->contains(QLatin1String(protocol::receivedKey))) {
+        const std::optional<tv::ViewRequest> request = viewRequestOf(*json, pageLimit);
+        if (!request)
+            return int(Exit::BadArguments);
+        outcome = tv::renderView(*request);
+    } else {
+        const std::optional<tv::PageRequest> request = pageRequestOf(*json, pageLimit);
+        if (!request)
+            return int(Exit::BadArguments);
+        outcome = tv::renderPage(*request);
+    }
     switch (outcome.status) {
     case tv::PageOutcome::Status::Written:
         return int(Exit::Rendered);
