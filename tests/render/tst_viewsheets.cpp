@@ -2,11 +2,15 @@
 // examples: every figure a person checks is on the page as the desktop writes it, the sums are
 // checked to the cent and a mismatch is said in words, the labels follow the language, codes
 // become words, and text from the file stays text.
+#include "render/worker/ViewRenderer.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,9 +21,6 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
 #include <cstdlib>
 #include <functional>
@@ -50,53 +51,61 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The page the view sheet for the file's root element makes of it; empty when there is no
-// sheet for it or the sheet fails.
+// One character of a parameter; the sheets get exactly one.
+QChar charOf(const QMap<QString, QString> &params, const char *name)
+{
+    const QString value = params.value(QString::fromLatin1(name));
+    return value.size() == 1 ? value.front() : QChar();
+}
+
+// A one-page PDF carrying the XML as the embedded file named embeddedName.
+bool wrapInPdf(const QString &xmlPath, const QString &embeddedName, const QString &pdfPath)
+{
+    const char script[] = R"(import sys, pikepdf
+pdf = pikepdf.new()
+pdf.add_blank_page()
+pdf.attachments[sys.argv[2]] = pikepdf.AttachedFileSpec(pdf, open(sys.argv[1], 'rb').read(), mime_type='text/xml')
+pdf.save(sys.argv[3])
+)";
+    QProcess python;
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QString::fromLatin1(script), xmlPath, embeddedName, pdfPath});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning("pikepdf failed: %s", python.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+// The page the program shows for the file: the render worker's view of it, with the desktop
+// settings of params, the file named params' fileName and, when embeddedName is set, inside a
+// PDF under that name. Empty, with a warning, when the view is refused.
 QByteArray pageOf(const QString &xmlPath, const QMap<QString, QString> &params)
 {
-    xmlDocPtr doc = xmlReadFile(QFile::encodeName(xmlPath).constData(), nullptr, XML_PARSE_NONET);
-    if (!doc)
+    QTemporaryDir dir;
+    if (!dir.isValid())
         return QByteArray();
-    const xmlNode *root = xmlDocGetRootElement(doc);
-    const QByteArray name = reinterpret_cast<const char *>(root->name);
-    const QByteArray ns = root->ns ? reinterpret_cast<const char *>(root->ns->href) : "";
-    QString sheet;
-    if (name == "CrossIndustryInvoice" && ns == ciiNamespace)
-        sheet = QStringLiteral("cii.xsl");
-    else if ((name == "Invoice" && ns == invoiceNamespace) ||
-             (name == "CreditNote" && ns == creditNoteNamespace))
-        sheet = QStringLiteral("ubl.xsl");
-    xsltStylesheetPtr style =
-        sheet.isEmpty()
-            ? nullptr
-            : xsltParseStylesheetFile(xml(QFile::encodeName(viewStyles + '/' + sheet).constData()));
-    QByteArray page;
-    if (style) {
-        // The parameters are XPath expressions: each value goes in as a string literal, with
-        // its apostrophes put in by concat().
-        std::vector<QByteArray> texts;
-        for (auto it = params.cbegin(); it != params.cend(); ++it) {
-            const QStringList parts = it.value().split('\'');
-            texts.push_back(it.key().toUtf8());
-            texts.push_back(parts.size() == 1
-                                ? ('\'' + it.value() + '\'').toUtf8()
-                                : ("concat('" + parts.join("', \"'\", '") + "')").toUtf8());
-        }
-        std::vector<const char *> list;
-        for (const QByteArray &text : texts)
-            list.push_back(text.constData());
-        list.push_back(nullptr);
-        xmlDocPtr result = xsltApplyStylesheet(style, doc, list.data());
-        xmlChar *bytes = nullptr;
-        int size = 0;
-        if (result && xsltSaveResultToString(&bytes, &size, result, style) == 0 && bytes)
-            page = QByteArray(reinterpret_cast<const char *>(bytes), size);
-        xmlFree(bytes);
-        xmlFreeDoc(result);
-        xsltFreeStylesheet(style);
+    const QString source = dir.filePath(params.value("fileName", QFileInfo(xmlPath).fileName()));
+    const QString embeddedName = params.value("embeddedName");
+    if (embeddedName.isEmpty() ? !QFile::copy(xmlPath, source)
+                               : !wrapInPdf(xmlPath, embeddedName, source))
+        return QByteArray();
+    tv::ViewRequest request;
+    request.filePath = source;
+    request.viewStyleDir = viewStyles;
+    request.pagePath = dir.filePath(QStringLiteral("page.html"));
+    request.language = params.value("lang");
+    request.dateOrder = params.value("dateOrder");
+    request.dateSeparator = charOf(params, "dateSeparator");
+    request.decimalSeparator = charOf(params, "decimalSeparator");
+    request.groupSeparator = charOf(params, "groupSeparator");
+    const tv::PageOutcome outcome = tv::renderView(request);
+    if (outcome.status != tv::PageOutcome::Status::Written) {
+        qWarning("View refused: %s", qPrintable(outcome.text));
+        return QByteArray();
     }
-    xmlFreeDoc(doc);
-    return page;
+    return readFile(request.pagePath);
 }
 
 // What the desktop passes: German (14.12.2026, 1.234,50) or English in the US order
@@ -1053,9 +1062,9 @@ void TestViewSheets::headingNamesTheFile_data()
         << "factur-x.xml"
         << "Datei: rechnung.pdf (eingebettete Datei factur-x.xml)";
     QTest::newRow("marks in the name") << "en"
-                                       << "<b>'quoted' & \"double\"</b>.xml"
+                                       << "<b>'quoted' & \"double\"<b>.xml"
                                        << ""
-                                       << "File: <b>'quoted' & \"double\"</b>.xml";
+                                       << "File: <b>'quoted' & \"double\"<b>.xml";
 }
 
 void TestViewSheets::headingNamesTheFile()

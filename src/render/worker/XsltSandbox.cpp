@@ -234,6 +234,7 @@ LibraryGuard::LibraryGuard(RenderState *state) : m_prefs(newSecurityPrefs())
     xmlInitParser();
     xsltInit();
     g_state = state;
+    m_previousEntityLoader = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(guardedEntityLoader);
     xmlSetGenericErrorFunc(nullptr, collectMessage);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
@@ -246,6 +247,9 @@ LibraryGuard::~LibraryGuard()
 {
     xsltSetDefaultSecurityPrefs(nullptr);
     xsltSetLoaderFunc(nullptr);
+    xsltSetGenericErrorFunc(nullptr, nullptr);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    xmlSetExternalEntityLoader(m_previousEntityLoader);
     g_state = nullptr;
 }
 

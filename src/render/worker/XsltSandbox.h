@@ -70,6 +70,8 @@ public:
 
 private:
     libxml::PrefsPtr m_prefs;
+    // Put back afterwards: a later parse in the same process must not reach a guard that is gone.
+    xmlExternalEntityLoader m_previousEntityLoader = nullptr;
 };
 
 } // namespace tv
