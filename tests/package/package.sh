@@ -35,6 +35,9 @@ for path in \
     ./usr/lib/tallyvane/Tallyvane.chm \
     ./usr/lib/tallyvane/Styles/Standard.xsl \
     ./usr/lib/tallyvane/Styles/Standard-Deutsch.xsl \
+    ./usr/lib/tallyvane/ViewStyles/cii.xsl \
+    ./usr/lib/tallyvane/ViewStyles/ubl.xsl \
+    ./usr/lib/tallyvane/ViewStyles/common.xsl \
     ./usr/lib/tallyvane/Signatures/example-signature.png \
     ./usr/lib/tallyvane/Data/Default.xml \
     ./usr/lib/tallyvane/Data/Example.xml \
