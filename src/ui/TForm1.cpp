@@ -6,15 +6,18 @@
 #include "einvoice/EInvoiceCheck.h"
 #include "help/Help.h"
 #include "help/HelpKey.h"
+#include "invoices/InvoiceFolder.h"
 #include "platform/Beep.h"
 #include "platform/ErrorReport.h"
 #include "print/PrintClient.h"
 #include "ui/AmountKeyFilter.h"
 #include "ui/BusyWait.h"
 #include "ui/EInvoicePage.h"
+#include "ui/InvoiceListWindow.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MemoText.h"
 #include "ui/MenuShortcutsFirst.h"
+#include "ui/OutputFileDialog.h"
 #include "ui/TAbout.h"
 #include "ui/TLoadMe.h"
 #include "ui/TSaveMe.h"
@@ -27,7 +30,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +37,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
-#include <QTreeView>
 
 #include <algorithm>
 #include <limits>
@@ -48,8 +50,6 @@ namespace {
 constexpr int ClientWidth = 497;
 constexpr int ClientHeight = 500;
 constexpr int MainHelpContext = 100;
-constexpr int PdfDialogWidth = 780;
-constexpr int PdfDialogHeight = 460;
 
 QString multilineMark()
 {
@@ -266,6 +266,8 @@ void TForm1::createMenu()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addMenuItem(m_datei, "M_SaveAs", QStringLiteral("S&ave as..."), &TForm1::M_SaveAsClick)
         ->setShortcut(QKeySequence(Qt::Key_F12));
+    addMenuItem(m_datei, "M_Invoices", QStringLiteral("Invoi&ces..."), &TForm1::M_InvoicesClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_datei->addSeparator()->setObjectName(QStringLiteral("N3"));
     addMenuItem(m_datei, "M_Show", QStringLiteral("Show &Invoice"), &TForm1::M_ShowClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -498,23 +500,7 @@ std::optional<QString> TForm1::askEInvoiceName(const QString &proposed)
 
 std::optional<QString> TForm1::askOutputName(QFileDialog &dialog)
 {
-    // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
-    // before replacing a file.
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
-    // Qt's default size cuts the list's columns off before the date.
-    dialog.resize(PdfDialogWidth, PdfDialogHeight);
-    if (auto *list = dialog.findChild<QTreeView *>()) {
-        QHeaderView *header = list->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return tv::askOutputName(dialog, QStringLiteral("pdf"), MainHelpContext);
 }
 
 JobResult TForm1::waitFor(ProcessJob &job, Wait wait)
@@ -553,6 +539,44 @@ TAbout *TForm1::about()
     if (!m_about)
         m_about = new TAbout(this, m_installation.workspaceDir);
     return m_about;
+}
+
+InvoiceFolder *TForm1::invoiceFolder()
+{
+    if (!m_invoiceFolder)
+        m_invoiceFolder = new InvoiceFolder(m_installation.dataDir, this);
+    return m_invoiceFolder;
+}
+
+InvoiceListWindow *TForm1::invoiceList()
+{
+    if (!m_invoiceList) {
+        m_invoiceList = new InvoiceListWindow(*invoiceFolder(), this);
+        connect(m_invoiceList, &InvoiceListWindow::openRequested, this,
+                [this](const QString &path) {
+                    runCommand([this, &path] { m_commands.openFile(path); });
+                });
+    }
+    return m_invoiceList;
+}
+
+void TForm1::M_InvoicesClick()
+{
+    InvoiceListWindow *list = invoiceList();
+    if (!list->isVisible()) {
+        // Beside the main window: on its right, or on its left when the screen ends first.
+        const QRect main = frameGeometry();
+        QPoint place(main.right() + 1, main.top());
+        if (const QScreen *screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (place.x() + list->frameGeometry().width() > room.right() + 1)
+                place.setX(std::max(room.left(), main.left() - list->frameGeometry().width()));
+        }
+        list->move(place);
+    }
+    list->show();
+    list->raise();
+    list->activateWindow();
 }
 
 void TForm1::M_OpenClick()

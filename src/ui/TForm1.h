@@ -28,6 +28,8 @@ class QTabWidget;
 namespace tv {
 
 class EInvoicePage;
+class InvoiceFolder;
+class InvoiceListWindow;
 class TAbout;
 class TLoadMe;
 class TSaveMe;
@@ -81,6 +83,10 @@ public:
     TSaveMe *saveMe();
     TLoadMe *loadMe();
     TAbout *about();
+    // The invoice files of the data folder, read from the first use on, and the window that
+    // lists them, made at its first showing.
+    InvoiceFolder *invoiceFolder();
+    InvoiceListWindow *invoiceList();
 
     // Stand-ins for Qt's file and print dialogs of Export PDF, Export E-Invoice and Print,
     // for tests: the first two return the chosen full path, the last sets up the printer and
@@ -120,6 +126,7 @@ public slots:
     void M_OpenClick();
     void M_SaveClick();
     void M_SaveAsClick();
+    void M_InvoicesClick();
     void M_ShowClick();
     void M_ExportPdfClick();
     void M_ExportEInvoiceClick();
@@ -168,6 +175,8 @@ private:
     TSaveMe *m_saveMe = nullptr;
     TLoadMe *m_loadMe = nullptr;
     TAbout *m_about = nullptr;
+    InvoiceFolder *m_invoiceFolder = nullptr;
+    InvoiceListWindow *m_invoiceList = nullptr;
 
     std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
     std::function<std::optional<QString>(const QString &)> m_eInvoiceNameQuestion;
