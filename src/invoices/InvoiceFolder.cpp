@@ -130,7 +130,8 @@ void InvoiceFolder::start()
     m_watcher = new QFileSystemWatcher(this);
     // The program saves by writing a new file and renaming it over the old one, which the
     // folder's own watch sees.
-    m_watcher->addPath(QDir::cleanPath(m_dataDir));
+    if (!m_dataDir.isEmpty())
+        m_watcher->addPath(QDir::cleanPath(m_dataDir));
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &InvoiceFolder::rescan);
     rescan();
 }
