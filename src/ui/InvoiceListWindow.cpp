@@ -282,9 +282,11 @@ void InvoiceListWindow::waitUntilComplete()
 
 void InvoiceListWindow::exportCsv()
 {
-    const QString proposed =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("invoices.csv"));
+    // A documents folder the desktop names but nobody made is no place to start in.
+    QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!folder.exists())
+        folder = QDir::home();
+    const QString proposed = folder.filePath(QStringLiteral("invoices.csv"));
     QFileDialog dialog(this, QStringLiteral("Export CSV"), proposed,
                        QStringLiteral("CSV files (*.csv)"));
     dialog.setObjectName(QStringLiteral("ExportCsv"));
