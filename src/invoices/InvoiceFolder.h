@@ -2,17 +2,19 @@
 
 #include "invoices/InvoiceSummary.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 #include <QHash>
+#include <QSet>
 
 #include <atomic>
 #include <vector>
 
-class QFileSystemWatcher;
+class QSocketNotifier;
 
 namespace tv {
 
@@ -20,9 +22,10 @@ class InvoiceFolderReader;
 
 // The summaries of the invoice files in the data folder (every "*.xml" but the template),
 // read on a thread of their own and delivered in batches, so that the window goes on while
-// thousands of files are read. It follows the folder: a file added, saved over or removed
-// shows in the rows without a restart, and a file whose size and modification time did not
-// change is not read again.
+// thousands of files are read. It follows the folder: a file added, saved over, written or
+// removed shows in the rows without a restart, and a file whose size and modification time did
+// not change is not read again. The folder is watched with inotify, which names the files that
+// changed, so that a change costs a look at those files, not at thousands.
 //
 // Rows keep the order they arrived in; a row removed moves the ones after it up. Every
 // change is announced before and after, so that a model over the rows can follow them.
@@ -64,10 +67,17 @@ signals:
     void complete();
 
 private:
+    void watch();
+    void readEvents();
+    // A look at the whole folder, or at some files of it, now or after the one under way.
     void rescan();
+    void recheck(const QStringList &names);
+    void startNext();
     void takeBatch(const std::vector<InvoiceSummary> &batch);
     void takeListing(const QStringList &names);
+    void takeGone(const QStringList &names);
     void scanDone();
+    void removeRow(int row);
     void reindex(int from);
 
     QString m_dataDir;
@@ -75,10 +85,12 @@ private:
     QHash<QString, int> m_rowByName;
     QThread m_thread;
     InvoiceFolderReader *m_reader = nullptr; // lives on m_thread
-    QFileSystemWatcher *m_watcher = nullptr;
+    int m_inotify = -1;
+    QSocketNotifier *m_notifier = nullptr;
     bool m_started = false;
     bool m_scanning = false;
     bool m_scanAgain = false;
+    QSet<QString> m_namesToCheck;
     bool m_complete = false;
     std::atomic<int> m_filesRead{0};
 };
@@ -91,13 +103,17 @@ class InvoiceFolderReader : public QObject
 public:
     InvoiceFolderReader(const QString &dataDir, std::atomic<int> &filesRead);
 
+    // The whole folder; ends with listed().
     void scan();
+    // The files of these names only; ends with gone() for those that are no longer there.
+    void check(const QStringList &names);
 
 signals:
     // New or changed files, in the order read.
     void batchRead(const std::vector<tv::InvoiceSummary> &batch);
     // Every invoice file in the folder now.
     void listed(const QStringList &names);
+    void gone(const QStringList &names);
     void scanned();
 
 private:
@@ -108,6 +124,10 @@ private:
         quint64 inode = 0;
         bool operator==(const Stamp &other) const = default;
     };
+
+    // Reads the file when it is new or changed; false when it is no invoice file (any more).
+    bool look(int dirFd, const char *name, std::vector<InvoiceSummary> &batch);
+    void sendSoon(std::vector<InvoiceSummary> &batch, QElapsedTimer &sinceBatch);
 
     QString m_dataDir;
     std::atomic<int> &m_filesRead;

@@ -6,7 +6,6 @@ namespace tv {
 
 InvoiceListFilter::InvoiceListFilter(QObject *parent) : QSortFilterProxyModel(parent)
 {
-    setSortRole(InvoiceListModel::SortRole);
     setDynamicSortFilter(true);
 }
 
@@ -24,6 +23,13 @@ void InvoiceListFilter::setYear(int year)
         return;
     m_year = year;
     invalidateFilter();
+}
+
+bool InvoiceListFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    if (const auto *model = qobject_cast<const InvoiceListModel *>(sourceModel()))
+        return model->lessThan(left.row(), right.row(), left.column());
+    return QSortFilterProxyModel::lessThan(left, right);
 }
 
 bool InvoiceListFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

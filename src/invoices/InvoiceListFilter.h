@@ -7,7 +7,7 @@ namespace tv {
 
 // The rows the list shows: those of the chosen year (files that cannot be read have no year
 // and are always shown, so that they are never lost from sight) whose texts in any column hold
-// the filter text, ignoring case. Sorted by the model's sort keys.
+// the filter text, ignoring case. Sorted in the model's order (InvoiceListModel::lessThan).
 class InvoiceListFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -23,6 +23,7 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     QString m_text;

@@ -23,14 +23,15 @@ QString totalText(const InvoiceSummary &summary)
     return amount.isEmpty() ? currency : amount + u' ' + currency;
 }
 
-// Amounts as fixed-width digits, so that text order is the order of the values; totals that
-// cannot be read come first.
-QString amountKey(const InvoiceSummary &summary)
+// -1, 0 or 1 as a comes before, with or after b.
+template <class T> int order(const T &a, const T &b)
 {
-    if (!summary.totalCents)
-        return u'0' + summary.totalText.trimmed().toCaseFolded();
-    const quint64 shifted = quint64(*summary.totalCents) ^ (quint64(1) << 63);
-    return u'1' + QStringLiteral("%1").arg(shifted, 20, 10, QChar(u'0'));
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int textOrder(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -39,14 +40,21 @@ InvoiceListModel::InvoiceListModel(InvoiceFolder &folder, QObject *parent)
     : QAbstractTableModel(parent), m_folder(folder)
 {
     m_duplicate.resize(std::size_t(folder.count()), false);
+    for (const InvoiceSummary &summary : folder.summaries())
+        m_numberKeys.push_back(naturalSortKey(summary.number.trimmed()));
     connect(&folder, &InvoiceFolder::rowsAboutToBeAdded, this,
             [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
     connect(&folder, &InvoiceFolder::rowsAdded, this, [this](int first, int last) {
         m_duplicate.insert(m_duplicate.begin() + first, std::size_t(last - first + 1), false);
+        std::vector<QString> keys;
+        for (int row = first; row <= last; ++row)
+            keys.push_back(naturalSortKey(m_folder.at(row).number.trimmed()));
+        m_numberKeys.insert(m_numberKeys.begin() + first, keys.begin(), keys.end());
         endInsertRows();
         markDuplicates();
     });
     connect(&folder, &InvoiceFolder::rowChanged, this, [this](int row) {
+        m_numberKeys[std::size_t(row)] = naturalSortKey(m_folder.at(row).number.trimmed());
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
         markDuplicates();
     });
@@ -54,6 +62,7 @@ InvoiceListModel::InvoiceListModel(InvoiceFolder &folder, QObject *parent)
             [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(&folder, &InvoiceFolder::rowRemoved, this, [this](int row) {
         m_duplicate.erase(m_duplicate.begin() + row);
+        m_numberKeys.erase(m_numberKeys.begin() + row);
         endRemoveRows();
         markDuplicates();
     });
@@ -89,8 +98,6 @@ QVariant InvoiceListModel::data(const QModelIndex &index, int role) const
         if (index.column() == Total)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
-    case SortRole:
-        return sortKey(summary, index.column());
     case YearRole:
         return summary.date.isValid() ? summary.date.year() : 0;
     case ReadableRole:
@@ -134,23 +141,48 @@ QString InvoiceListModel::displayText(const InvoiceSummary &summary, int column)
     }
 }
 
-QString InvoiceListModel::sortKey(const InvoiceSummary &summary, int column) const
+bool InvoiceListModel::lessThan(int left, int right, int column) const
 {
+    const InvoiceSummary &a = m_folder.at(left);
+    const InvoiceSummary &b = m_folder.at(right);
+    const QString &numberA = m_numberKeys[std::size_t(left)];
+    const QString &numberB = m_numberKeys[std::size_t(right)];
+    int result = 0;
     switch (column) {
     case Number:
-        return naturalSortKey(summary.number.trimmed());
+        result = order(numberA, numberB);
+        break;
     case Date:
-        // Dates that can be read above all others (in the newest-first order), and the
-        // invoices of one day by their numbers.
-        if (summary.date.isValid())
-            return u'1' + summary.date.toString(QStringLiteral("yyyy-MM-dd")) + u'\x1f' +
-                   naturalSortKey(summary.number.trimmed());
-        return u'0' + summary.dateText.trimmed().toCaseFolded();
+        // The invoices of one day by their numbers.
+        result = order(a.date.isValid(), b.date.isValid());
+        if (result == 0 && a.date.isValid())
+            result = order(a.date, b.date);
+        else if (result == 0)
+            result = textOrder(a.dateText.trimmed(), b.dateText.trimmed());
+        if (result == 0)
+            result = order(numberA, numberB);
+        break;
     case Total:
-        return amountKey(summary);
+        result = order(a.totalCents.has_value(), b.totalCents.has_value());
+        if (result == 0 && a.totalCents)
+            result = order(*a.totalCents, *b.totalCents);
+        else if (result == 0)
+            result = textOrder(a.totalText.trimmed(), b.totalText.trimmed());
+        break;
+    case Customer:
+        result = textOrder(a.customer, b.customer);
+        break;
+    case Purpose:
+        result = textOrder(a.purpose, b.purpose);
+        break;
+    case File:
+        result = textOrder(a.fileName, b.fileName);
+        break;
     default:
-        return displayText(summary, column).toCaseFolded();
+        result = textOrder(displayText(a, column), displayText(b, column));
+        break;
     }
+    return result < 0;
 }
 
 QVariant InvoiceListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -35,6 +35,7 @@ class TestInvoiceFolder : public QObject
 private slots:
     void readsTheInvoiceFiles();
     void unreadableFilesKeepTheirReason();
+    void aChangedFileIsReadAlone_data();
     void aChangedFileIsReadAlone();
     void addedAndRemovedFilesAreFollowed();
     void manyFilesInBatches();
@@ -90,10 +91,19 @@ void TestInvoiceFolder::unreadableFilesKeepTheirReason()
     QVERIFY(folder.at(folder.rowOf("good.xml")).readable());
 }
 
-// A save elsewhere (a new file renamed over the old) is seen; the files that did not change
-// are not read again, and the changed one keeps its row.
+void TestInvoiceFolder::aChangedFileIsReadAlone_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("saved: a new file renamed over it") << false;
+    QTest::newRow("written in place") << true;
+}
+
+// A save elsewhere is seen, and so is a file written over by another program; the files that
+// did not change are not read again, and the changed one keeps its row.
 void TestInvoiceFolder::aChangedFileIsReadAlone()
 {
+    QFETCH(bool, inPlace);
+
     InvoiceDataFolder data;
     data.put("a.xml", invoiceBytes("1"));
     data.put("b.xml", invoiceBytes("2"));
@@ -107,7 +117,15 @@ void TestInvoiceFolder::aChangedFileIsReadAlone()
     QSignalSpy added(&folder, &InvoiceFolder::rowsAdded);
     QSignalSpy removed(&folder, &InvoiceFolder::rowRemoved);
 
-    data.put("b.xml", invoiceBytes("2", "01.04.2026", {}, {}, {}, "EUR", "2026-04-20"));
+    const QByteArray changedBytes =
+        invoiceBytes("2", "01.04.2026", {}, {}, {}, "EUR", "2026-04-20");
+    if (inPlace) {
+        QFile file(data.path("b.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(changedBytes), changedBytes.size());
+    } else {
+        data.put("b.xml", changedBytes);
+    }
 
     QTRY_COMPARE(folder.at(row).paidOnText, "2026-04-20");
     QTRY_VERIFY(folder.isComplete());
