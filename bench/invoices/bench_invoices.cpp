@@ -95,6 +95,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// In use in every arena, the reading thread's included.
 size_t heapInUse()
 {
     malloc_trim(0);
@@ -123,8 +124,6 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    // One arena for every thread, so that the heap figures hold what the reading thread made.
-    mallopt(M_ARENA_MAX, 1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 10000;

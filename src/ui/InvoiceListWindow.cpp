@@ -39,6 +39,7 @@ namespace tv {
 namespace {
 
 constexpr int InvoicesHelpContext = 400;
+constexpr int TotalsWhileReadingMs = 250;
 
 QString invoiceCount(int count)
 {
@@ -164,7 +165,13 @@ InvoiceListWindow::InvoiceListWindow(InvoiceFolder &folder, QWidget *parent)
     m_totalsTimer.setSingleShot(true);
     m_totalsTimer.setInterval(0);
     connect(&m_totalsTimer, &QTimer::timeout, this, &InvoiceListWindow::showTotals);
-    const auto totalsSoon = [this] { m_totalsTimer.start(); };
+    // While thousands of rows arrive, a few times a second is enough; once all are in, at once.
+    const auto totalsSoon = [this] {
+        if (m_folder.isComplete())
+            m_totalsTimer.start(0);
+        else if (!m_totalsTimer.isActive())
+            m_totalsTimer.start(TotalsWhileReadingMs);
+    };
     connect(m_filter, &QAbstractItemModel::rowsInserted, this, totalsSoon);
     connect(m_filter, &QAbstractItemModel::rowsRemoved, this, totalsSoon);
     connect(m_filter, &QAbstractItemModel::dataChanged, this, totalsSoon);
