@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 
 namespace {
 
@@ -95,6 +97,44 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Measures how long the GUI thread spends on each event it is given, in wall-clock time and in
+// its own CPU time, which other programs on the machine do not stretch.
+class TimingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // The reading thread's events come here too; only the GUI thread's count.
+        if (!measuring || m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpu = threadCpuNs();
+        const bool result = QApplication::notify(receiver, event);
+        longestEvent = std::max(longestEvent, wall.nsecsElapsed());
+        longestEventCpu = std::max(longestEventCpu, threadCpuNs() - cpu);
+        --m_depth;
+        return result;
+    }
+
+    bool measuring = false;
+    qint64 longestEvent = 0;
+    qint64 longestEventCpu = 0;
+
+private:
+    int m_depth = 0;
+};
+
 // In use in every arena, the reading thread's included.
 size_t heapInUse()
 {
@@ -125,7 +165,7 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int changes = argc > 2 ? std::atoi(argv[2]) : 20;
 
@@ -188,6 +228,10 @@ int main(int argc, char **argv)
         sinceTick.restart();
     });
 
+    app.longestEvent = 0;
+    app.longestEventCpu = 0;
+    app.measuring = true;
+
     // From the window's making, which starts the reading, to the last row.
     QElapsedTimer loading;
     loading.start();
@@ -202,6 +246,7 @@ int main(int argc, char **argv)
         loop.exec();
     const double loadMs = loading.nsecsElapsed() / 1e6;
     ticker.stop();
+    app.measuring = false;
     const int rows = window.findChild<QTableView *>()->model()->rowCount();
     QCoreApplication::processEvents();
 
@@ -245,7 +290,9 @@ int main(int argc, char **argv)
     std::printf("cat Data/*.xml (median of 3): %.1f ms\n", catMs);
     std::printf("list filled: %.1f ms (%.2f x cat), %d rows, %d files read\n", loadMs,
                 loadMs / catMs, rows, folder.filesRead() - changes);
-    std::printf("GUI thread's longest stall while loading: %.1f ms\n", longestGap / 1e6);
+    std::printf("GUI thread while loading: longest gap between 1 ms ticks %.1f ms; longest "
+                "single event %.1f ms wall-clock, %.1f ms of the thread's CPU time\n",
+                longestGap / 1e6, app.longestEvent / 1e6, app.longestEventCpu / 1e6);
     std::sort(changeTimes.begin(), changeTimes.end());
     std::printf("one file changed until the list shows it (%d changes): median %.1f ms, max "
                 "%.1f ms\n",
