@@ -69,6 +69,8 @@ bool InvoiceFolderReader::look(int dirFd, const char *name, std::vector<InvoiceS
     if (known != m_stamps.end() && *known == stamp)
         return true;
     m_stamps.insert(fileName, stamp);
+    if (m_readHook)
+        m_readHook(fileName);
     InvoiceSummary summary = readInvoiceSummary(m_dataDir + fileName);
     compact(summary);
     batch.push_back(std::move(summary));
@@ -164,6 +166,13 @@ InvoiceFolder::~InvoiceFolder()
     m_thread.wait();
     if (m_inotify >= 0)
         ::close(m_inotify);
+}
+
+void InvoiceFolder::setReadHook(std::function<void(const QString &)> hook)
+{
+    // Before the thread runs, so that nothing reads it meanwhile.
+    Q_ASSERT(!m_started);
+    m_reader->setReadHook(std::move(hook));
 }
 
 void InvoiceFolder::start()

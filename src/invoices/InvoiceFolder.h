@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 class QSocketNotifier;
@@ -40,6 +41,10 @@ public:
 
     // Reads the folder and follows it from then on.
     void start();
+
+    // Called on the reading thread with a file's name before the file is read; set before
+    // start(). Tests hold the reading with it.
+    void setReadHook(std::function<void(const QString &fileName)> hook);
 
     const QString &dataDir() const { return m_dataDir; }
     int count() const { return int(m_rows.size()); }
@@ -105,6 +110,7 @@ public:
 
     // The whole folder; ends with listed().
     void scan();
+    void setReadHook(std::function<void(const QString &)> hook) { m_readHook = std::move(hook); }
     // The files of these names only; ends with gone() for those that are no longer there.
     void check(const QStringList &names);
 
@@ -132,6 +138,7 @@ private:
     QString m_dataDir;
     std::atomic<int> &m_filesRead;
     QHash<QString, Stamp> m_stamps;
+    std::function<void(const QString &)> m_readHook;
 };
 
 } // namespace tv

@@ -13,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +40,7 @@ private slots:
     void markPaidCancelled();
     void exportCsv();
     void exportCsvFailure();
+    void exportCsvWaitsForTheWholeList();
 
 private:
     template <class T> T *child(const char *name) const
@@ -297,8 +301,13 @@ void TestInvoiceListWindow::exportCsv()
 
 void TestInvoiceListWindow::exportCsvFailure()
 {
-    // Nothing can be made there, not even by root.
-    const QString target = QStringLiteral("/proc/invoices.csv");
+    // A folder that is a file: nothing can be made in it, not even by root.
+    QTemporaryDir out;
+    const QString plain = out.filePath("plain");
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString target = plain + "/invoices.csv";
     // Without a documents folder the proposal is in the home folder.
     QVERIFY(QDir(m_home.path()).rmdir("Documents"));
     bool checked = false;
@@ -310,8 +319,60 @@ void TestInvoiceListWindow::exportCsvFailure()
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().kind, MessageKind::Warning);
     QCOMPARE(messages.last().text, "The following error occurred while saving the CSV file:\r\n"
-                                   "No such file or directory");
+                                   "Not a directory");
     QVERIFY(!QFileInfo::exists(target));
+}
+
+// Export CSV while a file is still being read: the busy cursor shows, nothing is written until
+// the file is in, and then the file's row is written too.
+void TestInvoiceListWindow::exportCsvWaitsForTheWholeList()
+{
+    InvoiceDataFolder data;
+    data.put("a.xml", invoiceBytes("1", "01.04.2026", "Alder", "Repairs", "10.00"));
+    data.put("z.xml", invoiceBytes("2", "02.04.2026", "Zeta", "Late", "20.00"));
+    QSemaphore gate;
+    InvoiceFolder folder(data.dataDir());
+    folder.setReadHook([&gate](const QString &name) {
+        if (name == "z.xml")
+            gate.acquire();
+    });
+    // Whatever fails, the reading thread is let go before the folder ends.
+    const auto release = qScopeGuard([&gate] { gate.release(1); });
+    InvoiceListWindow window(folder);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!folder.isComplete());
+
+    QTemporaryDir out;
+    const QString target = out.filePath("list.csv");
+    bool checked = false;
+    ModalDialogs dialogs;
+    dialogs.queue(saveAs(m_home.path() + "/Documents", target, &checked));
+    // Once the export waits, the file is let through.
+    bool sawWaiting = false;
+    QTimer waiting;
+    waiting.setInterval(0);
+    connect(&waiting, &QTimer::timeout, this, [&] {
+        if (!checked || QApplication::overrideCursor() == nullptr)
+            return;
+        waiting.stop();
+        sawWaiting = QApplication::overrideCursor()->shape() == Qt::WaitCursor &&
+                     !QFileInfo::exists(target) && !folder.isComplete();
+        gate.release(1);
+    });
+    waiting.start();
+    QTest::keyClick(window.findChild<QTableView *>("InvoiceTable"), Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY(checked);
+    QVERIFY(sawWaiting);
+    QVERIFY(folder.isComplete());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("File,Number,Date,Customer,Purpose,Total,Currency,Status,Paid on\r\n"
+                        "z.xml,2,2026-04-02,Zeta,Late,20.00,EUR,Open,\r\n"
+                        "a.xml,1,2026-04-01,Alder,Repairs,10.00,EUR,Open,\r\n"));
 }
 
 QTEST_MAIN(TestInvoiceListWindow)
