@@ -91,7 +91,7 @@ InvoiceListWindow::InvoiceListWindow(InvoiceFolder &folder, QWidget *parent)
     setWindowTitle(QStringLiteral("Invoices"));
     setFont(windowFont());
     setProperty(HelpKey::ContextProperty, InvoicesHelpContext);
-    resize(760, 480);
+    resize(860, 480);
 
     m_model = new InvoiceListModel(folder, this);
     m_filter = new InvoiceListFilter(this);
@@ -118,10 +118,13 @@ InvoiceListWindow::InvoiceListWindow(InvoiceFolder &folder, QWidget *parent)
     m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
+    // One line of text per row, as in the load dialog's list, not the style's roomy default.
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(InvoiceListModel::Date, Qt::DescendingOrder);
-    const int widths[] = {90, 80, 150, 150, 100, 90};
+    // The number column has room for the duplicate mark.
+    const int widths[] = {140, 80, 150, 150, 100, 90};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_table->setColumnWidth(column, widths[column]);
 
