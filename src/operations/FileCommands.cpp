@@ -218,6 +218,14 @@ void FileCommands::open()
     m_editors.SetDateiName(*name);
 }
 
+void FileCommands::openFile(const QString &path)
+{
+    if (!askToSaveChanges())
+        return;
+    load(path);
+    m_editors.SetDateiName(QFileInfo(path).fileName());
+}
+
 bool FileCommands::save()
 {
     const QString name = m_editors.DateiName();

@@ -30,6 +30,9 @@ public:
     ~FileCommands();
 
     void open();
+    // Open for a file chosen elsewhere (the list of invoices): the same question about unsaved
+    // changes, then the file at path, named by its last part.
+    void openFile(const QString &path);
     // The three saves are true when the file was written; false when the user stopped or a
     // failure has been reported.
     bool save();

@@ -1,9 +1,12 @@
 #include "operations/InvoiceNumbers.h"
 
 #include "document/Texts.h"
+#include "invoices/InvoiceFolder.h"
 #include "invoices/InvoiceSummary.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QHash>
 
 namespace tv {
 
@@ -19,6 +22,31 @@ QStringList FolderInvoiceNumbers::invoiceNumbers() const
         if (name == Texts::templateFileName())
             continue;
         const InvoiceSummary summary = readInvoiceSummary(m_folder + name);
+        if (summary.readable())
+            numbers.append(summary.number);
+    }
+    return numbers;
+}
+
+QStringList ListedInvoiceNumbers::invoiceNumbers() const
+{
+    QHash<QString, const InvoiceSummary *> listed;
+    for (const InvoiceSummary &summary : m_list.summaries())
+        listed.insert(summary.fileName, &summary);
+    QStringList numbers;
+    QDirIterator files(m_folder, {QStringLiteral("*.xml")}, QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        const QFileInfo info = files.fileInfo();
+        if (info.fileName() == Texts::templateFileName())
+            continue;
+        const InvoiceSummary *known = listed.value(info.fileName());
+        if (known && known->readable() && known->fileTime.isValid() &&
+            known->fileTime == info.lastModified()) {
+            numbers.append(known->number);
+            continue;
+        }
+        const InvoiceSummary summary = readInvoiceSummary(info.filePath());
         if (summary.readable())
             numbers.append(summary.number);
     }

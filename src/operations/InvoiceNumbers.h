@@ -5,6 +5,8 @@
 
 namespace tv {
 
+class InvoiceFolder;
+
 // Where New Invoice learns the numbers the business has given so far.
 class InvoiceNumbers
 {
@@ -26,6 +28,26 @@ public:
     QStringList invoiceNumbers() const override;
 
 private:
+    QString m_folder;
+};
+
+// The numbers the list of invoices holds, checked against the folder when asked: a file
+// written since the list read it (a save a moment ago whose change the list has not taken yet)
+// or not yet listed is read now, so the next number never repeats one just saved. Only the
+// files' times are looked at for the others.
+class ListedInvoiceNumbers : public InvoiceNumbers
+{
+public:
+    // folder ends with "/"; list must outlive this.
+    ListedInvoiceNumbers(const InvoiceFolder &list, const QString &folder)
+        : m_list(list), m_folder(folder)
+    {
+    }
+
+    QStringList invoiceNumbers() const override;
+
+private:
+    const InvoiceFolder &m_list;
     QString m_folder;
 };
 

@@ -7,15 +7,18 @@
 #include "help/Help.h"
 #include "help/HelpKey.h"
 #include "invoices/CustomerDirectory.h"
+#include "invoices/InvoiceFolder.h"
 #include "platform/Beep.h"
 #include "platform/ErrorReport.h"
 #include "print/PrintClient.h"
 #include "ui/AmountKeyFilter.h"
 #include "ui/BusyWait.h"
 #include "ui/EInvoicePage.h"
+#include "ui/InvoiceListWindow.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MemoText.h"
 #include "ui/MenuShortcutsFirst.h"
+#include "ui/OutputFileDialog.h"
 #include "ui/TAbout.h"
 #include "ui/TLoadMe.h"
 #include "ui/TSaveMe.h"
@@ -30,7 +33,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -303,6 +306,8 @@ void TForm1::createMenu()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addMenuItem(m_datei, "M_SaveAs", QStringLiteral("S&ave as..."), &TForm1::M_SaveAsClick)
         ->setShortcut(QKeySequence(Qt::Key_F12));
+    addMenuItem(m_datei, "M_Invoices", QStringLiteral("Invoi&ces..."), &TForm1::M_InvoicesClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_datei->addSeparator()->setObjectName(QStringLiteral("N3"));
     addMenuItem(m_datei, "M_Show", QStringLiteral("Show &Invoice"), &TForm1::M_ShowClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -554,23 +559,7 @@ std::optional<QString> TForm1::askReceivedName(const QString &startFolder)
 
 std::optional<QString> TForm1::askOutputName(QFileDialog &dialog)
 {
-    // Qt's own dialog, not the desktop's, so that F1 opens this program's help; it asks
-    // before replacing a file.
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setProperty(HelpKey::ContextProperty, MainHelpContext);
-    // Qt's default size cuts the list's columns off before the date.
-    dialog.resize(PdfDialogWidth, PdfDialogHeight);
-    if (auto *list = dialog.findChild<QTreeView *>()) {
-        QHeaderView *header = list->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return tv::askOutputName(dialog, QStringLiteral("pdf"), MainHelpContext);
 }
 
 JobResult TForm1::waitFor(ProcessJob &job, Wait wait)
@@ -611,6 +600,69 @@ TAbout *TForm1::about()
     return m_about;
 }
 
+InvoiceFolder *TForm1::invoiceFolder()
+{
+    if (!m_invoiceFolder) {
+        m_invoiceFolder = new InvoiceFolder(m_installation.dataDir, this);
+        // New Invoice counts on from the numbers the list holds.
+        m_listedNumbers =
+            std::make_unique<ListedInvoiceNumbers>(*m_invoiceFolder, m_installation.dataDir);
+        m_commands.setInvoiceNumbers(m_listedNumbers.get());
+        m_customerRefresh.setSingleShot(true);
+        m_customerRefresh.setInterval(200);
+        connect(&m_customerRefresh, &QTimer::timeout, this,
+                [this] { setCustomerInvoices(m_invoiceFolder->summaries()); });
+        const auto refresh = [this] {
+            if (!m_customerRefresh.isActive())
+                m_customerRefresh.start();
+        };
+        connect(m_invoiceFolder, &InvoiceFolder::rowsAdded, this, refresh);
+        connect(m_invoiceFolder, &InvoiceFolder::rowChanged, this, refresh);
+        connect(m_invoiceFolder, &InvoiceFolder::rowRemoved, this, refresh);
+        connect(m_invoiceFolder, &InvoiceFolder::complete, this, refresh);
+    }
+    return m_invoiceFolder;
+}
+
+InvoiceListWindow *TForm1::invoiceList()
+{
+    if (!m_invoiceList) {
+        m_invoiceList = new InvoiceListWindow(*invoiceFolder(), this);
+        connect(m_invoiceList, &InvoiceListWindow::openRequested, this,
+                [this](const QString &path) {
+                    runCommand([this, &path] { m_commands.openFile(path); });
+                });
+        connect(m_invoiceList, &InvoiceListWindow::markPaidRequested, this,
+                [this](const QString &path, const QDate &date) {
+                    runCommand([this, &path, &date] { m_commands.markPaid(path, date); });
+                });
+        connect(m_invoiceList, &InvoiceListWindow::newFromRequested, this,
+                [this](const QString &path) {
+                    runCommand([this, &path] { m_commands.newInvoiceFrom(path); });
+                });
+    }
+    return m_invoiceList;
+}
+
+void TForm1::M_InvoicesClick()
+{
+    InvoiceListWindow *list = invoiceList();
+    if (!list->isVisible()) {
+        // Beside the main window: on its right, or on its left when the screen ends first.
+        const QRect main = frameGeometry();
+        QPoint place(main.right() + 1, main.top());
+        if (const QScreen *screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (place.x() + list->frameGeometry().width() > room.right() + 1)
+                place.setX(std::max(room.left(), main.left() - list->frameGeometry().width()));
+        }
+        list->move(place);
+    }
+    list->show();
+    list->raise();
+    list->activateWindow();
+}
+
 void TForm1::M_OpenClick()
 {
     m_commands.open();
@@ -618,7 +670,10 @@ void TForm1::M_OpenClick()
 
 void TForm1::M_NewInvoiceClick()
 {
+    InvoiceFolder *folder = invoiceFolder();
     m_commands.newInvoice();
+    // The first New Invoice reads the numbers itself; from then on the list holds them.
+    folder->start();
 }
 
 void TForm1::M_ViewEInvoiceClick()
@@ -717,7 +772,7 @@ void TForm1::createCustomerCompletion()
             });
 }
 
-void TForm1::setCustomerInvoices(const QList<InvoiceSummary> &summaries)
+void TForm1::setCustomerInvoices(std::span<const InvoiceSummary> summaries)
 {
     m_customers = customerDirectory(summaries);
     m_customerModel->clear();
@@ -742,6 +797,9 @@ void TForm1::offerCustomers()
         m_customerCompleter->popup()->hide();
         return;
     }
+    // The earlier invoices are read from the first typing on.
+    if (!m_installation.dataDir.isEmpty())
+        invoiceFolder()->start();
     m_customerCompleter->setCompletionPrefix(typed);
     if (m_customerCompleter->completionCount() == 0) {
         m_customerCompleter->popup()->hide();

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -34,6 +36,8 @@ class QTabWidget;
 namespace tv {
 
 class EInvoicePage;
+class InvoiceFolder;
+class InvoiceListWindow;
 class TAbout;
 class TLoadMe;
 class TSaveMe;
@@ -77,7 +81,7 @@ public:
 
     // The invoices whose customers the first Name line offers while the user types; the
     // customers are taken at once (customerDirectory()).
-    void setCustomerInvoices(const QList<InvoiceSummary> &summaries);
+    void setCustomerInvoices(std::span<const InvoiceSummary> summaries);
     // The completion of the first Name line, for tests.
     QCompleter *customerCompleter() const { return m_customerCompleter; }
 
@@ -95,6 +99,10 @@ public:
     TSaveMe *saveMe();
     TLoadMe *loadMe();
     TAbout *about();
+    // The invoice files of the data folder, read from the first use on, and the window that
+    // lists them, made at its first showing.
+    InvoiceFolder *invoiceFolder();
+    InvoiceListWindow *invoiceList();
 
     // Stand-ins for Qt's file and print dialogs of Export PDF, Export E-Invoice and Print,
     // for tests: the first two return the chosen full path, the last sets up the printer and
@@ -137,6 +145,7 @@ public slots:
     void M_ViewEInvoiceClick();
     void M_SaveClick();
     void M_SaveAsClick();
+    void M_InvoicesClick();
     void M_ShowClick();
     void M_ExportPdfClick();
     void M_ExportEInvoiceClick();
@@ -193,6 +202,8 @@ private:
     TSaveMe *m_saveMe = nullptr;
     TLoadMe *m_loadMe = nullptr;
     TAbout *m_about = nullptr;
+    InvoiceFolder *m_invoiceFolder = nullptr;
+    InvoiceListWindow *m_invoiceList = nullptr;
 
     std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
     std::function<std::optional<QString>(const QString &)> m_eInvoiceNameQuestion;
@@ -204,6 +215,10 @@ private:
     QCompleter *m_customerCompleter = nullptr;
     QStandardItemModel *m_customerModel = nullptr;
     std::vector<Customer> m_customers;
+    // The customers follow the invoice files, taken at most a few times a second while they
+    // are read.
+    QTimer m_customerRefresh;
+    std::unique_ptr<InvoiceNumbers> m_listedNumbers;
     // Set while the program writes a field, which is no typing.
     bool m_writingFields = false;
     // Before the commands, which point to it.

@@ -98,6 +98,7 @@ void TestHelpFile::builtFileMapsTheContexts_data()
     QTest::newRow("load dialog") << quint32(200) << QStringLiteral("/load.html");
     QTest::newRow("save dialog") << quint32(300) << QStringLiteral("/save.html");
     QTest::newRow("View E-Invoice dialog") << quint32(400) << QStringLiteral("/view.html");
+    QTest::newRow("invoices window") << quint32(500) << QStringLiteral("/invoices.html");
     QTest::newRow("no context (menu)") << quint32(0) << QStringLiteral("/main.html");
     QTest::newRow("unknown context") << quint32(150) << QStringLiteral("/main.html");
     QTest::newRow("largest number") << quint32(0xFFFFFFFF) << QStringLiteral("/main.html");
@@ -138,7 +139,8 @@ void TestHelpFile::builtFileHoldsEveryLinkedObject()
     QVERIFY(help.open(QStringLiteral(TALLYVANE_HELP_CHM)));
     const QStringList topics{QStringLiteral("main.html"),     QStringLiteral("amounts.html"),
                              QStringLiteral("filemenu.html"), QStringLiteral("load.html"),
-                             QStringLiteral("save.html"),     QStringLiteral("view.html")};
+                             QStringLiteral("save.html"),     QStringLiteral("view.html"),
+                             QStringLiteral("invoices.html")};
     static const QRegularExpression reference(QStringLiteral(R"re((?:href|src)="([^"]*)")re"));
     int checked = 0;
     for (const QString &topic : topics) {

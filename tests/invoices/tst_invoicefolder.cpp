@@ -1,0 +1,224 @@
+#include "invoices/InvoiceFolder.h"
+#include "support/InvoiceFolderFiles.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace tv;
+
+namespace {
+
+QStringList namesOf(const std::vector<InvoiceSummary> &summaries)
+{
+    QStringList names;
+    for (const InvoiceSummary &summary : summaries)
+        names.append(summary.fileName);
+    return names;
+}
+
+QStringList sortedNames(const InvoiceFolder &folder)
+{
+    QStringList names = namesOf(folder.summaries());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestInvoiceFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheInvoiceFiles();
+    void unreadableFilesKeepTheirReason();
+    void aChangedFileIsReadAlone_data();
+    void aChangedFileIsReadAlone();
+    void addedAndRemovedFilesAreFollowed();
+    void manyFilesInBatches();
+    void newestFirst();
+};
+
+// Every "*.xml" of the folder but the template; other files, dot files and folders are none.
+void TestInvoiceFolder::readsTheInvoiceFiles()
+{
+    InvoiceDataFolder data;
+    data.put("2026-1.xml", invoiceBytes("2026-1", "02.03.2026", "Smith &amp; Sons", "Consulting"));
+    data.put("Upper.XML", invoiceBytes("2026-2"));
+    data.put("Default.xml", invoiceBytes("template"));
+    data.put("default.xml", invoiceBytes("not the template"));
+    data.put("notes.txt", "<Invoice/>");
+    data.put(".hidden.xml", invoiceBytes("hidden"));
+    QVERIFY(QDir(data.dataDir()).mkdir("folder.xml"));
+
+    InvoiceFolder folder(data.dataDir());
+    QSignalSpy complete(&folder, &InvoiceFolder::complete);
+    QVERIFY(!folder.isComplete());
+    folder.start();
+    QTRY_COMPARE(complete.count(), 1);
+    QVERIFY(folder.isComplete());
+    QCOMPARE(sortedNames(folder), (QStringList{"2026-1.xml", "Upper.XML", "default.xml"}));
+    QCOMPARE(folder.filesRead(), 3);
+
+    const int row = folder.rowOf("2026-1.xml");
+    QVERIFY(row >= 0);
+    const InvoiceSummary &summary = folder.at(row);
+    QVERIFY(summary.readable());
+    QCOMPARE(summary.number, "2026-1");
+    QCOMPARE(summary.date, QDate(2026, 3, 2));
+    QCOMPARE(summary.customer, "Smith & Sons");
+    QCOMPARE(folder.path(row), data.dataDir() + "2026-1.xml");
+    QCOMPARE(folder.rowOf("Default.xml"), -1);
+}
+
+void TestInvoiceFolder::unreadableFilesKeepTheirReason()
+{
+    InvoiceDataFolder data;
+    data.put("broken.xml", "<Invoice><Customer></Invoice>");
+    data.put("other.xml", "<?xml version=\"1.0\"?><Order/>");
+    data.put("good.xml", invoiceBytes("7"));
+
+    InvoiceFolder folder(data.dataDir());
+    folder.start();
+    QTRY_VERIFY(folder.isComplete());
+    QCOMPARE(sortedNames(folder), (QStringList{"broken.xml", "good.xml", "other.xml"}));
+    QVERIFY(!folder.at(folder.rowOf("broken.xml")).readable());
+    QVERIFY(!folder.at(folder.rowOf("broken.xml")).failure.isEmpty());
+    QCOMPARE(folder.at(folder.rowOf("other.xml")).failure, "The main data tag is missing");
+    QVERIFY(folder.at(folder.rowOf("good.xml")).readable());
+}
+
+void TestInvoiceFolder::aChangedFileIsReadAlone_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("saved: a new file renamed over it") << false;
+    QTest::newRow("written in place") << true;
+}
+
+// A save elsewhere is seen, and so is a file written over by another program; the files that
+// did not change are not read again, and the changed one keeps its row.
+void TestInvoiceFolder::aChangedFileIsReadAlone()
+{
+    QFETCH(bool, inPlace);
+
+    InvoiceDataFolder data;
+    data.put("a.xml", invoiceBytes("1"));
+    data.put("b.xml", invoiceBytes("2"));
+    data.put("c.xml", invoiceBytes("3"));
+    InvoiceFolder folder(data.dataDir());
+    folder.start();
+    QTRY_VERIFY(folder.isComplete());
+    QCOMPARE(folder.filesRead(), 3);
+    const int row = folder.rowOf("b.xml");
+    QSignalSpy changed(&folder, &InvoiceFolder::rowChanged);
+    QSignalSpy added(&folder, &InvoiceFolder::rowsAdded);
+    QSignalSpy removed(&folder, &InvoiceFolder::rowRemoved);
+
+    const QByteArray changedBytes =
+        invoiceBytes("2", "01.04.2026", {}, {}, {}, "EUR", "2026-04-20");
+    if (inPlace) {
+        QFile file(data.path("b.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(changedBytes), changedBytes.size());
+    } else {
+        data.put("b.xml", changedBytes);
+    }
+
+    QTRY_COMPARE(folder.at(row).paidOnText, "2026-04-20");
+    QTRY_VERIFY(folder.isComplete());
+    QCOMPARE(folder.filesRead(), 4);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), row);
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(folder.rowOf("b.xml"), row);
+    QCOMPARE(folder.count(), 3);
+}
+
+void TestInvoiceFolder::addedAndRemovedFilesAreFollowed()
+{
+    InvoiceDataFolder data;
+    data.put("a.xml", invoiceBytes("1"));
+    data.put("b.xml", invoiceBytes("2"));
+    data.put("c.xml", invoiceBytes("3"));
+    InvoiceFolder folder(data.dataDir());
+    folder.start();
+    QTRY_VERIFY(folder.isComplete());
+
+    data.put("d.xml", invoiceBytes("4"));
+    QTRY_COMPARE(sortedNames(folder), (QStringList{"a.xml", "b.xml", "c.xml", "d.xml"}));
+    QCOMPARE(folder.at(folder.rowOf("d.xml")).number, "4");
+
+    data.remove("a.xml");
+    QTRY_COMPARE(sortedNames(folder), (QStringList{"b.xml", "c.xml", "d.xml"}));
+    QTRY_VERIFY(folder.isComplete());
+    // The rows after the removed one are found under their new numbers.
+    for (const QString &name : QStringList{"b.xml", "c.xml", "d.xml"})
+        QCOMPARE(folder.at(folder.rowOf(name)).fileName, name);
+    QCOMPARE(folder.rowOf("a.xml"), -1);
+
+    // A file renamed is one removed and one added.
+    QVERIFY(QFile::rename(data.path("c.xml"), data.path("e.xml")));
+    QTRY_COMPARE(sortedNames(folder), (QStringList{"b.xml", "d.xml", "e.xml"}));
+    QTRY_VERIFY(folder.isComplete());
+    QCOMPARE(folder.filesRead(), 5);
+}
+
+// More files than one batch holds arrive in several, each announced before and after, in
+// consecutive rows.
+void TestInvoiceFolder::manyFilesInBatches()
+{
+    InvoiceDataFolder data;
+    const int files = 700;
+    for (int i = 0; i < files; ++i)
+        data.put(QStringLiteral("%1.xml").arg(i), invoiceBytes(QByteArray::number(i)));
+    InvoiceFolder folder(data.dataDir());
+    QList<std::pair<int, int>> announced;
+    QList<std::pair<int, int>> added;
+    connect(&folder, &InvoiceFolder::rowsAboutToBeAdded, this, [&](int first, int last) {
+        QCOMPARE(folder.count(), first);
+        announced.append({first, last});
+    });
+    connect(&folder, &InvoiceFolder::rowsAdded, this, [&](int first, int last) {
+        QCOMPARE(folder.count(), last + 1);
+        added.append({first, last});
+    });
+    folder.start();
+    QTRY_VERIFY(folder.isComplete());
+    QCOMPARE(folder.count(), files);
+    QCOMPARE(added, announced);
+    QVERIFY(added.size() > 1);
+    int next = 0;
+    for (const auto &[first, last] : added) {
+        QCOMPARE(first, next);
+        next = last + 1;
+    }
+    QCOMPARE(next, files);
+}
+
+// The order the customers' completion takes them in: by invoice date, the newest first, the
+// invoices of one day by number, files without a readable date at the end.
+void TestInvoiceFolder::newestFirst()
+{
+    InvoiceDataFolder data;
+    data.put("old.xml", invoiceBytes("2025-40", "30.12.2025"));
+    data.put("undated.xml", invoiceBytes("2026-5", "someday"));
+    data.put("nine.xml", invoiceBytes("2026-9", "02.03.2026"));
+    data.put("ten.xml", invoiceBytes("2026-10", "02.03.2026"));
+    data.put("new.xml", invoiceBytes("2026-3", "15.03.2026"));
+    data.put("broken.xml", "<Invoice>");
+    InvoiceFolder folder(data.dataDir());
+    folder.start();
+    QTRY_VERIFY(folder.isComplete());
+    const QStringList names = namesOf(folder.newestFirst());
+    QCOMPARE(names.mid(0, 4), (QStringList{"new.xml", "ten.xml", "nine.xml", "old.xml"}));
+    QStringList rest = names.mid(4);
+    rest.sort();
+    QCOMPARE(rest, (QStringList{"broken.xml", "undated.xml"}));
+}
+
+QTEST_GUILESS_MAIN(TestInvoiceFolder)
+#include "tst_invoicefolder.moc"

@@ -1,0 +1,104 @@
+// New Invoice counts on from the numbers the list of invoices holds: a file written since the
+// list read it, or not listed yet, must count with what it holds now, or the next number would
+// repeat one that was just saved.
+#include "invoices/InvoiceFolder.h"
+#include "operations/InvoiceNumbers.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace tv;
+
+namespace {
+
+QByteArray invoice(const QByteArray &number)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/Standard.xsl\"?>\r\n"
+           "<Invoice>\r\n  <InvoiceNumber>" +
+           number + "</InvoiceNumber>\r\n</Invoice>\r\n";
+}
+
+bool write(const QString &path, const QByteArray &bytes, const QDateTime &modified)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    return file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+QStringList sorted(QStringList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+} // namespace
+
+class TestListedNumbers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numbersAreTheFilesOfNow_data();
+    void numbersAreTheFilesOfNow();
+};
+
+void TestListedNumbers::numbersAreTheFilesOfNow_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList before{"2026-001", "2026-002"};
+    QTest::newRow("list not read yet") << false << "" << before;
+    QTest::newRow("unchanged") << true << "" << before;
+    QTest::newRow("a file saved a moment ago")
+        << true << "add" << QStringList{"2026-001", "2026-002", "2026-003"};
+    QTest::newRow("a file written over")
+        << true << "rewrite" << QStringList{"2026-001", "2026-009"};
+    QTest::newRow("a file removed") << true << "remove" << QStringList{"2026-001"};
+}
+
+void TestListedNumbers::numbersAreTheFilesOfNow()
+{
+    QFETCH(bool, started);
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QString folder = data.path() + '/';
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(write(folder + "Default.xml", invoice("2026-999"), earlier));
+    QVERIFY(write(folder + "a.xml", invoice("2026-001"), earlier));
+    QVERIFY(write(folder + "b.xml", invoice("2026-002"), earlier));
+
+    InvoiceFolder list(folder);
+    if (started) {
+        QSignalSpy complete(&list, &InvoiceFolder::complete);
+        list.start();
+        QTRY_COMPARE(complete.count(), 1);
+        QCOMPARE(int(list.summaries().size()), 2);
+    }
+
+    // No event is handled from here on: the list cannot have seen the change.
+    const QDateTime now = QDateTime::currentDateTime();
+    if (change == "add")
+        QVERIFY(write(folder + "c.xml", invoice("2026-003"), now));
+    else if (change == "rewrite")
+        QVERIFY(write(folder + "b.xml", invoice("2026-009"), now));
+    else if (change == "remove")
+        QVERIFY(QFile::remove(folder + "b.xml"));
+
+    const ListedInvoiceNumbers numbers(list, folder);
+    QCOMPARE(sorted(numbers.invoiceNumbers()), expected);
+}
+
+QTEST_GUILESS_MAIN(TestListedNumbers)
+#include "tst_listednumbers.moc"
