@@ -123,8 +123,8 @@ InvoiceListWindow::InvoiceListWindow(InvoiceFolder &folder, QWidget *parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(InvoiceListModel::Date, Qt::DescendingOrder);
-    // The number column has room for the duplicate mark.
-    const int widths[] = {140, 80, 150, 150, 100, 90};
+    // The number column has room for the duplicate mark, the status for "Paid on" and a date.
+    const int widths[] = {120, 80, 150, 130, 100, 135};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_table->setColumnWidth(column, widths[column]);
 

@@ -60,6 +60,8 @@ constexpr int MainHelpContext = 100;
 constexpr int ViewHelpContext = 400; // the help's page on View E-Invoice
 constexpr int PdfDialogWidth = 780;
 constexpr int PdfDialogHeight = 460;
+// Narrower, the list of invoices would hide most of its columns.
+constexpr int MinimumListWidth = 620;
 
 QString multilineMark()
 {
@@ -648,13 +650,25 @@ void TForm1::M_InvoicesClick()
 {
     InvoiceListWindow *list = invoiceList();
     if (!list->isVisible()) {
-        // Beside the main window: on its right, or on its left when the screen ends first.
+        // Beside the main window: on its right, or on its left when the screen ends first;
+        // on a screen too narrow for both, narrowed to the wider side as far as it stays usable.
         const QRect main = frameGeometry();
         QPoint place(main.right() + 1, main.top());
         if (const QScreen *screen = this->screen()) {
             const QRect room = screen->availableGeometry();
-            if (place.x() + list->frameGeometry().width() > room.right() + 1)
-                place.setX(std::max(room.left(), main.left() - list->frameGeometry().width()));
+            const int width = list->frameGeometry().width();
+            const int frame = width - list->width();
+            const int right = room.right() - main.right();
+            const int left = main.left() - room.left();
+            if (right < width && left >= width) {
+                place.setX(main.left() - width);
+            } else if (right < width) {
+                const int side = std::max(right, left);
+                list->resize(std::max(side, MinimumListWidth) - frame, list->height());
+                const int narrowed = list->width() + frame;
+                place.setX(right >= left ? std::min(main.right() + 1, room.right() + 1 - narrowed)
+                                         : std::max(room.left(), main.left() - narrowed));
+            }
         }
         list->move(place);
     }
