@@ -83,7 +83,7 @@ list_key() {
 # Makes row N (from 0, in the order shown) of the table the current one: Alt+F to the filter,
 # Tab past the year to the table, Ctrl+Home to the first row.
 select_row() {
-    local downs=()
+    local downs=() i
     for ((i = 0; i < $1; ++i)); do
         downs+=(Down)
     done
