@@ -164,6 +164,9 @@ InvoiceFolder::~InvoiceFolder()
     m_thread.requestInterruption();
     m_thread.quit();
     m_thread.wait();
+    // A thread that never ran never finished, and never took the reader with it.
+    if (!m_started)
+        delete m_reader;
     if (m_inotify >= 0)
         ::close(m_inotify);
 }
