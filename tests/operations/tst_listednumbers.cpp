@@ -3,6 +3,7 @@
 // repeat one that was just saved.
 #include "invoices/InvoiceFolder.h"
 #include "operations/InvoiceNumbers.h"
+#include "support/InvoiceFolderFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,14 +16,6 @@
 using namespace tv;
 
 namespace {
-
-QByteArray invoice(const QByteArray &number)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-           "<?xml-stylesheet type=\"text/xsl\" href=\"../Styles/Standard.xsl\"?>\r\n"
-           "<Invoice>\r\n  <InvoiceNumber>" +
-           number + "</InvoiceNumber>\r\n</Invoice>\r\n";
-}
 
 bool write(const QString &path, const QByteArray &bytes, const QDateTime &modified)
 {
@@ -75,9 +68,9 @@ void TestListedNumbers::numbersAreTheFilesOfNow()
     QVERIFY(data.isValid());
     const QString folder = data.path() + '/';
     const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
-    QVERIFY(write(folder + "Default.xml", invoice("2026-999"), earlier));
-    QVERIFY(write(folder + "a.xml", invoice("2026-001"), earlier));
-    QVERIFY(write(folder + "b.xml", invoice("2026-002"), earlier));
+    QVERIFY(write(folder + "Default.xml", invoiceBytes("2026-999"), earlier));
+    QVERIFY(write(folder + "a.xml", invoiceBytes("2026-001"), earlier));
+    QVERIFY(write(folder + "b.xml", invoiceBytes("2026-002"), earlier));
 
     InvoiceFolder list(folder);
     if (started) {
@@ -90,9 +83,9 @@ void TestListedNumbers::numbersAreTheFilesOfNow()
     // No event is handled from here on: the list cannot have seen the change.
     const QDateTime now = QDateTime::currentDateTime();
     if (change == "add")
-        QVERIFY(write(folder + "c.xml", invoice("2026-003"), now));
+        QVERIFY(write(folder + "c.xml", invoiceBytes("2026-003"), now));
     else if (change == "rewrite")
-        QVERIFY(write(folder + "b.xml", invoice("2026-009"), now));
+        QVERIFY(write(folder + "b.xml", invoiceBytes("2026-009"), now));
     else if (change == "remove")
         QVERIFY(QFile::remove(folder + "b.xml"));
 

@@ -1,17 +1,16 @@
 #include "document/FieldTable.h"
 #include "invoices/InvoiceSummary.h"
 #include "platform/Installation.h"
+#include "support/InvoiceFolderFiles.h"
 #include "ui/TForm1.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tv;
@@ -261,23 +260,18 @@ void TestCustomerCompletion::customersComeFromTheDataFolder()
 {
     // The window's own customers, from the invoice files of its data folder, followed as
     // files are saved; the template is no earlier invoice.
-    QTemporaryDir data;
-    QVERIFY(data.isValid());
-    const auto write = [&data](const QString &name, const QByteArray &bytes) {
-        QFile file(data.filePath(name));
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
-    QVERIFY(write(QStringLiteral("Default.xml"),
-                  invoice("    <Name>Template Customer</Name>\r\n", "01.01.2026")));
-    QVERIFY(write(QStringLiteral("1.xml"), invoice("    <Name>Schulz AG</Name>\r\n"
-                                                   "    <City>Bremen</City>\r\n",
-                                                   "01.04.2026")));
+    const InvoiceDataFolder data;
+    data.put(QStringLiteral("Default.xml"),
+             invoice("    <Name>Template Customer</Name>\r\n", "01.01.2026"));
+    data.put(QStringLiteral("1.xml"), invoice("    <Name>Schulz AG</Name>\r\n"
+                                              "    <City>Bremen</City>\r\n",
+                                              "01.04.2026"));
     delete m_form;
     m_form = new TForm1;
     m_form->I_Signature()->addItems({"<no signature>"});
     m_form->O_Style()->addItems({"Standard.xsl"});
     Installation installation;
-    installation.dataDir = data.path() + QStringLiteral("/");
+    installation.dataDir = data.dataDir();
     m_form->setInstallation(installation);
     m_form->show();
     QApplication::setActiveWindow(m_form);
@@ -287,8 +281,7 @@ void TestCustomerCompletion::customersComeFromTheDataFolder()
 
     QTest::keyClicks(name(), QStringLiteral("s"));
     QTRY_COMPARE(offered(), QStringList{QStringLiteral("Schulz AG, Bremen")});
-    QVERIFY(
-        write(QStringLiteral("2.xml"), invoice("    <Name>Sommer KG</Name>\r\n", "02.04.2026")));
+    data.put(QStringLiteral("2.xml"), invoice("    <Name>Sommer KG</Name>\r\n", "02.04.2026"));
     QTRY_COMPARE(offered().size(), 2);
     QVERIFY(offered().contains(QStringLiteral("Sommer KG")));
     QTest::keyClick(name(), Qt::Key_A, Qt::ControlModifier);
