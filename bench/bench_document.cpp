@@ -1,7 +1,7 @@
 // Writing and reading invoice files; the reader against pugixml on the same bytes.
 
 #include "document/InvoiceXml.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "xml/XmlReader.h"
 #include "xml/XmlWriter.h"
 

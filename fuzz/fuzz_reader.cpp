@@ -2,7 +2,7 @@
 // and the writer, and what the writer makes must read back to the same fields.
 
 #include "document/InvoiceXml.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "xml/XmlReader.h"
 
 #include <cstddef>

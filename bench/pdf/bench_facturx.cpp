@@ -13,7 +13,7 @@
 // run. Within a pass the kinds alternate, each pair in turn order, so that a drift of the
 // machine falls on both.
 
-#include "operations/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "pdf/PdfEngine.h"
 #include "pdf/PdfJob.h"
 #include "platform/Installation.h"

@@ -1,6 +1,6 @@
 #include "app/Catalogues.h"
 
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "platform/FileSearch.h"
 
 namespace tv {

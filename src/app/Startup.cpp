@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Catalogues.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessageDialog.h"
 #include "ui/TForm1.h"

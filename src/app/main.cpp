@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "help/HelpKey.h"
 #include "platform/Installation.h"
 #include "ui/TForm1.h"

@@ -1,6 +1,6 @@
 #include "document/InvoiceXml.h"
 
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "xml/XmlWriter.h"
 
 #include <algorithm>

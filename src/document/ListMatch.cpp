@@ -1,7 +1,7 @@
 #include "document/ListMatch.h"
 
 #include "document/SameText.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 
 namespace tv {
 

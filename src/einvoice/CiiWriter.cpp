@@ -1,6 +1,6 @@
 #include "einvoice/CiiWriter.h"
 
-#include "einvoice/Cents.h"
+#include "document/Cents.h"
 #include "einvoice/EInvoiceCheck.h"
 
 #include <QXmlStreamWriter>

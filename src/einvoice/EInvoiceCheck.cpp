@@ -1,8 +1,8 @@
 #include "einvoice/EInvoiceCheck.h"
 
-#include "einvoice/Cents.h"
+#include "document/Cents.h"
 #include "einvoice/Countries.h"
-#include "einvoice/InvoiceDate.h"
+#include "document/InvoiceDate.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "invoices/InvoiceCsv.h"
 
-#include "einvoice/Cents.h"
+#include "document/Cents.h"
 #include "invoices/InvoiceState.h"
 
 #include <QStringList>

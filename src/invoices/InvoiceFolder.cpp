@@ -1,6 +1,6 @@
 #include "invoices/InvoiceFolder.h"
 
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "invoices/InvoiceNumber.h"
 
 #include <QDir>

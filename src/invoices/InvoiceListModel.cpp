@@ -1,6 +1,6 @@
 #include "invoices/InvoiceListModel.h"
 
-#include "einvoice/Cents.h"
+#include "document/Cents.h"
 #include "invoices/InvoiceFolder.h"
 #include "invoices/InvoiceNumber.h"
 #include "invoices/InvoiceState.h"

@@ -5,9 +5,9 @@
 #include "document/InvoiceFile.h"
 #include "document/InvoiceXml.h"
 #include "document/SameText.h"
-#include "einvoice/Cents.h"
+#include "document/Cents.h"
 #include "einvoice/Countries.h"
-#include "einvoice/InvoiceDate.h"
+#include "document/InvoiceDate.h"
 #include "xml/XmlReader.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/InvoiceNumbers.h"
+#include "invoices/InvoiceNumbers.h"
 #include "operations/SavedState.h"
 #include "pdf/PdfEngine.h"
 #include "pdf/PdfJob.h"

@@ -1,6 +1,6 @@
 #include "operations/InvoiceEditors.h"
 
-#include "operations/PaidOnField.h"
+#include "document/PaidOnField.h"
 
 namespace tv {
 

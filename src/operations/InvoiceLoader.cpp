@@ -5,7 +5,7 @@
 #include "document/InvoiceXml.h"
 #include "document/ListMatch.h"
 #include "document/SameText.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "platform/SystemError.h"
 #include "xml/XmlReader.h"
 

@@ -1,7 +1,7 @@
 #include "operations/InvoiceSaver.h"
 
 #include "document/InvoiceXml.h"
-#include "operations/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SystemError.h"
 
 namespace tv {

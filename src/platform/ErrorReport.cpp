@@ -2,7 +2,7 @@
 
 #include "platform/MessageDialog.h"
 #include "base/TallyvaneError.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "platform/Installation.h"
 
-#include "document/Texts.h"
+#include "base/Texts.h"
 
 #include <QDir>
 #include <QFile>

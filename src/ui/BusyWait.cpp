@@ -1,6 +1,6 @@
 #include "ui/BusyWait.h"
 
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "platform/ProcessJob.h"
 #include "platform/WaitForJob.h"
 

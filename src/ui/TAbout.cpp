@@ -1,6 +1,6 @@
 #include "ui/TAbout.h"
 
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "ui/ModulVer.h"
 #include "ui/WindowFont.h"
 

@@ -1,8 +1,8 @@
 #include "ui/TForm1.h"
 
 #include "document/AmountRules.h"
-#include "document/Texts.h"
-#include "einvoice/Cents.h"
+#include "base/Texts.h"
+#include "document/Cents.h"
 #include "einvoice/EInvoiceCheck.h"
 #include "help/Help.h"
 #include "help/HelpKey.h"

@@ -1,7 +1,7 @@
 #include "ui/TSaveMe.h"
 
 #include "document/SaveName.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "platform/Beep.h"
 #include "platform/MessageDialog.h"
 #include "ui/InvoiceFileList.h"

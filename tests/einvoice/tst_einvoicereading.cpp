@@ -1,6 +1,6 @@
-#include "einvoice/Cents.h"
+#include "document/Cents.h"
 #include "einvoice/Countries.h"
-#include "einvoice/InvoiceDate.h"
+#include "document/InvoiceDate.h"
 
 #include <QTest>
 

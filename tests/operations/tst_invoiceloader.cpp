@@ -1,5 +1,5 @@
 #include "document/SameText.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "operations/FileCommands.h"
 #include "operations/InvoiceLoader.h"
 #include "platform/MessageDialog.h"

@@ -1,7 +1,7 @@
 #include "document/FieldTable.h"
 #include "document/InvoiceFields.h"
 #include "document/InvoiceXml.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "platform/WaitForJob.h"
 #include "render/RenderJob.h"
 #include "support/TempProgramFolder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/InvoiceFields.h"
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "operations/InvoiceEditors.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
-#include "operations/InvoiceNumbers.h"
+#include "invoices/InvoiceNumbers.h"
 
-#include "document/Texts.h"
+#include "base/Texts.h"
 #include "invoices/InvoiceFolder.h"
 #include "invoices/InvoiceSummary.h"
 

@@ -2,7 +2,7 @@
 // list read it, or not listed yet, must count with what it holds now, or the next number would
 // repeat one that was just saved.
 #include "invoices/InvoiceFolder.h"
-#include "operations/InvoiceNumbers.h"
+#include "invoices/InvoiceNumbers.h"
 #include "support/InvoiceFolderFiles.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "operations/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>

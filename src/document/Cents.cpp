@@ -1,4 +1,4 @@
-#include "einvoice/Cents.h"
+#include "document/Cents.h"
 
 namespace tv {
 namespace {

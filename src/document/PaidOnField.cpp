@@ -1,7 +1,7 @@
-#include "operations/PaidOnField.h"
+#include "document/PaidOnField.h"
 
 #include "document/DateFormat.h"
-#include "einvoice/InvoiceDate.h"
+#include "document/InvoiceDate.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "einvoice/InvoiceDate.h"
+#include "document/InvoiceDate.h"
 
 #include "document/DateFormat.h"
 
