@@ -6,7 +6,7 @@
 // By default the largest file of ../shared/einvoice/examples beside the source tree, and the
 // view sheets of data/viewstyles when they are there, else the tests' stand-ins
 // (tests/data/render/viewstyles), copied into a throw-away program folder's ViewStyles/. The
-// command runs as the menu runs it (FileCommands::viewEInvoice) with the tests' stand-ins for
+// command runs as the menu runs it (OutputCommands::viewEInvoice) with the tests' stand-ins for
 // the window and its editors, the file dialog answered at once. The clock starts at the
 // command and stops when the opener hook receives the page. Every sample after the first
 // finds the worker that the one before started (warm). Against it:
@@ -15,7 +15,8 @@
 // pause. Prints the medians and the ratio; exits 1 when the view takes more than twice the
 // bare xsltproc's median. Run a Release build.
 
-#include "operations/FileCommands.h"
+#include "operations/DocumentCommands.h"
+#include "operations/OutputCommands.h"
 #include "platform/Shell.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
@@ -129,7 +130,8 @@ int main(int argc, char **argv)
     tv::FakeEditors editors;
     tv::FakeCommandWindow window;
     window.receivedName = tv::answering(invoice);
-    tv::FileCommands commands(editors, window, installation);
+    tv::DocumentCommands document(editors, window, installation);
+    tv::OutputCommands commands(editors, window, installation, document);
     const tv::ViewLocale locale = tv::ViewLocale::of(QLocale());
 
     const auto view = [&] {

@@ -1,5 +1,5 @@
-// Export E-Invoice against Export PDF, both through FileCommands as the menu runs them, for
-// the same saved invoice in the same run: from the command's start to the file in place,
+// Export E-Invoice against Export PDF, both through the output commands as the menu runs
+// them, for the same saved invoice in the same run: from the command's start to the file in place,
 // with the dialog answered at once. Export E-Invoice adds the check and the CII XML, and the
 // engine's PDF/A-3b with the XML embedded.
 //
@@ -12,7 +12,8 @@
 // first Export PDF, not counted, starts the engines.
 
 #include "einvoice/SampleInvoice.h"
-#include "operations/FileCommands.h"
+#include "operations/DocumentCommands.h"
+#include "operations/OutputCommands.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
 #include "support/ScriptedMessages.h"
@@ -76,10 +77,11 @@ int main(int argc, char **argv)
     const tv::Installation installation = folder.installation();
     tv::FakeEditors editors;
     tv::FakeCommandWindow window;
-    tv::FileCommands commands(editors, window, installation);
+    tv::DocumentCommands document(editors, window, installation);
+    tv::OutputCommands commands(editors, window, installation, document);
     editors.values = tv::sampleInvoice();
     editors.values.setText(tv::Field::O_Style, QStringLiteral("Standard.xsl"));
-    if (!commands.save(folder.dataDir() + "bench.xml", false)) {
+    if (!document.save(folder.dataDir() + "bench.xml", false)) {
         std::fprintf(stderr, "the invoice was not saved\n");
         return 1;
     }
@@ -118,7 +120,7 @@ int main(int argc, char **argv)
             (hybrid ? eInvoice : plain) << elapsed;
         }
     }
-    std::printf("Export PDF and Export E-Invoice through FileCommands, %d pairs\n", runs);
+    std::printf("Export PDF and Export E-Invoice through the output commands, %d pairs\n", runs);
     std::printf("  %-30s median %.3f s  (%s)\n", "Export PDF", median(plain),
                 qPrintable(seconds(plain)));
     std::printf("  %-30s median %.3f s  (%s)\n", "Export E-Invoice (Factur-X)", median(eInvoice),

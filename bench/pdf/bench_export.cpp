@@ -66,6 +66,13 @@ QString seconds(const QList<double> &values)
     return texts.join(QLatin1Char(' '));
 }
 
+// The window with the PDF's name answered at once, as a user takes the proposal.
+class ExportForm : public tv::TForm1
+{
+public:
+    std::optional<QString> askPdfName(const QString &proposed) override { return proposed; }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,13 +122,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    tv::TForm1 form;
+    ExportForm form;
     form.setInstallation(installation);
     form.O_Style()->addItems({QStringLiteral("Standard.xsl")});
     form.I_Signature()->addItems({QStringLiteral("<no signature>"), signature});
     // The saved file is what gets exported; the editors need only its name.
     form.SetDateiName(QStringLiteral("Example.xml"));
-    form.setPdfNameQuestion([](const QString &proposed) { return std::optional(proposed); });
     form.show();
     auto *exportPdf = form.findChild<QAction *>(QStringLiteral("M_ExportPdf"));
     if (!exportPdf)

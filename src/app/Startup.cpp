@@ -50,7 +50,7 @@ void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &resu
 
     form.decorateLabels();
 
-    form.commands().loadStartDocument();
+    form.documentCommands().loadStartDocument();
 }
 
 } // namespace

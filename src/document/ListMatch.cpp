@@ -1,7 +1,7 @@
 #include "document/ListMatch.h"
 
-#include "document/SameText.h"
 #include "base/Texts.h"
+#include "document/SameText.h"
 
 namespace tv {
 

@@ -1,13 +1,13 @@
 #include "invoices/InvoiceSummary.h"
 
 #include "document/AmountRules.h"
+#include "document/Cents.h"
+#include "document/InvoiceDate.h"
 #include "document/InvoiceFields.h"
 #include "document/InvoiceFile.h"
 #include "document/InvoiceXml.h"
 #include "document/SameText.h"
-#include "document/Cents.h"
 #include "einvoice/Countries.h"
-#include "document/InvoiceDate.h"
 #include "xml/XmlReader.h"
 
 #include <QFileInfo>

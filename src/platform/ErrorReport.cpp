@@ -1,8 +1,8 @@
 #include "platform/ErrorReport.h"
 
-#include "platform/MessageDialog.h"
 #include "base/TallyvaneError.h"
 #include "base/Texts.h"
+#include "platform/MessageDialog.h"
 
 #include <exception>
 

@@ -1,5 +1,8 @@
 #include "ui/EInvoicePage.h"
 
+#include "document/Cents.h"
+#include "einvoice/EInvoiceCheck.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,20 +285,25 @@ void EInvoicePage::setLineTexts(const QStringList &texts)
     }
 }
 
-void EInvoicePage::showReview(const QString &figures, const QStringList &problems)
+void EInvoicePage::showReview(const EInvoiceReview &review, const QLocale &locale)
 {
-    m_figures->setText(figures);
+    QStringList figures;
+    for (const RateFigures &rate : review.figures.rates) {
+        figures.append(QStringLiteral("VAT %1 %: items %2, VAT %3")
+                           .arg(localeRate(rate.rate, locale), localeCents(rate.items, locale),
+                                localeCents(rate.vat, locale)));
+    }
+    figures.append(QStringLiteral("Net %1, VAT %2, gross %3")
+                       .arg(localeCents(review.figures.net, locale),
+                            localeCents(review.figures.vat, locale),
+                            localeCents(review.figures.gross, locale)));
+    m_figures->setText(figures.join(u'\n'));
     QStringList lines;
-    for (const QString &problem : problems)
+    for (const QString &problem : review.problems)
         lines.append(QStringLiteral("\u2022 ") + problem);
     if (lines.isEmpty())
         lines.append(QStringLiteral("Nothing keeps this invoice from being a valid e-invoice."));
     m_check->setPlainText(lines.join(u'\n'));
-}
-
-QString EInvoicePage::figuresText() const
-{
-    return m_figures->text();
 }
 
 QStringList EInvoicePage::checkSentences() const

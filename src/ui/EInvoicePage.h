@@ -2,6 +2,7 @@
 
 #include "document/EInvoiceData.h"
 
+#include <QLocale>
 #include <QWidget>
 
 #include <array>
@@ -12,6 +13,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace tv {
+
+struct EInvoiceReview;
 
 // The fourth tab page: what an e-invoice needs beyond the three pages (per line item what the
 // line is, its VAT rate, quantity and unit; the invoice's type, VAT treatment, dates and
@@ -30,10 +33,10 @@ public:
 
     // The line items' texts from the invoice page, shown beside their rows.
     void setLineTexts(const QStringList &texts);
-    // The computed figures and the check's sentences; no sentence means a valid e-invoice.
-    void showReview(const QString &figures, const QStringList &problems);
+    // The figures the check computed, per VAT rate and in all, written as locale writes
+    // amounts, and the check's sentences; no sentence means a valid e-invoice.
+    void showReview(const EInvoiceReview &review, const QLocale &locale = QLocale());
 
-    QString figuresText() const;
     QStringList checkSentences() const;
 
 signals:

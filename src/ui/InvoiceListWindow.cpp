@@ -1,16 +1,16 @@
 #include "ui/InvoiceListWindow.h"
 
-#include "document/Clock.h"
 #include "document/Cents.h"
+#include "document/Clock.h"
 #include "help/HelpKey.h"
 #include "invoices/CurrencyTotals.h"
 #include "invoices/InvoiceCsv.h"
 #include "invoices/InvoiceFolder.h"
 #include "invoices/InvoiceListFilter.h"
 #include "invoices/InvoiceListModel.h"
-#include "platform/ReplaceFile.h"
 #include "platform/Beep.h"
 #include "platform/MessageDialog.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SystemError.h"
 #include "ui/OutputFileDialog.h"
 #include "ui/WindowFont.h"
@@ -31,15 +31,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tv {
 namespace {
 
 constexpr int InvoicesHelpContext = 500;
 constexpr int TotalsWhileReadingMs = 250;
+// Narrower, the list would hide most of its columns.
+constexpr int MinimumWidth = 620;
 
 QString invoiceCount(int count)
 {
@@ -313,6 +318,34 @@ void InvoiceListWindow::exportCsv()
         showMessage(MessageKind::Warning,
                     QStringLiteral("The following error occurred while saving the CSV file:\r\n%1")
                         .arg(SystemErrorText(error)));
+}
+
+void InvoiceListWindow::showBeside(const QWidget &main)
+{
+    if (!isVisible()) {
+        const QRect beside = main.frameGeometry();
+        QPoint place(beside.right() + 1, beside.top());
+        if (const QScreen *screen = main.screen()) {
+            const QRect room = screen->availableGeometry();
+            const int width = frameGeometry().width();
+            const int frame = width - this->width();
+            const int right = room.right() - beside.right();
+            const int left = beside.left() - room.left();
+            if (right < width && left >= width) {
+                place.setX(beside.left() - width);
+            } else if (right < width) {
+                const int side = std::max(right, left);
+                resize(std::max(side, MinimumWidth) - frame, height());
+                const int narrowed = this->width() + frame;
+                place.setX(right >= left ? std::min(beside.right() + 1, room.right() + 1 - narrowed)
+                                         : std::max(room.left(), beside.left() - narrowed));
+            }
+        }
+        move(place);
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 } // namespace tv

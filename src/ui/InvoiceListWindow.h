@@ -39,6 +39,11 @@ public:
     // The summaries of the rows shown, in the order shown.
     std::vector<InvoiceSummary> shownSummaries() const;
 
+    // Shows the window beside main, in front and active: on its right, or on its left when
+    // the screen ends first; on a screen too narrow for both, narrowed to the wider side as
+    // far as it stays usable. A window already shown stays where the user put it.
+    void showBeside(const QWidget &main);
+
 public slots:
     void openCurrent();
     // Asks where, waits until every file has been read, and writes the shown rows.

@@ -1,18 +1,18 @@
 #include "ui/TForm1.h"
 
-#include "document/AmountRules.h"
 #include "base/Texts.h"
-#include "document/Cents.h"
+#include "document/AmountRules.h"
 #include "einvoice/EInvoiceCheck.h"
 #include "help/Help.h"
 #include "help/HelpKey.h"
-#include "invoices/CustomerDirectory.h"
 #include "invoices/InvoiceFolder.h"
+#include "invoices/InvoiceNumbers.h"
 #include "platform/Beep.h"
 #include "platform/ErrorReport.h"
 #include "print/PrintClient.h"
 #include "ui/AmountKeyFilter.h"
 #include "ui/BusyWait.h"
+#include "ui/CustomerCompletion.h"
 #include "ui/EInvoicePage.h"
 #include "ui/InvoiceListWindow.h"
 #include "ui/MainWindowLayout.h"
@@ -24,15 +24,10 @@
 #include "ui/TSaveMe.h"
 #include "ui/WindowFont.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,12 +35,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
-#include <QScreen>
-#include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTreeView>
 
 #include <algorithm>
 #include <limits>
@@ -58,10 +48,6 @@ constexpr int ClientWidth = 497;
 constexpr int ClientHeight = 500;
 constexpr int MainHelpContext = 100;
 constexpr int ViewHelpContext = 400; // the help's page on View E-Invoice
-constexpr int PdfDialogWidth = 780;
-constexpr int PdfDialogHeight = 460;
-// Narrower, the list of invoices would hide most of its columns.
-constexpr int MinimumListWidth = 620;
 
 QString multilineMark()
 {
@@ -70,7 +56,9 @@ QString multilineMark()
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_commands(*this, *this, m_installation)
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), m_document(*this, *this, m_installation),
+      m_output(*this, *this, m_installation, m_document)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -131,19 +119,8 @@ void TForm1::reviewEInvoicePage()
 {
     showLineTextsOnEInvoicePage();
     const QLocale locale;
-    const EInvoiceReview review =
-        reviewEInvoice(fieldsFromEditors(*this), EInvoiceProfile::En16931, locale);
-    QStringList figures;
-    for (const RateFigures &rate : review.figures.rates) {
-        figures.append(QStringLiteral("VAT %1 %: items %2, VAT %3")
-                           .arg(localeRate(rate.rate, locale), localeCents(rate.items, locale),
-                                localeCents(rate.vat, locale)));
-    }
-    figures.append(QStringLiteral("Net %1, VAT %2, gross %3")
-                       .arg(localeCents(review.figures.net, locale),
-                            localeCents(review.figures.vat, locale),
-                            localeCents(review.figures.gross, locale)));
-    m_eInvoicePage->showReview(figures.join(u'\n'), review.problems);
+    m_eInvoicePage->showReview(
+        reviewEInvoice(fieldsFromEditors(*this), EInvoiceProfile::En16931, locale), locale);
 }
 
 void TForm1::showLineTextsOnEInvoicePage()
@@ -220,8 +197,9 @@ void TForm1::createEditors()
     m_today->setGeometry(todayPlace.box.left, todayPlace.box.top, todayPlace.box.width,
                          todayPlace.box.height);
     m_today->setAutoDefault(false);
-    connect(m_today, &QPushButton::clicked, this,
-            [this] { runCommand([this] { bTodayClick(); }); });
+    connect(m_today, &QPushButton::clicked, this, [this] {
+        runCommand([this] { setFieldText(indexOf(Field::I_InvoiceDate), todayText()); });
+    });
     stops.push_back({todayPlace.page, todayPlace.tabOrder, m_today});
 
     const ControlPlacement &paidPlace = paidOnPlacement();
@@ -279,13 +257,13 @@ void TForm1::createEditors()
 }
 
 QAction *TForm1::addMenuItem(QMenu *menu, const char *name, const QString &caption,
-                             void (TForm1::*handler)())
+                             std::function<void()> command)
 {
     auto *action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
     menu->addAction(action);
     connect(action, &QAction::triggered, this,
-            [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+            [command = std::move(command)] { runCommand(command); });
     return action;
 }
 
@@ -297,43 +275,53 @@ void TForm1::createMenu()
 
     m_datei = m_mainMenu->addMenu(QStringLiteral("&File"));
     m_datei->setObjectName(QStringLiteral("M_Datei"));
-    addMenuItem(m_datei, "M_Open", QStringLiteral("&Open"), &TForm1::M_OpenClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addMenuItem(m_datei, "M_NewInvoice", QStringLiteral("Ne&w Invoice"), &TForm1::M_NewInvoiceClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    addMenuItem(m_datei, "M_ViewEInvoice", QStringLiteral("View &E-Invoice..."),
-                &TForm1::M_ViewEInvoiceClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    addMenuItem(m_datei, "M_Save", QStringLiteral("&Save"), &TForm1::M_SaveClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    addMenuItem(m_datei, "M_SaveAs", QStringLiteral("S&ave as..."), &TForm1::M_SaveAsClick)
-        ->setShortcut(QKeySequence(Qt::Key_F12));
-    addMenuItem(m_datei, "M_Invoices", QStringLiteral("Invoi&ces..."), &TForm1::M_InvoicesClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addMenuItem(m_datei, "M_Open", QStringLiteral("&Open"), [this] {
+        m_document.open();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addMenuItem(m_datei, "M_NewInvoice", QStringLiteral("Ne&w Invoice"), [this] {
+        newInvoice();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addMenuItem(m_datei, "M_ViewEInvoice", QStringLiteral("View &E-Invoice..."), [this] {
+        m_output.viewEInvoice();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    addMenuItem(m_datei, "M_Save", QStringLiteral("&Save"), [this] {
+        m_document.save();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addMenuItem(m_datei, "M_SaveAs", QStringLiteral("S&ave as..."), [this] {
+        m_document.saveAs();
+    })->setShortcut(QKeySequence(Qt::Key_F12));
+    addMenuItem(m_datei, "M_Invoices", QStringLiteral("Invoi&ces..."), [this] {
+        showInvoiceList();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_datei->addSeparator()->setObjectName(QStringLiteral("N3"));
-    addMenuItem(m_datei, "M_Show", QStringLiteral("Show &Invoice"), &TForm1::M_ShowClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    addMenuItem(m_datei, "M_ExportPdf", QStringLiteral("E&xport PDF..."), &TForm1::M_ExportPdfClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    addMenuItem(m_datei, "M_ExportEInvoice", QStringLiteral("Export E-I&nvoice..."),
-                &TForm1::M_ExportEInvoiceClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    addMenuItem(m_datei, "M_Show", QStringLiteral("Show &Invoice"), [this] {
+        m_output.showInvoice();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addMenuItem(m_datei, "M_ExportPdf", QStringLiteral("E&xport PDF..."), [this] {
+        m_output.exportPdf();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addMenuItem(m_datei, "M_ExportEInvoice", QStringLiteral("Export E-I&nvoice..."), [this] {
+        m_output.exportEInvoice();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     addMenuItem(m_datei, "M_SendMail", QStringLiteral("Send by E-&mail..."),
-                &TForm1::M_SendMailClick);
-    addMenuItem(m_datei, "M_Print", QStringLiteral("&Print..."), &TForm1::M_PrintClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+                [this] { m_output.sendByEmail(); });
+    addMenuItem(m_datei, "M_Print", QStringLiteral("&Print..."), [this] {
+        m_output.print();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     m_datei->addSeparator()->setObjectName(QStringLiteral("N1"));
-    m_defload =
-        addMenuItem(m_datei, "M_Defload", QStringLiteral("&Load Default"), &TForm1::M_DefloadClick);
-    m_defSave =
-        addMenuItem(m_datei, "M_DefSave", QStringLiteral("Sa&ve Default"), &TForm1::M_DefSaveClick);
+    m_defload = addMenuItem(m_datei, "M_Defload", QStringLiteral("&Load Default"),
+                            [this] { m_document.loadDefault(); });
+    m_defSave = addMenuItem(m_datei, "M_DefSave", QStringLiteral("Sa&ve Default"),
+                            [this] { m_document.saveDefault(); });
     m_datei->addSeparator()->setObjectName(QStringLiteral("N2"));
-    addMenuItem(m_datei, "M_Reset", QStringLiteral("&Reset All"), &TForm1::M_ResetClick);
+    addMenuItem(m_datei, "M_Reset", QStringLiteral("&Reset All"),
+                [this] { m_document.resetAll(); });
 
     m_hilfe = m_mainMenu->addMenu(QStringLiteral("&Help"));
     m_hilfe->setObjectName(QStringLiteral("M_Hilfe"));
-    addMenuItem(m_hilfe, "M_Help", QStringLiteral("&Help"), &TForm1::M_HelpClick);
-    addMenuItem(m_hilfe, "M_About", QStringLiteral("&About"), &TForm1::M_AboutClick);
+    addMenuItem(m_hilfe, "M_Help", QStringLiteral("&Help"),
+                [this] { showHelp(m_installation, MainHelpContext, nullptr); });
+    addMenuItem(m_hilfe, "M_About", QStringLiteral("&About"), [this] { about()->exec(); });
 
     new MenuShortcutsFirst(m_mainMenu);
 }
@@ -360,12 +348,12 @@ void TForm1::SetDateiName(const QString &datName)
 
 void TForm1::LoadXML(const QString &datei)
 {
-    m_commands.load(datei);
+    m_document.load(datei);
 }
 
 bool TForm1::SaveXML(const QString &datei, bool isTemplate)
 {
-    return m_commands.save(datei, isTemplate);
+    return m_document.save(datei, isTemplate);
 }
 
 void TForm1::setFields(const InvoiceFields &fields)
@@ -403,7 +391,7 @@ QStringList TForm1::fieldLines(int field) const
 void TForm1::setFieldText(int field, const QString &text)
 {
     // What the program writes is no typing: it offers no customers.
-    const QScopedValueRollback writing(m_writingFields, true);
+    const CustomerCompletion::ProgramWrites writing(m_customerCompletion);
     QWidget *widget = editor(field);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);
@@ -413,7 +401,7 @@ void TForm1::setFieldText(int field, const QString &text)
 
 void TForm1::setFieldLines(int field, const QStringList &lines)
 {
-    const QScopedValueRollback writing(m_writingFields, true);
+    const CustomerCompletion::ProgramWrites writing(m_customerCompletion);
     if (auto *memo = qobject_cast<QPlainTextEdit *>(editor(field)))
         setMemoLines(memo, lines);
 }
@@ -508,39 +496,19 @@ std::optional<QString> TForm1::askLoadName(const QString &proposed)
 
 std::optional<QString> TForm1::askPdfName(const QString &proposed)
 {
-    if (m_pdfNameQuestion)
-        return m_pdfNameQuestion(proposed);
     QFileDialog dialog(this, QStringLiteral("Export PDF"), proposed,
                        QStringLiteral("PDF files (*.pdf)"));
     dialog.setObjectName(QStringLiteral("ExportPdf"));
-    return askOutputName(dialog);
+    return askOutputName(dialog, QStringLiteral("pdf"), MainHelpContext);
 }
 
 std::optional<QString> TForm1::askEInvoiceName(const QString &proposed)
 {
-    if (m_eInvoiceNameQuestion)
-        return m_eInvoiceNameQuestion(proposed);
-    const QString pdfType = QStringLiteral("ZUGFeRD/Factur-X PDF (*.pdf)");
-    const QString xmlType = QStringLiteral("XRechnung XML (*.xml)");
     QFileDialog dialog(this, QStringLiteral("Export E-Invoice"), proposed,
-                       pdfType + QStringLiteral(";;") + xmlType);
+                       QStringLiteral("ZUGFeRD/Factur-X PDF (*.pdf);;XRechnung XML (*.xml)"));
     dialog.setObjectName(QStringLiteral("ExportEInvoice"));
-    // The type follows the name: choosing the other type changes the extension typed.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, xmlType](const QString &type) {
-                const bool xml = type == xmlType;
-                dialog.setDefaultSuffix(xml ? QStringLiteral("xml") : QStringLiteral("pdf"));
-                auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (!name)
-                    return;
-                const QString from = xml ? QStringLiteral(".pdf") : QStringLiteral(".xml");
-                QString text = name->text();
-                if (text.endsWith(from, Qt::CaseInsensitive)) {
-                    text.chop(from.size());
-                    name->setText(text + (xml ? QStringLiteral(".xml") : QStringLiteral(".pdf")));
-                }
-            });
-    return askOutputName(dialog);
+    suffixFollowsType(dialog, {QStringLiteral("pdf"), QStringLiteral("xml")});
+    return askOutputName(dialog, QStringLiteral("pdf"), MainHelpContext);
 }
 
 std::optional<QString> TForm1::askReceivedName(const QString &startFolder)
@@ -548,20 +516,7 @@ std::optional<QString> TForm1::askReceivedName(const QString &startFolder)
     QFileDialog dialog(this, QStringLiteral("View E-Invoice"), startFolder,
                        QStringLiteral("E-invoices (*.xml *.pdf);;All files (*)"));
     dialog.setObjectName(QStringLiteral("ViewEInvoice"));
-    // Qt's own dialog, as for Export PDF, so that F1 opens this program's help.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setProperty(HelpKey::ContextProperty, ViewHelpContext);
-    dialog.resize(PdfDialogWidth, PdfDialogHeight);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
-}
-
-std::optional<QString> TForm1::askOutputName(QFileDialog &dialog)
-{
-    return tv::askOutputName(dialog, QStringLiteral("pdf"), MainHelpContext);
+    return askExistingName(dialog, ViewHelpContext);
 }
 
 JobResult TForm1::waitFor(ProcessJob &job, Wait wait)
@@ -572,7 +527,7 @@ JobResult TForm1::waitFor(ProcessJob &job, Wait wait)
 QString TForm1::printPdf(const QString &pdfPath, const QString &documentName)
 {
     return printPdfWithModule(m_installation.printModule, pdfPath, documentName, this,
-                              MainHelpContext, m_printerQuestion);
+                              MainHelpContext);
 }
 
 // The dialogs are made at their first use: they read the data folder (and the About box the
@@ -609,7 +564,7 @@ InvoiceFolder *TForm1::invoiceFolder()
         // New Invoice counts on from the numbers the list holds.
         m_listedNumbers =
             std::make_unique<ListedInvoiceNumbers>(*m_invoiceFolder, m_installation.dataDir);
-        m_commands.setInvoiceNumbers(m_listedNumbers.get());
+        m_document.setInvoiceNumbers(m_listedNumbers.get());
         m_customerRefresh.setSingleShot(true);
         m_customerRefresh.setInterval(200);
         connect(&m_customerRefresh, &QTimer::timeout, this,
@@ -632,252 +587,56 @@ InvoiceListWindow *TForm1::invoiceList()
         m_invoiceList = new InvoiceListWindow(*invoiceFolder(), this);
         connect(m_invoiceList, &InvoiceListWindow::openRequested, this,
                 [this](const QString &path) {
-                    runCommand([this, &path] { m_commands.openFile(path); });
+                    runCommand([this, &path] { m_document.openFile(path); });
                 });
         connect(m_invoiceList, &InvoiceListWindow::markPaidRequested, this,
                 [this](const QString &path, const QDate &date) {
-                    runCommand([this, &path, &date] { m_commands.markPaid(path, date); });
+                    runCommand([this, &path, &date] { m_document.markPaid(path, date); });
                 });
         connect(m_invoiceList, &InvoiceListWindow::newFromRequested, this,
                 [this](const QString &path) {
-                    runCommand([this, &path] { m_commands.newInvoiceFrom(path); });
+                    runCommand([this, &path] { m_document.newInvoiceFrom(path); });
                 });
     }
     return m_invoiceList;
 }
 
-void TForm1::M_InvoicesClick()
+void TForm1::showInvoiceList()
 {
-    InvoiceListWindow *list = invoiceList();
-    if (!list->isVisible()) {
-        // Beside the main window: on its right, or on its left when the screen ends first;
-        // on a screen too narrow for both, narrowed to the wider side as far as it stays usable.
-        const QRect main = frameGeometry();
-        QPoint place(main.right() + 1, main.top());
-        if (const QScreen *screen = this->screen()) {
-            const QRect room = screen->availableGeometry();
-            const int width = list->frameGeometry().width();
-            const int frame = width - list->width();
-            const int right = room.right() - main.right();
-            const int left = main.left() - room.left();
-            if (right < width && left >= width) {
-                place.setX(main.left() - width);
-            } else if (right < width) {
-                const int side = std::max(right, left);
-                list->resize(std::max(side, MinimumListWidth) - frame, list->height());
-                const int narrowed = list->width() + frame;
-                place.setX(right >= left ? std::min(main.right() + 1, room.right() + 1 - narrowed)
-                                         : std::max(room.left(), main.left() - narrowed));
-            }
-        }
-        list->move(place);
-    }
-    list->show();
-    list->raise();
-    list->activateWindow();
+    invoiceList()->showBeside(*this);
 }
 
-void TForm1::M_OpenClick()
-{
-    m_commands.open();
-}
-
-void TForm1::M_NewInvoiceClick()
+void TForm1::newInvoice()
 {
     InvoiceFolder *folder = invoiceFolder();
-    m_commands.newInvoice();
+    m_document.newInvoice();
     // The first New Invoice reads the numbers itself; from then on the list holds them.
     folder->start();
-}
-
-void TForm1::M_ViewEInvoiceClick()
-{
-    m_commands.viewEInvoice();
-}
-
-void TForm1::M_SaveClick()
-{
-    m_commands.save();
-}
-
-void TForm1::M_SaveAsClick()
-{
-    m_commands.saveAs();
-}
-
-void TForm1::M_ShowClick()
-{
-    m_commands.showInvoice();
-}
-
-void TForm1::M_ExportPdfClick()
-{
-    m_commands.exportPdf();
-}
-
-void TForm1::M_ExportEInvoiceClick()
-{
-    m_commands.exportEInvoice();
-}
-
-void TForm1::M_SendMailClick()
-{
-    m_commands.sendByEmail();
-}
-
-void TForm1::M_PrintClick()
-{
-    m_commands.print();
-}
-
-void TForm1::M_DefloadClick()
-{
-    m_commands.loadDefault();
-}
-
-void TForm1::M_DefSaveClick()
-{
-    m_commands.saveDefault();
-}
-
-void TForm1::M_ResetClick()
-{
-    m_commands.resetAll();
-}
-
-void TForm1::M_HelpClick()
-{
-    showHelp(m_installation, MainHelpContext, nullptr);
-}
-
-void TForm1::M_AboutClick()
-{
-    about()->exec();
-}
-
-void TForm1::bTodayClick()
-{
-    setFieldText(indexOf(Field::I_InvoiceDate), todayText());
 }
 
 void TForm1::createCustomerCompletion()
 {
     auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));
-    m_customerModel = new QStandardItemModel(this);
-    m_customerCompleter = new QCompleter(m_customerModel, this);
-    m_customerCompleter->setObjectName(QStringLiteral("CustomerCompleter"));
-    m_customerCompleter->setWidget(name);
-    m_customerCompleter->setCompletionMode(QCompleter::PopupCompletion);
-    m_customerCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-    // A part of the name finds a customer: "meyer" finds "Bakery Meyer Ltd".
-    m_customerCompleter->setFilterMode(Qt::MatchContains);
-    // Matched against the name lines, shown with street and town to tell namesakes apart.
-    m_customerCompleter->setCompletionRole(Qt::UserRole);
-    m_customerCompleter->setModelSorting(QCompleter::UnsortedModel);
-    m_customerCompleter->setMaxVisibleItems(8);
-    // The completer sends a key in its list on to the memo before acting on it, and the memo
-    // would take Enter as a line break: the list's own keys are handled first.
-    m_customerCompleter->popup()->installEventFilter(this);
-    connect(name, &QPlainTextEdit::textChanged, this, &TForm1::offerCustomers);
-    connect(m_customerCompleter, qOverload<const QModelIndex &>(&QCompleter::activated), this,
-            [this](const QModelIndex &index) {
-                // A click in the list; the index is the completer's, which passes the data on.
-                chooseCustomer(index.data(Qt::UserRole + 1).toInt());
-            });
+    m_customerCompletion = new CustomerCompletion(name, *this);
+    // The earlier invoices are read from the first typing on.
+    connect(m_customerCompletion, &CustomerCompletion::typing, this, [this] {
+        if (!m_installation.dataDir.isEmpty())
+            invoiceFolder()->start();
+    });
 }
 
 void TForm1::setCustomerInvoices(std::span<const InvoiceSummary> summaries)
 {
-    m_customers = customerDirectory(summaries);
-    m_customerModel->clear();
-    for (std::size_t i = 0; i < m_customers.size(); ++i) {
-        auto *item = new QStandardItem(m_customers[i].label());
-        item->setData(m_customers[i].nameText(), Qt::UserRole);
-        item->setData(int(i), Qt::UserRole + 1);
-        item->setEditable(false);
-        m_customerModel->appendRow(item);
-    }
+    m_customerCompletion->setInvoices(summaries);
 }
 
-void TForm1::offerCustomers()
+QCompleter *TForm1::customerCompleter() const
 {
-    if (m_writingFields)
-        return;
-    auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));
-    const QTextCursor caret = name->textCursor();
-    const QString typed = name->document()->firstBlock().text().trimmed();
-    // Only while the user types in the first line, and only when it is their typing.
-    if (!name->hasFocus() || caret.blockNumber() != 0 || typed.isEmpty()) {
-        m_customerCompleter->popup()->hide();
-        return;
-    }
-    // The earlier invoices are read from the first typing on.
-    if (!m_installation.dataDir.isEmpty())
-        invoiceFolder()->start();
-    m_customerCompleter->setCompletionPrefix(typed);
-    if (m_customerCompleter->completionCount() == 0) {
-        m_customerCompleter->popup()->hide();
-        return;
-    }
-    QRect below = name->cursorRect();
-    below.setWidth(name->viewport()->width());
-    below.moveLeft(0);
-    m_customerCompleter->complete(below);
-}
-
-bool TForm1::customerPopupKey(QKeyEvent *event)
-{
-    QAbstractItemView *list = m_customerCompleter->popup();
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab: {
-        const QModelIndex current = list->currentIndex();
-        if (!current.isValid())
-            return false;
-        list->hide();
-        chooseCustomer(current.data(Qt::UserRole + 1).toInt());
-        return true;
-    }
-    case Qt::Key_Escape:
-        list->hide();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TForm1::chooseCustomer(int row)
-{
-    if (row < 0 || std::size_t(row) >= m_customers.size())
-        return;
-    InvoiceFields fields = fieldsFromEditors(*this);
-    m_customers[std::size_t(row)].fillFields(fields);
-    const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
-        if (table[i].group != FieldGroup::Customer)
-            continue;
-        if (table[i].kind == FieldKind::Lines)
-            setFieldLines(i, fields.lines(i));
-        else
-            setFieldText(i, fields.text(i));
-    }
-    setEInvoiceData(fields.eInvoice());
-    m_customerCompleter->popup()->hide();
-    // The caret after the name's first line, where the user was typing.
-    auto *name = qobject_cast<QPlainTextEdit *>(editor(indexOf(Field::C_Name)));
-    QTextCursor caret = name->textCursor();
-    caret.movePosition(QTextCursor::Start);
-    caret.movePosition(QTextCursor::EndOfBlock);
-    name->setTextCursor(caret);
+    return m_customerCompletion->completer();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_customerCompleter &&
-        watched == m_customerCompleter->popup())
-        return customerPopupKey(static_cast<QKeyEvent *>(event)) ||
-               QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && watched == editor(indexOf(Field::I_Subject)))
         return I_SubjectKeyDown(static_cast<QPlainTextEdit *>(watched),
                                 static_cast<QKeyEvent *>(event));
@@ -908,7 +667,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     // Closing ends the program: unsaved changes are saved or given up first, as the user
     // answers; Cancel, or an error on the way, keeps the window open.
     bool mayClose = false;
-    runCommand([&] { mayClose = m_commands.askToSaveChanges(); });
+    runCommand([&] { mayClose = m_document.askToSaveChanges(); });
     if (!mayClose) {
         event->ignore();
         return;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "document/InvoiceFields.h"
-#include "invoices/Customer.h"
 #include "invoices/InvoiceSummary.h"
 #include "operations/CommandWindow.h"
-#include "operations/FileCommands.h"
+#include "operations/DocumentCommands.h"
 #include "operations/InvoiceEditors.h"
+#include "operations/OutputCommands.h"
 #include "platform/Installation.h"
 
 #include <QMainWindow>
@@ -17,25 +17,23 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 class QAction;
 class QComboBox;
 class QCompleter;
 class QLineEdit;
-class QStandardItemModel;
-class QFileDialog;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-class QPrinter;
 class QPushButton;
 class QTabWidget;
 
 namespace tv {
 
+class CustomerCompletion;
 class EInvoicePage;
+class InvoiceNumbers;
 class InvoiceFolder;
 class InvoiceListWindow;
 class TAbout;
@@ -80,10 +78,10 @@ public:
     void setPaidOnText(const QString &text) override;
 
     // The invoices whose customers the first Name line offers while the user types; the
-    // customers are taken at once (customerDirectory()).
+    // customers are taken at once.
     void setCustomerInvoices(std::span<const InvoiceSummary> summaries);
     // The completion of the first Name line, for tests.
-    QCompleter *customerCompleter() const { return m_customerCompleter; }
+    QCompleter *customerCompleter() const;
 
     // The editor of a field (QLineEdit, QPlainTextEdit or QComboBox).
     QWidget *editor(int field) const { return m_editors[std::size_t(field)]; }
@@ -92,7 +90,8 @@ public:
 
     const Installation &installation() const { return m_installation; }
     void setInstallation(const Installation &installation) { m_installation = installation; }
-    FileCommands &commands() { return m_commands; }
+    DocumentCommands &documentCommands() { return m_document; }
+    OutputCommands &outputCommands() { return m_output; }
 
     // The save dialog, the load dialog and the About box, owned by this window, on which they
     // centre; each is created hidden at its first use.
@@ -103,22 +102,6 @@ public:
     // lists them, made at its first showing.
     InvoiceFolder *invoiceFolder();
     InvoiceListWindow *invoiceList();
-
-    // Stand-ins for Qt's file and print dialogs of Export PDF, Export E-Invoice and Print,
-    // for tests: the first two return the chosen full path, the last sets up the printer and
-    // says whether to print.
-    void setPdfNameQuestion(std::function<std::optional<QString>(const QString &)> question)
-    {
-        m_pdfNameQuestion = std::move(question);
-    }
-    void setEInvoiceNameQuestion(std::function<std::optional<QString>(const QString &)> question)
-    {
-        m_eInvoiceNameQuestion = std::move(question);
-    }
-    void setPrinterQuestion(std::function<bool(QPrinter &)> question)
-    {
-        m_printerQuestion = std::move(question);
-    }
 
     // Appends "\r\n(multiline)" to the caption of every child whose "tag" property is 1.
     void decorateLabels();
@@ -139,25 +122,6 @@ public:
     QString fileMenuCaption() const override { return M_DateiCaption(); }
     QString loadDefaultCaption() const override { return M_DefloadCaption(); }
 
-public slots:
-    void M_OpenClick();
-    void M_NewInvoiceClick();
-    void M_ViewEInvoiceClick();
-    void M_SaveClick();
-    void M_SaveAsClick();
-    void M_InvoicesClick();
-    void M_ShowClick();
-    void M_ExportPdfClick();
-    void M_ExportEInvoiceClick();
-    void M_SendMailClick();
-    void M_PrintClick();
-    void M_DefloadClick();
-    void M_DefSaveClick();
-    void M_ResetClick();
-    void M_HelpClick();
-    void M_AboutClick();
-    void bTodayClick();
-
 signals:
     // The window was closed; the program ends with it.
     void closed();
@@ -171,24 +135,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The file dialog of an export set up and asked: a full path, or nothing when cancelled.
-    std::optional<QString> askOutputName(QFileDialog &dialog);
     void createPages();
     void createEditors();
     void createMenu();
+    // A menu item that runs command as every command runs (errors reported, nothing escapes).
     QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
-                         void (TForm1::*handler)());
+                         std::function<void()> command);
+    void createCustomerCompletion();
+    void showInvoiceList();
+    void newInvoice();
 
     // True when the key is swallowed.
     bool I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event);
-
-    void createCustomerCompletion();
-    // Offers the customers that match the first Name line, while the caret is in it.
-    void offerCustomers();
-    // Keys in the list of customers offered; true when taken.
-    bool customerPopupKey(QKeyEvent *event);
-    // The customer of the list's row into the Customer page and the buyer's e-invoice data.
-    void chooseCustomer(int row);
 
     std::array<QWidget *, FieldCount> m_editors{};
     std::array<QWidget *, 3> m_pages{};
@@ -205,25 +163,19 @@ private:
     InvoiceFolder *m_invoiceFolder = nullptr;
     InvoiceListWindow *m_invoiceList = nullptr;
 
-    std::function<std::optional<QString>(const QString &)> m_pdfNameQuestion;
-    std::function<std::optional<QString>(const QString &)> m_eInvoiceNameQuestion;
-    std::function<bool(QPrinter &)> m_printerQuestion;
     QString m_dateiName;
     EInvoicePage *m_eInvoicePage = nullptr;
     QTimer m_eInvoiceReview;
     QLineEdit *m_paidOn = nullptr;
-    QCompleter *m_customerCompleter = nullptr;
-    QStandardItemModel *m_customerModel = nullptr;
-    std::vector<Customer> m_customers;
+    CustomerCompletion *m_customerCompletion = nullptr;
     // The customers follow the invoice files, taken at most a few times a second while they
     // are read.
     QTimer m_customerRefresh;
     std::unique_ptr<InvoiceNumbers> m_listedNumbers;
-    // Set while the program writes a field, which is no typing.
-    bool m_writingFields = false;
     // Before the commands, which point to it.
     Installation m_installation;
-    FileCommands m_commands;
+    DocumentCommands m_document;
+    OutputCommands m_output;
 };
 
 } // namespace tv

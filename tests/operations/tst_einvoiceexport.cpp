@@ -1,7 +1,8 @@
 #include "document/FieldTable.h"
 #include "einvoice/CiiXPath.h"
 #include "einvoice/SampleInvoice.h"
-#include "operations/FileCommands.h"
+#include "operations/DocumentCommands.h"
+#include "operations/OutputCommands.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
 #include "support/ScriptedMessages.h"
@@ -44,7 +45,7 @@ struct Bench
         folder.putStyle(QStringLiteral("Standard.xsl"));
         editors.values = fields;
         editors.values.setText(Field::O_Style, QStringLiteral("Standard.xsl"));
-        saved = commands.save(folder.dataDir() + "r.xml", false);
+        saved = document.save(folder.dataDir() + "r.xml", false);
         editors.dateiName = QStringLiteral("r.xml");
     }
     QString eInvoiceDir() const { return folder.programDir() + "E-Invoices/"; }
@@ -57,7 +58,8 @@ struct Bench
     Installation installation;
     FakeEditors editors;
     FakeCommandWindow window;
-    FileCommands commands{editors, window, installation};
+    DocumentCommands document{editors, window, installation};
+    OutputCommands output{editors, window, installation, document};
     bool saved = false;
 };
 
@@ -267,7 +269,7 @@ void TestEInvoiceExport::exported()
     const QString target = bench.eInvoiceDir() + fileName;
     bench.window.eInvoiceName = answering(target);
     ScriptedMessages messages;
-    bench.commands.exportEInvoice();
+    bench.output.exportEInvoice();
 
     QCOMPARE(messages.texts(), QStringList());
     // Proposed in the folder beside Data/, which the command made.
@@ -360,7 +362,7 @@ void TestEInvoiceExport::refused()
         return bench.folder.path(answer);
     };
     ScriptedMessages messages;
-    bench.commands.exportEInvoice();
+    bench.output.exportEInvoice();
 
     QCOMPARE(messages.texts(), boxes);
     QCOMPARE(bench.window.eInvoiceProposals.size(), asked ? 1 : 0);

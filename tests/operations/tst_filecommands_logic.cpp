@@ -1,5 +1,6 @@
 #include "document/FieldTable.h"
-#include "operations/FileCommands.h"
+#include "operations/DocumentCommands.h"
+#include "operations/OutputCommands.h"
 #include "support/ChildProcess.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
@@ -80,7 +81,7 @@ struct Bench
     bool saveShown()
     {
         folder.putStyle(QStringLiteral("Standard.xsl"));
-        return commands.save(folder.dataDir() + "shown.xml", false);
+        return document.save(folder.dataDir() + "shown.xml", false);
     }
 
     QStringList dataFiles() const
@@ -94,7 +95,8 @@ struct Bench
     FakeCommandWindow window;
     NameQuestion saveName{cancelled};
     NameQuestion loadName{cancelled};
-    FileCommands commands{editors, window, installation};
+    DocumentCommands document{editors, window, installation};
+    OutputCommands output{editors, window, installation, document};
 };
 
 enum class Command
@@ -199,7 +201,7 @@ void TestFileCommandsLogic::open()
     bench.loadName.answer = answer;
 
     ScriptedMessages messages;
-    bench.commands.open();
+    bench.document.open();
 
     QCOMPARE(bench.loadName.proposals, QStringList{"old.xml"});
     QCOMPARE(bench.saveName.proposals, QStringList());
@@ -317,13 +319,13 @@ void TestFileCommandsLogic::saving()
         messages.queueAnswer(box);
     switch (command) {
     case Command::Save:
-        bench.commands.save();
+        bench.document.save();
         break;
     case Command::SaveAs:
-        bench.commands.saveAs();
+        bench.document.saveAs();
         break;
     case Command::SaveDefault:
-        bench.commands.saveDefault();
+        bench.document.saveDefault();
         break;
     }
 
@@ -425,7 +427,7 @@ void TestFileCommandsLogic::showInvoice()
     QVERIFY(bench.folder.isValid());
     bench.folder.putStyle(QStringLiteral("Standard.xsl"));
     bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("R-1"));
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "shown.xml", false));
+    QVERIFY(bench.document.save(bench.folder.dataDir() + "shown.xml", false));
     const QByteArray saved = bench.folder.readData(QStringLiteral("shown.xml"));
     bench.editors.values.setText(Field::I_InvoiceNumber, number);
     if (!dataFolder)
@@ -437,7 +439,7 @@ void TestFileCommandsLogic::showInvoice()
     for (MessageResult box : answers)
         messages.queueAnswer(box);
     OpenRecorder shell;
-    bench.commands.showInvoice();
+    bench.output.showInvoice();
 
     QCOMPARE(bench.saveName.proposals, proposals);
     QCOMPARE(messages.texts(), boxes);
@@ -543,7 +545,7 @@ void TestFileCommandsLogic::exportPdf()
     ScriptedMessages messages;
     for (MessageResult box : answers)
         messages.queueAnswer(box);
-    bench.commands.exportPdf();
+    bench.output.exportPdf();
 
     QCOMPARE(asked, pdfProposals);
     QCOMPARE(messages.texts(), boxes);
@@ -603,7 +605,7 @@ void TestFileCommandsLogic::exportPdfTargetFaults()
     }
     const ChildProcess::Result result = ChildProcess::run(options, [&] {
         ScriptedMessages boxes;
-        bench.commands.exportPdf();
+        bench.output.exportPdf();
         return boxes.texts();
     });
     setMode(bench.folder.dataDir(), 0755);
@@ -661,12 +663,12 @@ void TestFileCommandsLogic::pdfCommandsKeepTheEngineReady()
     };
 
     ScriptedMessages messages;
-    bench.commands.exportPdf();
-    bench.commands.exportPdf();
+    bench.output.exportPdf();
+    bench.output.exportPdf();
 
     QTRY_COMPARE(QFile(QString::fromUtf8(log)).size(), qint64(starts) * 8);
     QCOMPARE(readFile(QString::fromUtf8(log)).count("started"), starts);
-    QCOMPARE(bench.commands.pdfEngine().isWaiting(), waiting);
+    QCOMPARE(bench.output.pdfEngine().isWaiting(), waiting);
     QCOMPARE(answers, QStringList());
 }
 
@@ -713,7 +715,7 @@ void TestFileCommandsLogic::print()
     };
 
     ScriptedMessages messages;
-    bench.commands.print();
+    bench.output.print();
 
     QCOMPARE(messages.texts(), boxes);
     QCOMPARE(paths.size(), printed);
@@ -749,7 +751,7 @@ void TestFileCommandsLogic::loadDefault()
     bench.editors.dateiName = QStringLiteral("a.xml");
 
     ScriptedMessages messages;
-    bench.commands.loadDefault();
+    bench.document.loadDefault();
 
     QCOMPARE(messages.texts(), boxes);
     QCOMPARE(bench.editors.values.text(Field::I_Kind), kind);
@@ -782,7 +784,7 @@ void TestFileCommandsLogic::resetAll()
 
     ScriptedMessages messages;
     messages.queueAnswer(answer);
-    bench.commands.resetAll();
+    bench.document.resetAll();
 
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().kind, MessageKind::Confirmation);
@@ -918,9 +920,9 @@ void TestFileCommandsLogic::unsavedChanges()
     bench.folder.copyToData(fixture(QStringLiteral("template.xml")), QStringLiteral("Default.xml"));
     bench.editors.signatures.append(QStringLiteral("sign.png"));
     if (document.isEmpty()) {
-        bench.commands.loadStartDocument();
+        bench.document.loadStartDocument();
     } else {
-        QVERIFY(bench.commands.load(bench.folder.dataDir() + document));
+        QVERIFY(bench.document.load(bench.folder.dataDir() + document));
         bench.editors.SetDateiName(document);
     }
     if (edited)
@@ -943,31 +945,31 @@ void TestFileCommandsLogic::unsavedChanges()
     bool went = false;
     switch (command) {
     case Guarded::Close:
-        went = bench.commands.askToSaveChanges();
+        went = bench.document.askToSaveChanges();
         break;
     case Guarded::Open:
-        bench.commands.open();
+        bench.document.open();
         went = !bench.loadName.proposals.isEmpty();
         QCOMPARE(bench.editors.DateiName() == "b.xml", went);
         break;
     case Guarded::LoadDefault:
-        bench.commands.loadDefault();
+        bench.document.loadDefault();
         went = bench.editors.clears > clears;
         break;
     case Guarded::ResetAll:
-        bench.commands.resetAll();
+        bench.document.resetAll();
         went = bench.editors.clears > clears;
         break;
     case Guarded::ShowInvoice:
-        bench.commands.showInvoice();
+        bench.output.showInvoice();
         went = shell.count() == 1;
         break;
     case Guarded::ExportPdf:
-        bench.commands.exportPdf();
+        bench.output.exportPdf();
         went = QFileInfo::exists(pdf);
         break;
     case Guarded::Print:
-        bench.commands.print();
+        bench.output.print();
         went = bench.window.printedDocuments.size() == 1;
         break;
     }
@@ -1013,41 +1015,41 @@ void TestFileCommandsLogic::whatCountsAsAChange()
     ScriptedMessages messages;
 
     // Before start-up the window has held no invoice.
-    QVERIFY(!bench.commands.hasUnsavedChanges());
-    bench.commands.loadStartDocument();
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
+    bench.document.loadStartDocument();
+    QVERIFY(!bench.document.hasUnsavedChanges());
 
-    QVERIFY(bench.commands.load(bench.folder.dataDir() + "a.xml"));
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(bench.document.load(bench.folder.dataDir() + "a.xml"));
+    QVERIFY(!bench.document.hasUnsavedChanges());
     bench.editors.setFieldText(number, QStringLiteral("170"));
-    QVERIFY(bench.commands.hasUnsavedChanges());
+    QVERIFY(bench.document.hasUnsavedChanges());
     // Typed and taken back: no change.
     bench.editors.setFieldText(number, QStringLiteral("17"));
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
 
     const QStringList lines = bench.editors.fieldLines(street);
     bench.editors.setFieldLines(street, lines + QStringList{QStringLiteral("2nd floor")});
-    QVERIFY(bench.commands.hasUnsavedChanges());
+    QVERIFY(bench.document.hasUnsavedChanges());
     bench.editors.setFieldLines(street, lines);
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
 
     bench.editors.selectChoice(signature, 0);
-    QVERIFY(bench.commands.hasUnsavedChanges());
+    QVERIFY(bench.document.hasUnsavedChanges());
     // A failed save keeps the change; a save that wrote the file ends it.
-    QVERIFY(!bench.commands.save(bench.folder.dataDir() + "gone/a.xml", false));
-    QVERIFY(bench.commands.hasUnsavedChanges());
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "a.xml", false));
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.save(bench.folder.dataDir() + "gone/a.xml", false));
+    QVERIFY(bench.document.hasUnsavedChanges());
+    QVERIFY(bench.document.save(bench.folder.dataDir() + "a.xml", false));
+    QVERIFY(!bench.document.hasUnsavedChanges());
 
     // A load that fails leaves reset fields, and those are what the window holds.
     bench.editors.setFieldText(number, QStringLiteral("R-9"));
-    QVERIFY(!bench.commands.load(bench.folder.dataDir() + "missing.xml"));
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.load(bench.folder.dataDir() + "missing.xml"));
+    QVERIFY(!bench.document.hasUnsavedChanges());
 
     bench.editors.setFieldText(number, QStringLiteral("R-9"));
     messages.queueAnswer(MessageResult::Yes);
-    bench.commands.resetAll();
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    bench.document.resetAll();
+    QVERIFY(!bench.document.hasUnsavedChanges());
     QCOMPARE(messages.texts(), (QStringList{saveFailed, loadFailed, resetQuestion}));
 }
 
@@ -1131,16 +1133,16 @@ void TestFileCommandsLogic::addressMustFitTheWindow()
     OpenRecorder shell;
     switch (output) {
     case Output::Show:
-        bench.commands.showInvoice();
+        bench.output.showInvoice();
         QCOMPARE(shell.count(), made ? 1 : 0);
         break;
     case Output::Export:
-        bench.commands.exportPdf();
+        bench.output.exportPdf();
         QCOMPARE(pdfAsked, made);
         QCOMPARE(bench.folder.exists(QStringLiteral("Data/shown.pdf")), made);
         break;
     case Output::Print:
-        bench.commands.print();
+        bench.output.print();
         QCOMPARE(bench.window.printedDocuments.size(), made ? 1 : 0);
         break;
     }
@@ -1164,12 +1166,12 @@ void TestFileCommandsLogic::withoutQuestionsNothingHappens()
     ScriptedMessages messages;
     messages.queueAnswers({MessageResult::Yes, MessageResult::Yes, MessageResult::Yes});
     OpenRecorder shell;
-    bench.commands.open();
-    bench.commands.saveAs();
-    bench.commands.save();
-    bench.commands.showInvoice();
-    bench.commands.exportPdf();
-    bench.commands.print();
+    bench.document.open();
+    bench.document.saveAs();
+    bench.document.save();
+    bench.output.showInvoice();
+    bench.output.exportPdf();
+    bench.output.print();
 
     QCOMPARE(messages.texts(), (QStringList{showQuestion, showQuestion, showQuestion}));
     QCOMPARE(shell.paths(), QStringList());
@@ -1185,14 +1187,14 @@ void TestFileCommandsLogic::pagesGoToOnePrivateFolder()
     Bench bench;
     QVERIFY(bench.folder.isValid());
     QVERIFY(bench.saveShown());
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "other.xml", false));
+    QVERIFY(bench.document.save(bench.folder.dataDir() + "other.xml", false));
 
     ScriptedMessages messages;
     OpenRecorder shell;
     bench.editors.dateiName = QStringLiteral("shown.xml");
-    bench.commands.showInvoice();
+    bench.output.showInvoice();
     bench.editors.dateiName = QStringLiteral("other.xml");
-    bench.commands.showInvoice();
+    bench.output.showInvoice();
 
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(shell.paths().size(), 2);

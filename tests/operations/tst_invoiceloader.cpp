@@ -1,7 +1,8 @@
-#include "document/SameText.h"
 #include "base/Texts.h"
-#include "operations/FileCommands.h"
+#include "document/SameText.h"
+#include "operations/DocumentCommands.h"
 #include "operations/InvoiceLoader.h"
+#include "operations/OutputCommands.h"
 #include "platform/MessageDialog.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
@@ -26,7 +27,7 @@ void loadInvoice(FakeEditors &editors, const QString &path)
 {
     FakeCommandWindow window;
     const Installation installation;
-    FileCommands(editors, window, installation).load(path);
+    DocumentCommands(editors, window, installation).load(path);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "document/FieldTable.h"
-#include "operations/FileCommands.h"
+#include "invoices/InvoiceNumbers.h"
+#include "operations/DocumentCommands.h"
+#include "operations/OutputCommands.h"
 #include "support/ChildProcess.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
@@ -132,7 +134,8 @@ struct Bench
     FakeCommandWindow window;
     std::optional<QString> saveAnswer;
     QStringList saveProposals;
-    FileCommands commands{editors, window, installation};
+    DocumentCommands document{editors, window, installation};
+    OutputCommands output{editors, window, installation, document};
 };
 
 } // namespace
@@ -203,7 +206,7 @@ void TestNewInvoice::nextNumber()
         bench.folder.putData(it.key(), it.value());
 
     ScriptedMessages messages;
-    bench.commands.newInvoice();
+    bench.document.newInvoice();
 
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(shown(bench.editors, Field::I_InvoiceNumber), number);
@@ -220,15 +223,15 @@ void TestNewInvoice::numbersFromAnotherSource()
     QVERIFY(bench.folder.isValid());
     bench.folder.putData(QStringLiteral("Default.xml"), templateFile);
     bench.folder.putData(QStringLiteral("a.xml"), numbered("900"));
-    bench.commands.setInvoiceNumbers(&listed);
+    bench.document.setInvoiceNumbers(&listed);
 
     ScriptedMessages messages;
-    bench.commands.newInvoice();
+    bench.document.newInvoice();
     QCOMPARE(shown(bench.editors, Field::I_InvoiceNumber), QStringLiteral("R-42"));
 
     // Without it, Data/ again.
-    bench.commands.setInvoiceNumbers(nullptr);
-    bench.commands.newInvoice();
+    bench.document.setInvoiceNumbers(nullptr);
+    bench.document.newInvoice();
     QCOMPARE(shown(bench.editors, Field::I_InvoiceNumber), QStringLiteral("901"));
     QCOMPARE(messages.texts(), QStringList());
 }
@@ -281,7 +284,7 @@ void TestNewInvoice::newInvoice()
     if (templateThere)
         bench.folder.putData(QStringLiteral("Default.xml"), templateFile);
     bench.folder.putData(QStringLiteral("a.xml"), numbered("41"));
-    bench.commands.loadStartDocument();
+    bench.document.loadStartDocument();
     if (edited) {
         bench.editors.setFieldText(indexOf(Field::I_Kind), QStringLiteral("edited"));
         bench.editors.setFieldText(indexOf(Field::I_InvoiceNumber), QStringLiteral("50"));
@@ -291,7 +294,7 @@ void TestNewInvoice::newInvoice()
     ScriptedMessages messages;
     for (MessageResult answer : answers)
         messages.queueAnswer(answer);
-    bench.commands.newInvoice();
+    bench.document.newInvoice();
 
     QCOMPARE(messages.texts(), boxes);
     QCOMPARE(messages.pendingAnswers(), 0);
@@ -303,10 +306,10 @@ void TestNewInvoice::newInvoice()
         return;
     // A new invoice has no file until Save asks for a name, and nothing typed is lost yet.
     QCOMPARE(bench.editors.DateiName(), QString());
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
     QCOMPARE(shown(bench.editors, Field::Me_Name), templateThere ? "Template Trading" : "");
     bench.saveAnswer = QStringLiteral("new.xml");
-    QVERIFY(bench.commands.save());
+    QVERIFY(bench.document.save());
     QCOMPARE(bench.saveProposals.last(), QString());
 }
 
@@ -348,7 +351,7 @@ void TestNewInvoice::newInvoiceFrom()
     bench.editors.dateiName = QStringLiteral("2026-014.xml");
 
     ScriptedMessages messages;
-    bench.commands.newInvoiceFrom(source);
+    bench.document.newInvoiceFrom(source);
 
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(shown(bench.editors, field), value);
@@ -360,7 +363,7 @@ void TestNewInvoice::newInvoiceFrom()
     QCOMPARE(bench.editors.eInvoiceData().line(1).quantity, QStringLiteral("2"));
     QCOMPARE(bench.editors.paidOnText(), QString());
     QCOMPARE(bench.editors.DateiName(), QString());
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
     // The invoice copied from is only read.
     QCOMPARE(readFile(source), sourceFile);
 }
@@ -374,7 +377,7 @@ void TestNewInvoice::newInvoiceFromUnreadableFile()
     bench.editors.dateiName = QStringLiteral("open.xml");
 
     ScriptedMessages messages;
-    bench.commands.newInvoiceFrom(bench.data(QStringLiteral("gone.xml")));
+    bench.document.newInvoiceFrom(bench.data(QStringLiteral("gone.xml")));
 
     // The window keeps its invoice.
     QCOMPARE(messages.texts(), QStringList{loadFailed});
@@ -413,7 +416,7 @@ void TestNewInvoice::markPaidFileNotOpen()
     bench.editors.setFieldText(indexOf(Field::I_Kind), QStringLiteral("typed"));
 
     ScriptedMessages messages;
-    QVERIFY(bench.commands.markPaid(path, QDate(2026, 12, 14)));
+    QVERIFY(bench.document.markPaid(path, QDate(2026, 12, 14)));
 
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(readFile(path), example + after);
@@ -430,7 +433,7 @@ void TestNewInvoice::markPaidFileNotOpenFails()
     QVERIFY(bench.folder.isValid());
 
     ScriptedMessages messages;
-    QVERIFY(!bench.commands.markPaid(bench.data(QStringLiteral("gone.xml")), QDate(2026, 12, 14)));
+    QVERIFY(!bench.document.markPaid(bench.data(QStringLiteral("gone.xml")), QDate(2026, 12, 14)));
     QCOMPARE(messages.texts(), QStringList{loadFailed});
     QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files), QStringList());
 
@@ -438,7 +441,7 @@ void TestNewInvoice::markPaidFileNotOpenFails()
     const QString other =
         bench.folder.putData(QStringLiteral("other.xml"), "<?xml version=\"1.0\"?>\r\n<List/>\r\n");
     messages.clear();
-    QVERIFY(!bench.commands.markPaid(other, QDate(2026, 12, 14)));
+    QVERIFY(!bench.document.markPaid(other, QDate(2026, 12, 14)));
     QCOMPARE(messages.texts(),
              QStringList{"The file could not be loaded due to format errors (The main data tag "
                          "is missing)."});
@@ -448,7 +451,7 @@ void TestNewInvoice::markPaidFileNotOpenFails()
     const QByteArray cut = invoiceFile("  <InvoiceNumber>7</Invoice");
     const QString broken = bench.folder.putData(QStringLiteral("broken.xml"), cut);
     messages.clear();
-    QVERIFY_THROWS_EXCEPTION(XmlError, bench.commands.markPaid(broken, QDate(2026, 12, 14)));
+    QVERIFY_THROWS_EXCEPTION(XmlError, bench.document.markPaid(broken, QDate(2026, 12, 14)));
     QCOMPARE(readFile(broken), cut);
     QCOMPARE(messages.texts(), QStringList());
 }
@@ -472,7 +475,7 @@ void TestNewInvoice::markPaidWriteFails()
     const QByteArray example = readFile(fixture(QStringLiteral("example-invoice.xml")));
     const QString path = bench.folder.putData(QStringLiteral("17.xml"), example);
     if (open) {
-        QVERIFY(bench.commands.load(path));
+        QVERIFY(bench.document.load(path));
         bench.editors.dateiName = QStringLiteral("17.xml");
     }
 
@@ -480,10 +483,10 @@ void TestNewInvoice::markPaidWriteFails()
     options.fileSizeLimit = 100;
     const ChildProcess::Result result = ChildProcess::run(options, [&] {
         ScriptedMessages boxes;
-        const bool written = bench.commands.markPaid(path, QDate(2026, 12, 14));
+        const bool written = bench.document.markPaid(path, QDate(2026, 12, 14));
         return boxes.texts() << (written ? "written" : "not written")
                              << "field: " + bench.editors.paidOnText()
-                             << (bench.commands.hasUnsavedChanges() ? "changed" : "unchanged");
+                             << (bench.document.hasUnsavedChanges() ? "changed" : "unchanged");
     });
     QVERIFY2(result.ok(), qPrintable(result.problem));
 
@@ -528,7 +531,7 @@ void TestNewInvoice::markPaidFileOpen()
     QLocale::setDefault(QLocale::c()); // the fixture's amounts as they are
     const QByteArray example = readFile(fixture(QStringLiteral("example-invoice.xml")));
     const QString path = bench.folder.putData(QStringLiteral("17.xml"), example);
-    QVERIFY(bench.commands.load(path));
+    QVERIFY(bench.document.load(path));
     bench.editors.dateiName = QStringLiteral("17.xml");
     if (edited)
         bench.editors.setFieldText(indexOf(Field::I_InvoiceNumber), QStringLiteral("18"));
@@ -537,7 +540,7 @@ void TestNewInvoice::markPaidFileOpen()
     ScriptedMessages messages;
     for (MessageResult answer : answers)
         messages.queueAnswer(answer);
-    QCOMPARE(bench.commands.markPaid(bench.data(QStringLiteral("./17.xml")), QDate(2026, 12, 14)),
+    QCOMPARE(bench.document.markPaid(bench.data(QStringLiteral("./17.xml")), QDate(2026, 12, 14)),
              written);
 
     QCOMPARE(messages.count(), edited ? 1 : 0);
@@ -546,7 +549,7 @@ void TestNewInvoice::markPaidFileOpen()
                  QStringLiteral("\"17.xml\" has changes that are not saved. Save them together "
                                 "with the paid date?"));
     QCOMPARE(bench.editors.paidOnText(), field);
-    QCOMPARE(bench.commands.hasUnsavedChanges(), edited && !written);
+    QCOMPARE(bench.document.hasUnsavedChanges(), edited && !written);
     QByteArray expected = example;
     if (written) {
         expected.replace("<InvoiceNumber>17<", "<InvoiceNumber>" + number + "<");
@@ -556,7 +559,7 @@ void TestNewInvoice::markPaidFileOpen()
     QCOMPARE(readFile(path), expected);
     // A later Save writes what the file now holds.
     if (written) {
-        QVERIFY(bench.commands.save());
+        QVERIFY(bench.document.save());
         QCOMPARE(readFile(path), expected);
     }
 }
@@ -602,7 +605,7 @@ void TestNewInvoice::paidOnTyped()
     bench.editors.setPaidOnText(typed);
 
     ScriptedMessages messages;
-    QCOMPARE(bench.commands.save(), !tail.isEmpty());
+    QCOMPARE(bench.document.save(), !tail.isEmpty());
 
     QCOMPARE(messages.texts(), boxes);
     if (tail.isEmpty()) {
@@ -613,7 +616,7 @@ void TestNewInvoice::paidOnTyped()
     QVERIFY2(bytes.endsWith(tail), bytes.constData());
     // Save Default writes no paid date, whatever the field holds.
     messages.queueAnswer(MessageResult::Yes);
-    QVERIFY(bench.commands.saveDefault());
+    QVERIFY(bench.document.saveDefault());
     QVERIFY(!bench.folder.readData(QStringLiteral("Default.xml")).contains("PaidOn"));
 }
 
@@ -644,17 +647,17 @@ void TestNewInvoice::paidOnRoundTrip()
     const QString path = bench.folder.putData(QStringLiteral("17.xml"), bytes);
 
     ScriptedMessages messages;
-    QVERIFY(bench.commands.load(path));
+    QVERIFY(bench.document.load(path));
     QCOMPARE(bench.editors.paidOnText(), field);
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
     if (field == "soon") {
         // Saving refuses what it cannot store as a date.
-        QVERIFY(!bench.commands.save(path, false));
+        QVERIFY(!bench.document.save(path, false));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(readFile(path), bytes);
         return;
     }
-    QVERIFY(bench.commands.save(path, false));
+    QVERIFY(bench.document.save(path, false));
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(readFile(path), bytes);
 }
@@ -670,25 +673,25 @@ void TestNewInvoice::paidOnIsAChangeAndResets()
         QByteArray(templateFile)
             .replace("  <Signature/>\r\n", "  <Signature/>\r\n  <PaidOn>2026-01-01</PaidOn>\r\n"));
     ScriptedMessages messages;
-    bench.commands.loadDefault();
+    bench.document.loadDefault();
     // A template edited by hand to hold one still gives an open invoice.
     QCOMPARE(bench.editors.paidOnText(), QString());
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
 
     bench.editors.setPaidOnText(QStringLiteral("01.12.2026"));
-    QVERIFY(bench.commands.hasUnsavedChanges());
+    QVERIFY(bench.document.hasUnsavedChanges());
     // The same day written another way is no change.
-    bench.commands.save(bench.data(QStringLiteral("a.xml")), false);
+    bench.document.save(bench.data(QStringLiteral("a.xml")), false);
     bench.editors.setPaidOnText(QStringLiteral("2026-12-01"));
-    QVERIFY(!bench.commands.hasUnsavedChanges());
+    QVERIFY(!bench.document.hasUnsavedChanges());
 
     messages.queueAnswer(MessageResult::Yes);
-    bench.commands.resetAll();
+    bench.document.resetAll();
     QCOMPARE(bench.editors.paidOnText(), QString());
 
     bench.editors.setPaidOnText(QStringLiteral("01.12.2026"));
     messages.queueAnswer(MessageResult::No);
-    bench.commands.loadDefault();
+    bench.document.loadDefault();
     QCOMPARE(bench.editors.paidOnText(), QString());
     QCOMPARE(messages.texts(),
              (QStringList{"Do you really want to start with a blank document?\n\nNote:\nThe "

@@ -1,6 +1,7 @@
 #include "document/FieldTable.h"
 #include "einvoice/SampleInvoice.h"
-#include "operations/FileCommands.h"
+#include "operations/DocumentCommands.h"
+#include "operations/OutputCommands.h"
 #include "platform/MailClient.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
@@ -74,7 +75,7 @@ struct Bench
     bool saveShown()
     {
         folder.putStyle(QStringLiteral("Standard.xsl"));
-        const bool saved = commands.save(folder.dataDir() + "shown.xml", false);
+        const bool saved = document.save(folder.dataDir() + "shown.xml", false);
         editors.dateiName = QStringLiteral("shown.xml");
         return saved;
     }
@@ -83,7 +84,8 @@ struct Bench
     Installation installation;
     FakeEditors editors;
     FakeCommandWindow window;
-    FileCommands commands{editors, window, installation};
+    DocumentCommands document{editors, window, installation};
+    OutputCommands output{editors, window, installation, document};
 };
 
 // pdfinfo's page count line, or its error.
@@ -142,7 +144,7 @@ void TestSendByEmail::sentWithTheInvoicesPdf()
     Bench bench;
     QVERIFY(bench.saveShown());
     ScriptedMessages messages;
-    bench.commands.sendByEmail();
+    bench.output.sendByEmail();
 
     QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
     const QStringList arguments = xdgEmail.arguments();
@@ -192,7 +194,7 @@ void TestSendByEmail::eInvoiceSentAsFacturX()
     bench.editors.values.setText(Field::O_Style, QStringLiteral("Standard.xsl"));
     QVERIFY(bench.saveShown());
     ScriptedMessages messages;
-    bench.commands.sendByEmail();
+    bench.output.sendByEmail();
 
     QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
     QLocale::setDefault(before);
@@ -251,7 +253,7 @@ void TestSendByEmail::failures()
     ScriptedMessages messages;
     for (MessageResult answer : answers)
         messages.queueAnswer(answer);
-    bench.commands.sendByEmail();
+    bench.output.sendByEmail();
 
     QTRY_COMPARE_WITH_TIMEOUT(messages.texts(), boxes, 30'000);
     QCOMPARE(xdgEmail.called(), called);
@@ -300,7 +302,7 @@ void TestSendByEmail::refusedBeforeAnythingIsMade()
     ScriptedMessages messages;
     if (edited)
         messages.queueAnswer(MessageResult::Cancel);
-    bench.commands.sendByEmail();
+    bench.output.sendByEmail();
 
     QCOMPARE(messages.texts(), boxes);
     QVERIFY(!xdgEmail.called());
@@ -314,11 +316,11 @@ void TestSendByEmail::eachMessageKeepsItsAttachment()
     Bench bench;
     QVERIFY(bench.saveShown());
     ScriptedMessages messages;
-    bench.commands.sendByEmail();
+    bench.output.sendByEmail();
     QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
     const QString first = xdgEmail.arguments().value(4);
     QVERIFY(QFile::remove(xdgEmail.argsPath()));
-    bench.commands.sendByEmail();
+    bench.output.sendByEmail();
     QTRY_VERIFY_WITH_TIMEOUT(xdgEmail.called(), 30'000);
     const QString second = xdgEmail.arguments().value(4);
     QVERIFY2(second.endsWith(QLatin1String("/2/shown.pdf")), qPrintable(second));

@@ -3,7 +3,8 @@
 // opener from Show Invoice's page folder, a refusal shown with its sentence, and the invoice
 // in the window left as it was, unsaved changes and all.
 #include "document/FieldTable.h"
-#include "operations/FileCommands.h"
+#include "operations/DocumentCommands.h"
+#include "operations/OutputCommands.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
 #include "support/OpenRecorder.h"
@@ -53,7 +54,8 @@ struct Bench
     Installation installation;
     FakeEditors editors;
     FakeCommandWindow window;
-    FileCommands commands{editors, window, installation};
+    DocumentCommands document{editors, window, installation};
+    OutputCommands output{editors, window, installation, document};
     QString received;
 };
 
@@ -101,7 +103,7 @@ void TestViewReceived::viewLeavesTheInvoiceAlone()
 
     Bench bench;
     QVERIFY(bench.folder.isValid());
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "mine.xml", false));
+    QVERIFY(bench.document.save(bench.folder.dataDir() + "mine.xml", false));
     bench.editors.dateiName = QStringLiteral("mine.xml");
     const QByteArray savedBytes = bench.folder.readData(QStringLiteral("mine.xml"));
     if (edited)
@@ -114,7 +116,7 @@ void TestViewReceived::viewLeavesTheInvoiceAlone()
 
     ScriptedMessages messages;
     OpenRecorder shell;
-    bench.commands.viewEInvoice();
+    bench.output.viewEInvoice();
 
     QCOMPARE(messages.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
     QCOMPARE(shell.count(), page.isEmpty() ? 0 : 1);
@@ -127,7 +129,7 @@ void TestViewReceived::viewLeavesTheInvoiceAlone()
     QCOMPARE(bench.editors.values, fields);
     QCOMPARE(bench.editors.dateiName, QStringLiteral("mine.xml"));
     QCOMPARE(bench.editors.clears, 0);
-    QCOMPARE(bench.commands.hasUnsavedChanges(), edited);
+    QCOMPARE(bench.document.hasUnsavedChanges(), edited);
     QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files), dataFiles);
     QCOMPARE(bench.folder.readData(QStringLiteral("mine.xml")), savedBytes);
 }
@@ -141,15 +143,15 @@ void TestViewReceived::questionStartsWhereTheLastFileWas()
     const QString elsewhere = bench.folder.putFile(QStringLiteral("Mail/x.xml"), cii("X-1"));
 
     bench.window.receivedName = answering(bench.received);
-    bench.commands.viewEInvoice();
+    bench.output.viewEInvoice();
     // A refused file counts as found there too.
     bench.window.receivedName = answering(bench.folder.path(QStringLiteral("Received/page.xml")));
-    bench.commands.viewEInvoice();
+    bench.output.viewEInvoice();
     bench.window.receivedName = answering(elsewhere);
-    bench.commands.viewEInvoice();
+    bench.output.viewEInvoice();
     bench.window.receivedName = nullptr;
-    bench.commands.viewEInvoice();
-    bench.commands.viewEInvoice();
+    bench.output.viewEInvoice();
+    bench.output.viewEInvoice();
 
     const QString received = bench.folder.path(QStringLiteral("Received"));
     const QString mail = bench.folder.path(QStringLiteral("Mail"));
@@ -164,14 +166,14 @@ void TestViewReceived::pageBesideShowInvoicesPage()
     Bench bench;
     QVERIFY(bench.folder.isValid());
     bench.folder.putStyle(QStringLiteral("Standard.xsl"));
-    QVERIFY(bench.commands.save(bench.folder.dataDir() + "mine.xml", false));
+    QVERIFY(bench.document.save(bench.folder.dataDir() + "mine.xml", false));
     bench.editors.dateiName = QStringLiteral("mine.xml");
     bench.window.receivedName = answering(bench.received);
 
     ScriptedMessages messages;
     OpenRecorder shell;
-    bench.commands.showInvoice();
-    bench.commands.viewEInvoice();
+    bench.output.showInvoice();
+    bench.output.viewEInvoice();
 
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(shell.count(), 2);

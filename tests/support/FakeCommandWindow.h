@@ -17,7 +17,7 @@ namespace tv {
 //
 //   FakeCommandWindow window;
 //   window.saveName = [](const QString &) { return QStringLiteral("a.xml"); };
-//   FileCommands commands(editors, window, installation);
+//   DocumentCommands document(editors, window, installation);
 class FakeCommandWindow : public CommandWindow
 {
 public:

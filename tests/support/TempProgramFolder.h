@@ -15,7 +15,7 @@ namespace tv {
 //   QVERIFY(folder.isValid());
 //   folder.putStyle("Invoice.xsl");
 //   folder.putData("Default.xml", bytes);
-//   FileCommands commands(editors, window, folder.installation());
+//   DocumentCommands document(editors, window, folder.installation());
 //
 // The put functions create missing folders, replace an existing file, return the file's
 // full path, and fail the running test when the file cannot be written.

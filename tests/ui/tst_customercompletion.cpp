@@ -1,7 +1,9 @@
 #include "document/FieldTable.h"
 #include "invoices/InvoiceSummary.h"
 #include "platform/Installation.h"
+#include "support/FakeEditors.h"
 #include "support/InvoiceFolderFiles.h"
+#include "ui/CustomerCompletion.h"
 #include "ui/TForm1.h"
 
 #include <QAbstractItemView>
@@ -84,55 +86,73 @@ private slots:
     void choosingFills_data();
     void choosingFills();
     void escapeFillsNothing();
-    void writtenNamesOfferNothing();
+    void programWritesOfferNothing();
+    void theWindowsWrittenNamesOfferNothing();
     void customersComeFromTheDataFolder();
 
 private:
-    QPlainTextEdit *name() const
-    {
-        return m_form->findChild<QPlainTextEdit *>(QStringLiteral("C_Name"));
-    }
-    QAbstractItemView *popup() const { return m_form->customerCompleter()->popup(); }
+    QAbstractItemView *popup() const { return m_completion->completer()->popup(); }
     QStringList offered() const
     {
         QStringList labels;
-        QAbstractItemModel *model = m_form->customerCompleter()->completionModel();
+        QAbstractItemModel *model = m_completion->completer()->completionModel();
         for (int row = 0; row < model->rowCount(); ++row)
             labels.append(model->index(row, 0).data().toString());
         return labels;
     }
-    // The customer's page and the buyer's data as they were before, so that a fill shows.
+    // The customer's fields and the buyer's data as they were before, so that a fill shows.
     void fillBefore();
+    // The main window on a data folder, its first Name line focused.
+    void showWindow(TForm1 &form, const QString &dataDir = QString());
 
-    TForm1 *m_form = nullptr;
+    QPlainTextEdit *m_name = nullptr;
+    FakeEditors m_editors;
+    CustomerCompletion *m_completion = nullptr;
 };
 
 void TestCustomerCompletion::init()
 {
-    m_form = new TForm1;
-    m_form->I_Signature()->addItems({"<no signature>"});
-    m_form->O_Style()->addItems({"Standard.xsl"});
-    m_form->setCustomerInvoices(earlierInvoices());
-    m_form->show();
-    QApplication::setActiveWindow(m_form);
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    name()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), name());
+    m_editors = FakeEditors();
+    m_name = new QPlainTextEdit;
+    m_completion = new CustomerCompletion(m_name, m_editors);
+    m_completion->setInvoices(earlierInvoices());
+    m_name->show();
+    QApplication::setActiveWindow(m_name);
+    QVERIFY(QTest::qWaitForWindowActive(m_name));
+    m_name->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_name);
 }
 
 void TestCustomerCompletion::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    delete m_name; // and the completion it owns
+    m_name = nullptr;
+    m_completion = nullptr;
 }
 
 void TestCustomerCompletion::fillBefore()
 {
-    m_form->setFieldText(indexOf(Field::C_City), QStringLiteral("Before City"));
-    m_form->setFieldText(indexOf(Field::C_ATU), QStringLiteral("XX1"));
+    m_editors.setFieldText(indexOf(Field::C_City), QStringLiteral("Before City"));
+    m_editors.setFieldText(indexOf(Field::C_ATU), QStringLiteral("XX1"));
     EInvoiceData data;
     data.setText(EInvoiceField::BuyerEmail, QStringLiteral("before@example.com"));
-    m_form->setEInvoiceData(data);
+    m_editors.setEInvoiceData(data);
+}
+
+void TestCustomerCompletion::showWindow(TForm1 &form, const QString &dataDir)
+{
+    form.I_Signature()->addItems({"<no signature>"});
+    form.O_Style()->addItems({"Standard.xsl"});
+    if (!dataDir.isEmpty()) {
+        Installation installation;
+        installation.dataDir = dataDir;
+        form.setInstallation(installation);
+    }
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.editor(indexOf(Field::C_Name))->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form.editor(indexOf(Field::C_Name)));
 }
 
 void TestCustomerCompletion::typingOffers_data()
@@ -154,7 +174,7 @@ void TestCustomerCompletion::typingOffers()
     QFETCH(QStringList, expected);
 
     fillBefore();
-    QTest::keyClicks(name(), typed);
+    QTest::keyClicks(m_name, typed);
 
     if (expected.isEmpty()) {
         QVERIFY(!popup()->isVisible());
@@ -163,16 +183,16 @@ void TestCustomerCompletion::typingOffers()
         QCOMPARE(offered(), expected);
     }
     // Typing alone fills nothing.
-    QCOMPARE(m_form->fieldLines(indexOf(Field::C_Name)), QStringList{typed});
-    QCOMPARE(m_form->fieldText(indexOf(Field::C_City)), QStringLiteral("Before City"));
-    QCOMPARE(m_form->fieldText(indexOf(Field::C_ATU)), QStringLiteral("XX1"));
-    QCOMPARE(m_form->eInvoiceData().text(EInvoiceField::BuyerEmail),
+    QCOMPARE(m_name->toPlainText(), typed);
+    QCOMPARE(m_editors.fieldText(indexOf(Field::C_City)), QStringLiteral("Before City"));
+    QCOMPARE(m_editors.fieldText(indexOf(Field::C_ATU)), QStringLiteral("XX1"));
+    QCOMPARE(m_editors.eInvoiceData().text(EInvoiceField::BuyerEmail),
              QStringLiteral("before@example.com"));
 
     // The second line of the name offers nothing.
     popup()->hide();
-    QTest::keyClick(name(), Qt::Key_Return);
-    QTest::keyClicks(name(), QStringLiteral("Sch"));
+    QTest::keyClick(m_name, Qt::Key_Return);
+    QTest::keyClicks(m_name, QStringLiteral("Sch"));
     QVERIFY(!popup()->isVisible());
 }
 
@@ -209,51 +229,82 @@ void TestCustomerCompletion::choosingFills()
     QFETCH(QString, reference);
 
     fillBefore();
-    m_form->setFieldText(indexOf(Field::I_InvoiceNumber), QStringLiteral("R-7"));
-    QTest::keyClicks(name(), QStringLiteral("mey"));
+    m_editors.setFieldText(indexOf(Field::I_InvoiceNumber), QStringLiteral("R-7"));
+    QTest::keyClicks(m_name, QStringLiteral("mey"));
     QTRY_VERIFY(popup()->isVisible());
     for (int i = 0; i < downs; ++i)
         QTest::keyClick(popup(), Qt::Key_Down);
     QTest::keyClick(popup(), Qt::Key(key));
 
     QVERIFY(!popup()->isVisible());
-    QCOMPARE(m_form->fieldLines(indexOf(Field::C_Name)), names);
-    QCOMPARE(m_form->fieldText(indexOf(Field::C_City)), city);
-    QCOMPARE(m_form->fieldText(indexOf(Field::C_ATU)), vatId);
-    QCOMPARE(m_form->eInvoiceData().text(EInvoiceField::BuyerEmail), email);
-    QCOMPARE(m_form->eInvoiceData().text(EInvoiceField::BuyerReference), reference);
+    QCOMPARE(m_editors.fieldLines(indexOf(Field::C_Name)), names);
+    QCOMPARE(m_editors.fieldText(indexOf(Field::C_City)), city);
+    QCOMPARE(m_editors.fieldText(indexOf(Field::C_ATU)), vatId);
+    QCOMPARE(m_editors.eInvoiceData().text(EInvoiceField::BuyerEmail), email);
+    QCOMPARE(m_editors.eInvoiceData().text(EInvoiceField::BuyerReference), reference);
     // Nothing but the customer: the key did not reach the name, the invoice is as it was.
-    QCOMPARE(m_form->fieldText(indexOf(Field::I_InvoiceNumber)), QStringLiteral("R-7"));
-    QCOMPARE(QApplication::focusWidget(), name());
-    // Writing the chosen name is no typing: nothing is offered again.
+    QCOMPARE(m_name->toPlainText(), QStringLiteral("mey"));
+    QCOMPARE(m_editors.fieldText(indexOf(Field::I_InvoiceNumber)), QStringLiteral("R-7"));
+    QCOMPARE(QApplication::focusWidget(), m_name);
+    // The caret after the first line, where the user was typing.
+    QCOMPARE(m_name->textCursor().position(), 3);
     QVERIFY(!popup()->isVisible());
 }
 
 void TestCustomerCompletion::escapeFillsNothing()
 {
     fillBefore();
-    QTest::keyClicks(name(), QStringLiteral("schulz"));
+    QTest::keyClicks(m_name, QStringLiteral("schulz"));
     QTRY_VERIFY(popup()->isVisible());
     QTest::keyClick(popup(), Qt::Key_Down);
     QTest::keyClick(popup(), Qt::Key_Escape);
 
     QVERIFY(!popup()->isVisible());
-    QCOMPARE(m_form->fieldLines(indexOf(Field::C_Name)), QStringList{"schulz"});
-    QCOMPARE(m_form->fieldText(indexOf(Field::C_City)), QStringLiteral("Before City"));
+    QCOMPARE(m_name->toPlainText(), QStringLiteral("schulz"));
+    QCOMPARE(m_editors.fieldText(indexOf(Field::C_City)), QStringLiteral("Before City"));
 }
 
 // A name the program writes (Open, New Invoice while the name has the focus) is no typing.
-void TestCustomerCompletion::writtenNamesOfferNothing()
+void TestCustomerCompletion::programWritesOfferNothing()
 {
-    m_form->setFieldLines(indexOf(Field::C_Name), {QStringLiteral("Meyer GmbH")});
-    QVERIFY(!popup()->isVisible());
-    m_form->setFieldText(indexOf(Field::C_Name), QStringLiteral("Schulz AG"));
-    QVERIFY(!popup()->isVisible());
+    {
+        const CustomerCompletion::ProgramWrites writing(m_completion);
+        m_name->setPlainText(QStringLiteral("Meyer GmbH"));
+        QVERIFY(!popup()->isVisible());
+        {
+            const CustomerCompletion::ProgramWrites nested(m_completion);
+            m_name->setPlainText(QStringLiteral("Schulz AG"));
+        }
+        // Still the program's writing after the inner one ends.
+        m_name->setPlainText(QStringLiteral("Schulz AG"));
+        QVERIFY(!popup()->isVisible());
+    }
     // The user's next key does offer.
-    QTest::keyClick(name(), Qt::Key_End);
-    QTest::keyClick(name(), Qt::Key_Backspace);
+    QTest::keyClick(m_name, Qt::Key_End);
+    QTest::keyClick(m_name, Qt::Key_Backspace);
     QTRY_VERIFY(popup()->isVisible());
     QCOMPARE(offered(), QStringList{schulz});
+}
+
+// The window writes its fields as the program's writing, also while the name has the focus.
+void TestCustomerCompletion::theWindowsWrittenNamesOfferNothing()
+{
+    TForm1 form;
+    showWindow(form);
+    form.setCustomerInvoices(earlierInvoices());
+    QAbstractItemView *list = form.customerCompleter()->popup();
+    form.setFieldLines(indexOf(Field::C_Name), {QStringLiteral("Meyer GmbH")});
+    QVERIFY(!list->isVisible());
+    form.setFieldText(indexOf(Field::C_Name), QStringLiteral("Schulz AG"));
+    QVERIFY(!list->isVisible());
+    QTest::keyClick(form.editor(indexOf(Field::C_Name)), Qt::Key_End);
+    QTest::keyClick(form.editor(indexOf(Field::C_Name)), Qt::Key_Backspace);
+    QTRY_VERIFY(list->isVisible());
+    // A choice goes into the window's own fields.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(form.fieldLines(indexOf(Field::C_Name)), QStringList{QStringLiteral("Schulz AG")});
+    QVERIFY(!list->isVisible());
 }
 
 void TestCustomerCompletion::customersComeFromTheDataFolder()
@@ -266,27 +317,25 @@ void TestCustomerCompletion::customersComeFromTheDataFolder()
     data.put(QStringLiteral("1.xml"), invoice("    <Name>Schulz AG</Name>\r\n"
                                               "    <City>Bremen</City>\r\n",
                                               "01.04.2026"));
-    delete m_form;
-    m_form = new TForm1;
-    m_form->I_Signature()->addItems({"<no signature>"});
-    m_form->O_Style()->addItems({"Standard.xsl"});
-    Installation installation;
-    installation.dataDir = data.dataDir();
-    m_form->setInstallation(installation);
-    m_form->show();
-    QApplication::setActiveWindow(m_form);
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    name()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), name());
+    TForm1 form;
+    showWindow(form, data.dataDir());
+    QWidget *name = form.editor(indexOf(Field::C_Name));
+    const auto offeredByWindow = [&form] {
+        QStringList labels;
+        QAbstractItemModel *model = form.customerCompleter()->completionModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            labels.append(model->index(row, 0).data().toString());
+        return labels;
+    };
 
-    QTest::keyClicks(name(), QStringLiteral("s"));
-    QTRY_COMPARE(offered(), QStringList{QStringLiteral("Schulz AG, Bremen")});
+    QTest::keyClicks(name, QStringLiteral("s"));
+    QTRY_COMPARE(offeredByWindow(), QStringList{QStringLiteral("Schulz AG, Bremen")});
     data.put(QStringLiteral("2.xml"), invoice("    <Name>Sommer KG</Name>\r\n", "02.04.2026"));
-    QTRY_COMPARE(offered().size(), 2);
-    QVERIFY(offered().contains(QStringLiteral("Sommer KG")));
-    QTest::keyClick(name(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(name(), QStringLiteral("Templ"));
-    QVERIFY(offered().isEmpty());
+    QTRY_COMPARE(offeredByWindow().size(), 2);
+    QVERIFY(offeredByWindow().contains(QStringLiteral("Sommer KG")));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QStringLiteral("Templ"));
+    QVERIFY(offeredByWindow().isEmpty());
 }
 
 QTEST_MAIN(TestCustomerCompletion)

@@ -2,6 +2,7 @@
 // controls are no data, so a file stays as it was), it follows the other pages as the user
 // types, and it is usable by keys alone.
 #include "document/FieldTable.h"
+#include "einvoice/EInvoiceCheck.h"
 #include "ui/EInvoicePage.h"
 #include "ui/TForm1.h"
 
@@ -58,6 +59,8 @@ private slots:
     void showsAndKeepsWhatItIsGiven();
     void numbersAreStoredWithAPoint();
     void checkFollowsTheOtherPages();
+    void figuresAreWrittenAsTheLocaleWritesAmounts_data();
+    void figuresAreWrittenAsTheLocaleWritesAmounts();
     void lineTextsFollowTheInvoicePage();
     void mnemonicsClashWithNoneOfTheWindow();
     void everyControlIsReachedByTab();
@@ -119,6 +122,45 @@ void TestEInvoicePage::checkFollowsTheOtherPages()
     // Undone, the sentence is back.
     child<QLineEdit>(&form, "Me_Country")->clear();
     QTRY_VERIFY(child<EInvoicePage>(&form, "TabSheet4")->checkSentences().contains(sentence));
+}
+
+void TestEInvoicePage::figuresAreWrittenAsTheLocaleWritesAmounts_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("figures");
+
+    QTest::newRow("English: a point, rates without trailing zeros")
+        << QLocale(QLocale::English, QLocale::UnitedStates)
+        << "VAT 7 %: items 12.50, VAT 0.88\nVAT 19.5 %: items 1,000.00, VAT 195.00\n"
+           "Net 1,012.50, VAT 195.88, gross 1,208.38";
+    QTest::newRow("German: a comma, dots between the thousands")
+        << QLocale(QLocale::German, QLocale::Germany)
+        << "VAT 7 %: items 12,50, VAT 0,88\nVAT 19,5 %: items 1.000,00, VAT 195,00\n"
+           "Net 1.012,50, VAT 195,88, gross 1.208,38";
+}
+
+// The figures the check computed, as the window's locale writes amounts; the sentences below.
+void TestEInvoicePage::figuresAreWrittenAsTheLocaleWritesAmounts()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, figures);
+
+    EInvoiceReview review;
+    review.figures.rates = {{700, 1250, 88}, {1950, 100000, 19500}};
+    review.figures.net = 101250;
+    review.figures.vat = 19588;
+    review.figures.gross = 120838;
+    review.problems = {QStringLiteral("The issuer's country is empty (Issuer page).")};
+    EInvoicePage page;
+    page.showReview(review, locale);
+
+    QCOMPARE(child<QLabel>(&page, "E_Figures")->text(), figures);
+    QCOMPARE(page.checkSentences(),
+             QStringList{QStringLiteral("\u2022 The issuer's country is empty (Issuer page).")});
+    page.showReview(EInvoiceReview(), locale);
+    QCOMPARE(
+        page.checkSentences(),
+        QStringList{QStringLiteral("Nothing keeps this invoice from being a valid e-invoice.")});
 }
 
 void TestEInvoicePage::lineTextsFollowTheInvoicePage()

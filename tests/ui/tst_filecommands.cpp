@@ -3,6 +3,7 @@
 #include "help/HelpKey.h"
 #include "pdf/PdfEngine.h"
 #include "platform/Installation.h"
+#include "print/PrintClient.h"
 #include "render/RenderJob.h"
 #include "support/Gate.h"
 #include "support/HelpRecorder.h"
@@ -154,6 +155,27 @@ private:
     QTimer m_timer;
 };
 
+// The main window with Qt's PDF and print dialogs answered by the test through the window's
+// questions: no answer set, the real dialog opens.
+class AnsweredForm : public TForm1
+{
+public:
+    std::function<std::optional<QString>(const QString &)> pdfName;
+    std::function<bool(QPrinter &)> printer;
+
+    std::optional<QString> askPdfName(const QString &proposed) override
+    {
+        return pdfName ? pdfName(proposed) : TForm1::askPdfName(proposed);
+    }
+    QString printPdf(const QString &pdfPath, const QString &documentName) override
+    {
+        if (!printer)
+            return TForm1::printPdf(pdfPath, documentName);
+        return printPdfWithModule(installation().printModule, pdfPath, documentName, this, 100,
+                                  printer);
+    }
+};
+
 } // namespace
 
 class TestFileCommands : public QObject
@@ -208,7 +230,7 @@ private:
     QString text(Field field) const { return m_form->fieldText(indexOf(field)); }
 
     TempProgramFolder *m_folder = nullptr;
-    TForm1 *m_form = nullptr;
+    AnsweredForm *m_form = nullptr;
 };
 
 void TestFileCommands::init()
@@ -219,7 +241,7 @@ void TestFileCommands::init()
     m_folder->putStyle(QStringLiteral("Standard.xsl"));
     // "other.png" is offered but not in the folder.
     m_folder->putSignature(QStringLiteral("sign.png"));
-    m_form = new TForm1;
+    m_form = new AnsweredForm;
     m_form->setInstallation(m_folder->installation());
     m_form->I_Signature()->addItems({"<no signature>", "sign.png", "other.png"});
     m_form->O_Style()->addItems({"Standard.xsl", "Blue.xsl"});
@@ -1079,10 +1101,10 @@ void TestFileCommands::exportPdfThroughTheWindow()
     m_form->SetDateiName(QStringLiteral("brenner.xml"));
     m_folder->putData(QStringLiteral("brenner.pdf"), "earlier");
     QStringList proposals;
-    m_form->setPdfNameQuestion([&](const QString &proposed) -> std::optional<QString> {
+    m_form->pdfName = [&](const QString &proposed) -> std::optional<QString> {
         proposals << proposed;
         return proposed;
-    });
+    };
 
     ScriptedMessages messages;
     QTest::keyClick(m_form, Qt::Key_E, Qt::ControlModifier);
@@ -1127,11 +1149,11 @@ void TestFileCommands::printFailuresThroughTheWindow()
     QVERIFY(m_form->SaveXML(m_folder->dataDir() + "shown.xml", false));
     m_form->SetDateiName(QStringLiteral("shown.xml"));
     int asked = 0;
-    m_form->setPrinterQuestion([&](QPrinter &printer) {
+    m_form->printer = [&](QPrinter &printer) {
         ++asked;
         printer.setOutputFileName(outputFile);
         return true;
-    });
+    };
 
     ScriptedMessages messages;
     QTest::keyClick(m_form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -1224,10 +1246,10 @@ void TestFileCommands::pdfEngineWaitsBusyShowsStatusAndEscCancels()
     QVERIFY(m_form->SaveXML(m_folder->dataDir() + "shown.xml", false));
     m_form->SetDateiName(QStringLiteral("shown.xml"));
     int printed = 0;
-    m_form->setPrinterQuestion([&](QPrinter &) {
+    m_form->printer = [&](QPrinter &) {
         ++printed;
         return false; // the print dialog cancelled
-    });
+    };
 
     ScriptedMessages messages;
     QSignalSpy saves(m_form->findChild<QAction *>("M_Save"), &QAction::triggered);

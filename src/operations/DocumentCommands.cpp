@@ -1,0 +1,365 @@
+#include "operations/DocumentCommands.h"
+
+#include "base/Texts.h"
+#include "document/FieldTable.h"
+#include "document/PaidOnField.h"
+#include "document/SaveName.h"
+#include "invoices/InvoiceNumber.h"
+#include "invoices/InvoiceNumbers.h"
+#include "operations/CommandWindow.h"
+#include "operations/InvoiceEditors.h"
+#include "operations/InvoiceLoader.h"
+#include "operations/InvoiceSaver.h"
+#include "platform/Installation.h"
+#include "platform/MessageDialog.h"
+
+#include <QFileInfo>
+
+namespace tv {
+namespace {
+
+void show(const Notice &notice)
+{
+    showMessage(notice.kind, notice.text);
+}
+
+bool confirmed(const QString &question)
+{
+    // A box closed without a button counts as No: nothing is overwritten or lost unasked.
+    return showMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) ==
+           MessageResult::Yes;
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(InvoiceEditors &editors, CommandWindow &window,
+                                   const Installation &installation)
+    : m_editors(editors), m_window(window), m_installation(installation), m_savedState(editors)
+{
+}
+
+QString DocumentCommands::pathOf(const QString &name) const
+{
+    return m_installation.dataDir + name;
+}
+
+QString DocumentCommands::filePath() const
+{
+    return pathOf(m_editors.DateiName());
+}
+
+bool DocumentCommands::load(const QString &path)
+{
+    const int nameField = indexOf(Field::C_Name);
+    const int styleField = indexOf(Field::O_Style);
+    const int signatureField = indexOf(Field::I_Signature);
+    m_editors.ClearAll();
+    std::optional<LoadedInvoice> read;
+    try {
+        read =
+            readInvoiceFile(path, fieldsFromEditors(m_editors), m_editors.choiceEntries(styleField),
+                            m_editors.choiceEntries(signatureField));
+    } catch (...) {
+        // The reader's error ends the command with every field reset; the edits before it are
+        // gone, and the reset fields are what the window holds now.
+        m_savedState.take();
+        throw;
+    }
+    const LoadedInvoice &loaded = *read;
+    if (loaded.failure) {
+        show(*loaded.failure);
+        m_editors.ClearAll();
+        m_editors.moveCaretToStart(nameField);
+        m_savedState.take();
+        return false;
+    }
+    // The style-sheet notice comes while every other field is still reset.
+    m_editors.selectChoice(styleField, loaded.styleIndex);
+    if (loaded.styleNotice)
+        show(*loaded.styleNotice);
+    textFieldsToEditors(m_editors, loaded.fields);
+    if (loaded.signatureIndex >= 0)
+        m_editors.selectChoice(signatureField, loaded.signatureIndex);
+    if (loaded.signatureNotice)
+        show(*loaded.signatureNotice);
+    m_editors.moveCaretToStart(nameField);
+    m_savedState.take();
+    return true;
+}
+
+bool DocumentCommands::save(const QString &path, bool isTemplate)
+{
+    const InvoiceFields fields = fieldsFromEditors(m_editors);
+    // A template stores no paid date, so its field cannot stop the save.
+    if (!isTemplate) {
+        if (const std::optional<QString> problem = paidOnProblem(fields.paidOn())) {
+            showMessage(MessageKind::Warning, *problem);
+            return false;
+        }
+    }
+    const int error = saveInvoice(fields, path, isTemplate);
+    if (error != 0) {
+        showMessage(MessageKind::Warning, saveFailedText(error));
+        return false;
+    }
+    m_savedState.take();
+    return true;
+}
+
+void DocumentCommands::loadStartDocument()
+{
+    // The start document serves as a template: it is loaded but not named.
+    const QString path = pathOf(Texts::templateFileName());
+    if (QFileInfo(path).isFile()) {
+        load(path);
+        return;
+    }
+    m_editors.ClearAll();
+    m_savedState.take();
+}
+
+bool DocumentCommands::askToSaveChanges()
+{
+    if (!m_savedState.differs())
+        return true;
+    const QString name = m_editors.DateiName();
+    const QString question = name.isEmpty()
+                                 ? QStringLiteral("Save the new invoice?")
+                                 : QStringLiteral("Save the changes to \"%1\"?").arg(name);
+    switch (showMessage(MessageKind::Confirmation, question, MessageButtons::YesNoCancel)) {
+    case MessageResult::Yes:
+        // A save the user stopped, or one that failed, keeps the edits in the window.
+        return save();
+    case MessageResult::No:
+        return true;
+    case MessageResult::Ok:
+    case MessageResult::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool DocumentCommands::saveBeforeOutput()
+{
+    // An unnamed invoice is saved whatever its changes, and its own question covers them: one
+    // question, never two.
+    if (m_editors.DateiName().isEmpty()) {
+        if (!confirmed(QStringLiteral("The file must be saved before it can be displayed. Do "
+                                      "you want to save the file?")))
+            return false;
+        const std::optional<QString> name = m_window.askSaveName(QString());
+        if (!name)
+            return false;
+        m_editors.SetDateiName(*name);
+        // The save warning already told the user; a page of an unsaved invoice would not
+        // show what they see.
+        return save(pathOf(*name), false);
+    }
+    if (!m_savedState.differs())
+        return true;
+    // No "No": the file as last saved is not what the window shows, so it does not leave.
+    if (showMessage(MessageKind::Confirmation,
+                    QStringLiteral("The invoice has changes that are not saved. Save them first?"),
+                    MessageButtons::YesCancel) != MessageResult::Yes)
+        return false;
+    return save();
+}
+
+void DocumentCommands::open()
+{
+    if (!askToSaveChanges())
+        return;
+    const std::optional<QString> name = m_window.askLoadName(m_editors.DateiName());
+    if (!name)
+        return;
+    // Listing such a name is fine; opening it could read one file for another.
+    if (hasControlCharacter(*name)) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The file name must not contain control characters."));
+        return;
+    }
+    load(pathOf(*name));
+    // Also after a failure the loader reported: the title shows what the user chose. A reader
+    // error escaping the load skips this and leaves the document without a name.
+    m_editors.SetDateiName(*name);
+}
+
+void DocumentCommands::openFile(const QString &path)
+{
+    if (!askToSaveChanges())
+        return;
+    load(path);
+    m_editors.SetDateiName(QFileInfo(path).fileName());
+}
+
+bool DocumentCommands::save()
+{
+    const QString name = m_editors.DateiName();
+    if (name.isEmpty())
+        return saveAs();
+    // Exactly the template's name; "default.xml" is an ordinary document.
+    if (name == Texts::templateFileName())
+        return saveDefault();
+    return save(pathOf(name), false);
+}
+
+bool DocumentCommands::saveAs()
+{
+    const std::optional<QString> name = m_window.askSaveName(m_editors.DateiName());
+    if (!name)
+        return false;
+    // The title names the chosen file whatever the save's outcome.
+    m_editors.SetDateiName(*name);
+    return save(pathOf(*name), false);
+}
+
+void DocumentCommands::loadDefault()
+{
+    if (!askToSaveChanges())
+        return;
+    // The loader leaves the document without a name, and so it stays.
+    loadTemplate();
+}
+
+void DocumentCommands::loadTemplate()
+{
+    load(pathOf(Texts::templateFileName()));
+    // Save Default never writes one, but a template edited by hand may hold it.
+    if (!m_editors.paidOnText().isEmpty()) {
+        m_editors.setPaidOnText(QString());
+        m_savedState.take();
+    }
+}
+
+void DocumentCommands::proposeNumberAndDate()
+{
+    const QStringList numbers = m_numbers
+                                    ? m_numbers->invoiceNumbers()
+                                    : FolderInvoiceNumbers(m_installation.dataDir).invoiceNumbers();
+    if (const std::optional<QString> next = nextInvoiceNumber(numbers))
+        m_editors.setFieldText(indexOf(Field::I_InvoiceNumber), *next);
+    m_editors.setFieldText(indexOf(Field::I_InvoiceDate), todayText());
+    // Nothing the user typed is lost by leaving a proposal unsaved.
+    m_savedState.take();
+}
+
+void DocumentCommands::newInvoice()
+{
+    if (!askToSaveChanges())
+        return;
+    loadTemplate();
+    proposeNumberAndDate();
+}
+
+void DocumentCommands::newInvoiceFrom(const QString &path)
+{
+    if (!askToSaveChanges())
+        return;
+    // Read before the window changes: a file that cannot be read leaves it as it is. A
+    // reader error ends the command as Open's does.
+    const LoadedInvoice source = readInvoiceFile(path, InvoiceFields(), {}, {});
+    if (source.failure) {
+        show(*source.failure);
+        return;
+    }
+    loadTemplate();
+    InvoiceFields fields = fieldsFromEditors(m_editors);
+    const auto table = fieldTable();
+    for (int i = 0; i < FieldCount; ++i) {
+        const Field field = table[i].field;
+        // The issuer, the style sheet and the signature are the template's, as today's.
+        const bool kept =
+            table[i].group == FieldGroup::Customer ||
+            (table[i].group == FieldGroup::Invoice && table[i].kind != FieldKind::Choice &&
+             field != Field::I_InvoiceNumber && field != Field::I_InvoiceDate);
+        if (!kept)
+            continue;
+        if (table[i].kind == FieldKind::Lines)
+            fields.setLines(i, source.fields.lines(i));
+        else
+            fields.setText(i, source.fields.text(i));
+    }
+    fields.setEInvoice(source.fields.eInvoice());
+    fields.setPaidOn(QString());
+    textFieldsToEditors(m_editors, fields);
+    m_editors.moveCaretToStart(indexOf(Field::C_Name));
+    proposeNumberAndDate();
+}
+
+bool DocumentCommands::isOpenInWindow(const QString &path) const
+{
+    const QString name = m_editors.DateiName();
+    if (name.isEmpty())
+        return false;
+    const QFileInfo open(pathOf(name));
+    const QFileInfo asked(path);
+    if (open.exists() && asked.exists())
+        return open.canonicalFilePath() == asked.canonicalFilePath();
+    return open.absoluteFilePath() == asked.absoluteFilePath();
+}
+
+bool DocumentCommands::markPaid(const QString &path, const QDate &date)
+{
+    if (!date.isValid())
+        return false;
+    const QString stored = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (isOpenInWindow(path)) {
+        // The window holds the file: it saves, so that it never writes an older state over
+        // the paid date later. Its changes go with it, or nothing happens.
+        if (m_savedState.differs() &&
+            showMessage(MessageKind::Confirmation,
+                        QStringLiteral("\"%1\" has changes that are not saved. Save them "
+                                       "together with the paid date?")
+                            .arg(m_editors.DateiName()),
+                        MessageButtons::YesCancel) != MessageResult::Yes)
+            return false;
+        const QString before = m_editors.paidOnText();
+        m_editors.setPaidOnText(shownPaidOn(stored));
+        if (save(path, false))
+            return true;
+        // The window keeps showing what the file holds.
+        m_editors.setPaidOnText(before);
+        return false;
+    }
+    // A reader error ends the command as Open's does, with nothing written. Only the date
+    // changes: the amounts stay as written, whatever the program's decimal separator.
+    LoadedInvoice read = readInvoiceFile(path, InvoiceFields(), {}, {}, false);
+    if (read.failure) {
+        show(*read.failure);
+        return false;
+    }
+    // The file's signature stays, found or not; none is what the list's first entry writes.
+    if (read.fields.text(Field::I_Signature).isEmpty())
+        read.fields.setText(Field::I_Signature, Texts::noSignature());
+    read.fields.setPaidOn(stored);
+    const int error = saveInvoice(read.fields, path, false);
+    if (error != 0) {
+        showMessage(MessageKind::Warning, saveFailedText(error));
+        return false;
+    }
+    return true;
+}
+
+bool DocumentCommands::saveDefault()
+{
+    if (!confirmed(QStringLiteral("Do you want to save the data as default?")))
+        return false;
+    m_editors.SetDateiName(Texts::templateFileName());
+    return save(pathOf(Texts::templateFileName()), true);
+}
+
+void DocumentCommands::resetAll()
+{
+    const QString question =
+        QStringLiteral("Do you really want to start with a blank document?\n\nNote:\nThe initial "
+                       "values can be retrieved by loading the default values in the menu "
+                       "\"%1/%2\".")
+            .arg(m_window.fileMenuCaption(), m_window.loadDefaultCaption());
+    // Its own question says what is lost; it asks nothing about saving.
+    if (!confirmed(question))
+        return;
+    m_editors.ClearAll();
+    m_savedState.take();
+}
+
+} // namespace tv
