@@ -101,6 +101,15 @@ std::optional<QString> OutputCommands::renderSaved(const QString &failureText)
     return renderPage(failureText);
 }
 
+std::optional<QString> OutputCommands::pageForPdf(const QString &failureText)
+{
+    if (!addressFitsWindow())
+        return std::nullopt;
+    // Started while the page is made, which the PDF waits for.
+    m_pdfEngine.prepare();
+    return renderSaved(failureText);
+}
+
 std::optional<QString> OutputCommands::renderPage(const QString &failureText)
 {
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
@@ -193,11 +202,8 @@ std::optional<QString> OutputCommands::pdfOf(const QString &htmlPath,
 
 void OutputCommands::exportPdf()
 {
-    if (!addressFitsWindow())
-        return;
-    m_pdfEngine.prepare();
     const std::optional<QString> page =
-        renderSaved(QStringLiteral("The invoice could not be exported:\n%1"));
+        pageForPdf(QStringLiteral("The invoice could not be exported:\n%1"));
     if (!page)
         return;
     const std::optional<QString> target = m_window.askPdfName(pdfNameIn(m_installation.dataDir));
@@ -313,11 +319,8 @@ void OutputCommands::sendByEmail()
         showMessage(MessageKind::Warning, unavailable);
         return;
     }
-    if (!addressFitsWindow())
-        return;
-    m_pdfEngine.prepare();
     const std::optional<QString> page =
-        renderSaved(QStringLiteral("The invoice could not be sent:\n%1"));
+        pageForPdf(QStringLiteral("The invoice could not be sent:\n%1"));
     if (!page)
         return;
     const std::optional<QString> pdf = outgoingPdf(*page);
@@ -352,11 +355,8 @@ void OutputCommands::sendByEmail()
 
 void OutputCommands::print()
 {
-    if (!addressFitsWindow())
-        return;
-    m_pdfEngine.prepare();
     const std::optional<QString> page =
-        renderSaved(QStringLiteral("The invoice could not be printed:\n%1"));
+        pageForPdf(QStringLiteral("The invoice could not be printed:\n%1"));
     if (!page)
         return;
     const std::optional<QString> pdf = pdfOf(*page);

@@ -68,6 +68,9 @@ private:
     // Saves the invoice as output needs it and renders the saved file; the page, or nothing
     // when the user stopped or a failure has been reported.
     std::optional<QString> renderSaved(const QString &failureText);
+    // The first steps of a command that makes a PDF of the invoice: the address checked, the
+    // invoice saved and rendered; the page, or nothing when stopped or reported.
+    std::optional<QString> pageForPdf(const QString &failureText);
     // Renders the saved file; the page, or nothing when stopped or reported.
     std::optional<QString> renderPage(const QString &failureText);
     // Runs the rendering while the user waits; the page, or nothing when stopped or reported.
