@@ -62,10 +62,12 @@ bool DocumentCommands::load(const QString &path)
     } catch (...) {
         // The reader's error ends the command with every field reset; the edits before it are
         // gone, and the reset fields are what the window holds now.
+        stampFile(QString());
         m_savedState.take();
         throw;
     }
     const LoadedInvoice &loaded = *read;
+    stampFile(loaded.failure ? QString() : path);
     if (loaded.failure) {
         show(*loaded.failure);
         m_editors.ClearAll();
@@ -97,13 +99,57 @@ bool DocumentCommands::save(const QString &path, bool isTemplate)
             return false;
         }
     }
+    switch (askAboutChangesOnDisk(path)) {
+    case OverChanges::Write:
+        break;
+    case OverChanges::SaveElsewhere:
+        return saveAs();
+    case OverChanges::Stop:
+        return false;
+    }
     const int error = saveInvoice(fields, path, isTemplate);
     if (error != 0) {
         showMessage(MessageKind::Warning, saveFailedText(error));
         return false;
     }
+    stampFile(path);
     m_savedState.take();
     return true;
+}
+
+void DocumentCommands::stampFile(const QString &path)
+{
+    m_stampedPath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_stamp = path.isEmpty() ? std::nullopt : FileStamp::of(path);
+}
+
+DocumentCommands::OverChanges DocumentCommands::askAboutChangesOnDisk(const QString &path) const
+{
+    if (!m_stamp || QFileInfo(path).absoluteFilePath() != m_stampedPath)
+        return OverChanges::Write;
+    // A file another program removed holds nothing to lose.
+    const std::optional<FileStamp> now = FileStamp::of(path);
+    if (!now || !m_stamp->changedIn(*now))
+        return OverChanges::Write;
+    const QDateTime changed = now->modified();
+    const QString when = changed.date() == QDate::currentDate()
+                             ? changed.toString(QStringLiteral("HH:mm"))
+                             : changed.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString question =
+        QStringLiteral("The file \"%1\" was changed by another program at %2 since you opened "
+                       "it. Overwrite it?")
+            .arg(QFileInfo(path).fileName(), when);
+    switch (
+        showMessage(MessageKind::Confirmation, question, MessageButtons::OverwriteSaveAsCancel)) {
+    case MessageResult::Yes:
+        return OverChanges::Write;
+    case MessageResult::No:
+        return OverChanges::SaveElsewhere;
+    case MessageResult::Ok:
+    case MessageResult::Cancel:
+        break;
+    }
+    return OverChanges::Stop;
 }
 
 void DocumentCommands::loadStartDocument()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "operations/SavedState.h"
+#include "platform/FileStamp.h"
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace tv {
 
@@ -76,7 +79,8 @@ public:
     // Load and save by full path; the document's name is the caller's. Each shows what
     // happened; load() is true when the fields hold the file, save() when the file was
     // written. A reader error leaves load() with every field reset. What they leave in the
-    // editors counts as unchanged.
+    // editors counts as unchanged. Saving over the file the window last read or wrote asks
+    // first when another program has changed it since (Overwrite, Save As..., Cancel).
     bool load(const QString &path);
     bool save(const QString &path, bool isTemplate);
 
@@ -88,12 +92,26 @@ private:
     void proposeNumberAndDate();
     // The path names the file open in the window.
     bool isOpenInWindow(const QString &path) const;
+    // What the window knows of path now holds it as the program last read or wrote it.
+    void stampFile(const QString &path);
+    enum class OverChanges
+    {
+        Write,
+        SaveElsewhere,
+        Stop
+    };
+    // Before path is written: whether another program changed it since the window read or
+    // wrote it, and if so what the user wants.
+    OverChanges askAboutChangesOnDisk(const QString &path) const;
 
     InvoiceEditors &m_editors;
     CommandWindow &m_window;
     const Installation &m_installation;
     SavedState m_savedState;
     const InvoiceNumbers *m_numbers = nullptr;
+    // The file the window last read or wrote, as it was then.
+    QString m_stampedPath;
+    std::optional<FileStamp> m_stamp;
 };
 
 } // namespace tv

@@ -107,8 +107,16 @@ MessageResult showMessage(const MessageRequest &request)
         yes = box.addButton(QMessageBox::Yes);
         box.addButton(QMessageBox::Cancel);
         break;
+    case MessageButtons::OverwriteSaveAsCancel:
+        yes = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+        no = box.addButton(QStringLiteral("&Save As..."), QMessageBox::ActionRole);
+        box.addButton(QMessageBox::Cancel);
+        break;
     }
-    box.setDefaultButton(ok != nullptr ? ok : yes);
+    // Enter never overwrites another program's changes.
+    box.setDefaultButton(shown.buttons == MessageButtons::OverwriteSaveAsCancel ? no
+                         : ok != nullptr                                        ? ok
+                                                                                : yes);
     box.exec();
 
     QAbstractButton *clicked = box.clickedButton();

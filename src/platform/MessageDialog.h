@@ -20,7 +20,9 @@ enum class MessageButtons
     Ok,
     YesNo,
     YesNoCancel,
-    YesCancel
+    YesCancel,
+    // "Overwrite", "Save As..." and Cancel, answered Yes, No and Cancel.
+    OverwriteSaveAsCancel
 };
 // Cancel: the Cancel button, or the box was closed without a button (Esc, close box).
 enum class MessageResult

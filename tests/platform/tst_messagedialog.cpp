@@ -74,6 +74,8 @@ private slots:
 
     void realBox_data();
     void realBox();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
     void textShownAsIs();
     void boxOverActiveWindow();
 };
@@ -230,6 +232,8 @@ void TestMessageDialog::realBox()
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.defaultButton, QMessageBox::Ok);
         break;
+    case MessageButtons::OverwriteSaveAsCancel:
+        QFAIL("a form of its own, in overwriteQuestion");
     }
     switch (kind) {
     case MessageKind::Warning:
@@ -245,6 +249,48 @@ void TestMessageDialog::realBox()
         QCOMPARE(seen.icon, QMessageBox::Question);
         break;
     }
+}
+
+void TestMessageDialog::overwriteQuestion_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<MessageResult>("result");
+
+    QTest::newRow("Overwrite") << "&Overwrite" << MessageResult::Yes;
+    QTest::newRow("Save As...") << "&Save As..." << MessageResult::No;
+    QTest::newRow("Cancel") << "Cancel" << MessageResult::Cancel;
+    QTest::newRow("Return takes Save As, never Overwrite") << "Return" << MessageResult::No;
+    QTest::newRow("Esc") << "Esc" << MessageResult::Cancel;
+}
+
+// The question before another program's changes are overwritten.
+void TestMessageDialog::overwriteQuestion()
+{
+    QFETCH(QString, press);
+    QFETCH(MessageResult, result);
+
+    SeenBox seen;
+    QStringList captions;
+    handleNextBox(&seen, [&](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons())
+            captions.append(button->text());
+        if (press == QLatin1String("Return") || press == QLatin1String("Esc")) {
+            pressKey(box, press == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == press)
+                button->click();
+        }
+    });
+
+    const MessageResult answer = showMessage(MessageKind::Confirmation, QStringLiteral("Changed."),
+                                             MessageButtons::OverwriteSaveAsCancel);
+
+    QVERIFY(seen.found);
+    QCOMPARE(answer, result);
+    captions.sort();
+    QCOMPARE(captions, (QStringList{"&Overwrite", "&Save As...", "Cancel"}));
 }
 
 void TestMessageDialog::textShownAsIs()
