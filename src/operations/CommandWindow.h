@@ -46,6 +46,10 @@ public:
     // cancelled, else the reason why not.
     virtual QString printPdf(const QString &pdfPath, const QString &documentName) = 0;
 
+    // The invoice in the window is open read-only, as another program edits its file: the
+    // title says so.
+    virtual void showReadOnly(bool readOnly) = 0;
+
     // The captions of the "&File" menu and its "&Load Default" item, as stored, for the reset
     // question.
     virtual QString fileMenuCaption() const = 0;

@@ -13,10 +13,37 @@
 #include "platform/Installation.h"
 #include "platform/MessageDialog.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace tv {
 namespace {
+
+QString lockPathOf(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.absolutePath() + QStringLiteral("/.locks/") + file.fileName() +
+           QStringLiteral(".lock");
+}
+
+// When it happened, as a clock shows it: the time today, else the day and the time.
+QString whenText(const QDateTime &at)
+{
+    const QDateTime local = at.toLocalTime();
+    return local.date() == QDate::currentDate()
+               ? local.toString(QStringLiteral("HH:mm"))
+               : local.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString openElsewhereText(const QString &path, const ClaimHolder &holder)
+{
+    return QStringLiteral("Invoice \"%1\" is open on %2 (%3) since %4.")
+        .arg(QFileInfo(path).fileName(),
+             holder.host.isEmpty() ? QStringLiteral("another computer") : holder.host,
+             holder.user.isEmpty() ? QStringLiteral("unknown user") : holder.user,
+             whenText(holder.since));
+}
 
 void show(const Notice &notice)
 {
@@ -53,6 +80,7 @@ bool DocumentCommands::load(const QString &path)
     const int nameField = indexOf(Field::C_Name);
     const int styleField = indexOf(Field::O_Style);
     const int signatureField = indexOf(Field::I_Signature);
+    releaseDocument();
     m_editors.ClearAll();
     std::optional<LoadedInvoice> read;
     try {
@@ -99,6 +127,8 @@ bool DocumentCommands::save(const QString &path, bool isTemplate)
             return false;
         }
     }
+    if (!isTemplate && !mayWrite(path))
+        return false;
     switch (askAboutChangesOnDisk(path)) {
     case OverChanges::Write:
         break;
@@ -113,8 +143,70 @@ bool DocumentCommands::save(const QString &path, bool isTemplate)
         return false;
     }
     stampFile(path);
+    // The file holds the invoice now, its number included.
+    m_numberClaim.release();
+    if (!isTemplate && m_fileClaim.path() != lockPathOf(path))
+        adopt(Editing{QFileInfo(path).absoluteFilePath(), Claim::take(lockPathOf(path)), false});
     m_savedState.take();
     return true;
+}
+
+bool DocumentCommands::isReadOnly(const QString &path) const
+{
+    return !m_readOnlyPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_readOnlyPath;
+}
+
+bool DocumentCommands::mayWrite(const QString &path)
+{
+    if (isReadOnly(path)) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("Invoice \"%1\" is open read-only. Use Save As... to save "
+                                   "your changes under another name.")
+                        .arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    if (m_fileClaim.path() == lockPathOf(path))
+        return true;
+    if (const std::optional<ClaimHolder> holder = Claim::holderOf(lockPathOf(path))) {
+        showMessage(MessageKind::Warning, openElsewhereText(path, *holder) +
+                                              QStringLiteral(" Please save under another name."));
+        return false;
+    }
+    return true;
+}
+
+std::optional<DocumentCommands::Editing> DocumentCommands::askToEdit(const QString &path)
+{
+    // The window's own file opened again: its claim goes on.
+    if (m_fileClaim.held() && m_fileClaim.path() == lockPathOf(path))
+        return Editing{QFileInfo(path).absoluteFilePath(), std::move(m_fileClaim), false};
+    std::optional<ClaimHolder> holder;
+    Editing editing{QFileInfo(path).absoluteFilePath(), Claim::take(lockPathOf(path), &holder),
+                    false};
+    // Without a claim for another reason (a folder that cannot be written), there is no other
+    // program to keep apart from, and nothing could be saved there anyway.
+    if (editing.claim.held() || !holder)
+        return editing;
+    if (showMessage(MessageKind::Confirmation, openElsewhereText(path, *holder),
+                    MessageButtons::OpenReadOnlyCancel) != MessageResult::Yes)
+        return std::nullopt;
+    editing.readOnly = true;
+    return editing;
+}
+
+void DocumentCommands::adopt(Editing editing)
+{
+    const bool wasReadOnly = !m_readOnlyPath.isEmpty();
+    m_fileClaim = std::move(editing.claim);
+    m_readOnlyPath = editing.readOnly ? editing.path : QString();
+    if (wasReadOnly != editing.readOnly)
+        m_window.showReadOnly(editing.readOnly);
+}
+
+void DocumentCommands::releaseDocument()
+{
+    m_numberClaim.release();
+    adopt(Editing{});
 }
 
 void DocumentCommands::stampFile(const QString &path)
@@ -131,10 +223,7 @@ DocumentCommands::OverChanges DocumentCommands::askAboutChangesOnDisk(const QStr
     const std::optional<FileStamp> now = FileStamp::of(path);
     if (!now || !m_stamp->changedIn(*now))
         return OverChanges::Write;
-    const QDateTime changed = now->modified();
-    const QString when = changed.date() == QDate::currentDate()
-                             ? changed.toString(QStringLiteral("HH:mm"))
-                             : changed.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString when = whenText(now->modified());
     const QString question =
         QStringLiteral("The file \"%1\" was changed by another program at %2 since you opened "
                        "it. Overwrite it?")
@@ -224,18 +313,28 @@ void DocumentCommands::open()
                     QStringLiteral("The file name must not contain control characters."));
         return;
     }
-    load(pathOf(*name));
+    std::optional<Editing> editing = askToEdit(pathOf(*name));
+    if (!editing)
+        return;
+    const bool loaded = load(pathOf(*name));
     // Also after a failure the loader reported: the title shows what the user chose. A reader
     // error escaping the load skips this and leaves the document without a name.
     m_editors.SetDateiName(*name);
+    if (loaded)
+        adopt(std::move(*editing));
 }
 
 void DocumentCommands::openFile(const QString &path)
 {
     if (!askToSaveChanges())
         return;
-    load(path);
+    std::optional<Editing> editing = askToEdit(path);
+    if (!editing)
+        return;
+    const bool loaded = load(path);
     m_editors.SetDateiName(QFileInfo(path).fileName());
+    if (loaded)
+        adopt(std::move(*editing));
 }
 
 bool DocumentCommands::save()
@@ -279,11 +378,32 @@ void DocumentCommands::loadTemplate()
 
 void DocumentCommands::proposeNumberAndDate()
 {
-    const QStringList numbers = m_numbers
-                                    ? m_numbers->invoiceNumbers()
+    QStringList numbers = m_numbers ? m_numbers->invoiceNumbers()
                                     : FolderInvoiceNumbers(m_installation.dataDir).invoiceNumbers();
-    if (const std::optional<QString> next = nextInvoiceNumber(numbers))
+    // Proposed by another program and not saved yet: as good as given.
+    const QString claims = m_installation.dataDir + QStringLiteral(".numbers/");
+    const QStringList claimed = QDir(claims).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : claimed) {
+        if (Claim::holderOf(claims + name))
+            numbers.append(QString::fromUtf8(QByteArray::fromPercentEncoding(name.toLatin1())));
+    }
+    m_numberClaim.release();
+    // A number another program claims a moment before this one is passed over.
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::optional<QString> next = nextInvoiceNumber(numbers);
+        if (!next)
+            break;
+        std::optional<ClaimHolder> holder;
+        Claim claim =
+            Claim::take(claims + QString::fromLatin1(QUrl::toPercentEncoding(*next)), &holder);
+        if (!claim.held() && holder) {
+            numbers.append(*next);
+            continue;
+        }
+        m_numberClaim = std::move(claim);
         m_editors.setFieldText(indexOf(Field::I_InvoiceNumber), *next);
+        break;
+    }
     m_editors.setFieldText(indexOf(Field::I_InvoiceDate), todayText());
     // Nothing the user typed is lost by leaving a proposal unsaved.
     m_savedState.take();
@@ -369,6 +489,12 @@ bool DocumentCommands::markPaid(const QString &path, const QDate &date)
     }
     // A reader error ends the command as Open's does, with nothing written. Only the date
     // changes: the amounts stay as written, whatever the program's decimal separator.
+    if (const std::optional<ClaimHolder> holder = Claim::holderOf(lockPathOf(path))) {
+        showMessage(MessageKind::Warning,
+                    openElsewhereText(path, *holder) +
+                        QStringLiteral(" It can be marked paid there, or once it is closed."));
+        return false;
+    }
     LoadedInvoice read = readInvoiceFile(path, InvoiceFields(), {}, {}, false);
     if (read.failure) {
         show(*read.failure);
@@ -404,6 +530,7 @@ void DocumentCommands::resetAll()
     // Its own question says what is lost; it asks nothing about saving.
     if (!confirmed(question))
         return;
+    releaseDocument();
     m_editors.ClearAll();
     m_savedState.take();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/SavedState.h"
+#include "platform/Claim.h"
 #include "platform/FileStamp.h"
 
 #include <QDate>
@@ -18,7 +19,9 @@ struct Installation;
 // The commands on the invoice in the window and its file: open, save, new, mark paid, the
 // template, reset, and the questions about unsaved changes. They reach the window only
 // through its editors and the CommandWindow, so they run alike behind the real window and in
-// tests.
+// tests. On a folder that several programs share, the invoice being edited and the number New
+// Invoice proposed are claimed (Data/.locks/, Data/.numbers/), so that no other program edits
+// the same file or proposes the same number; a file another program edits opens read-only.
 class DocumentCommands
 {
 public:
@@ -92,6 +95,25 @@ private:
     void proposeNumberAndDate();
     // The path names the file open in the window.
     bool isOpenInWindow(const QString &path) const;
+
+    // A claim on a file for editing, and whether the user chose to open it read-only.
+    struct Editing
+    {
+        QString path; // the invoice file's, absolute
+        Claim claim;
+        bool readOnly = false;
+    };
+    // Before the window takes the file at path: its claim, or read-only after a question when
+    // another program edits it; nothing when the user cancelled.
+    std::optional<Editing> askToEdit(const QString &path);
+    // The window now edits the file the claim is for.
+    void adopt(Editing editing);
+    // The invoice in the window is given up: its claims end, it is no longer read-only.
+    void releaseDocument();
+    // Refuses, with a warning, a save over a file that is open read-only here or edited by
+    // another program.
+    bool mayWrite(const QString &path);
+    bool isReadOnly(const QString &path) const;
     // What the window knows of path now holds it as the program last read or wrote it.
     void stampFile(const QString &path);
     enum class OverChanges
@@ -109,6 +131,9 @@ private:
     const Installation &m_installation;
     SavedState m_savedState;
     const InvoiceNumbers *m_numbers = nullptr;
+    Claim m_fileClaim;   // the invoice file the window edits
+    Claim m_numberClaim; // the number New Invoice proposed, until it is saved or given up
+    QString m_readOnlyPath;
     // The file the window last read or wrote, as it was then.
     QString m_stampedPath;
     std::optional<FileStamp> m_stamp;

@@ -112,6 +112,10 @@ MessageResult showMessage(const MessageRequest &request)
         no = box.addButton(QStringLiteral("&Save As..."), QMessageBox::ActionRole);
         box.addButton(QMessageBox::Cancel);
         break;
+    case MessageButtons::OpenReadOnlyCancel:
+        yes = box.addButton(QStringLiteral("Open &Read-Only"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        break;
     }
     // Enter never overwrites another program's changes.
     box.setDefaultButton(shown.buttons == MessageButtons::OverwriteSaveAsCancel ? no

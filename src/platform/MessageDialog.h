@@ -22,7 +22,9 @@ enum class MessageButtons
     YesNoCancel,
     YesCancel,
     // "Overwrite", "Save As..." and Cancel, answered Yes, No and Cancel.
-    OverwriteSaveAsCancel
+    OverwriteSaveAsCancel,
+    // "Open Read-Only" and Cancel, answered Yes and Cancel.
+    OpenReadOnlyCancel
 };
 // Cancel: the Cancel button, or the box was closed without a button (Esc, close box).
 enum class MessageResult

@@ -343,7 +343,15 @@ void TForm1::SetDateiName(const QString &datName)
     // "[*]" is Qt's placeholder for the modified mark; doubled it shows as itself.
     QString shown = datName;
     shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    if (m_readOnly)
+        shown += QStringLiteral(" (read-only)");
     setWindowTitle(Texts::applicationTitle() + QStringLiteral(" - ") + shown);
+}
+
+void TForm1::showReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    SetDateiName(m_dateiName);
 }
 
 void TForm1::LoadXML(const QString &datei)

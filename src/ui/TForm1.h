@@ -119,6 +119,7 @@ public:
     std::optional<QString> askReceivedName(const QString &startFolder) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
     QString printPdf(const QString &pdfPath, const QString &documentName) override;
+    void showReadOnly(bool readOnly) override;
     QString fileMenuCaption() const override { return M_DateiCaption(); }
     QString loadDefaultCaption() const override { return M_DefloadCaption(); }
 
@@ -164,6 +165,7 @@ private:
     InvoiceListWindow *m_invoiceList = nullptr;
 
     QString m_dateiName;
+    bool m_readOnly = false;
     EInvoicePage *m_eInvoicePage = nullptr;
     QTimer m_eInvoiceReview;
     QLineEdit *m_paidOn = nullptr;

@@ -74,8 +74,8 @@ private slots:
 
     void realBox_data();
     void realBox();
-    void overwriteQuestion_data();
-    void overwriteQuestion();
+    void namedButtons_data();
+    void namedButtons();
     void textShownAsIs();
     void boxOverActiveWindow();
 };
@@ -233,7 +233,8 @@ void TestMessageDialog::realBox()
         QCOMPARE(seen.defaultButton, QMessageBox::Ok);
         break;
     case MessageButtons::OverwriteSaveAsCancel:
-        QFAIL("a form of its own, in overwriteQuestion");
+    case MessageButtons::OpenReadOnlyCancel:
+        QFAIL("a form of its own, in namedButtons");
     }
     switch (kind) {
     case MessageKind::Warning:
@@ -251,29 +252,46 @@ void TestMessageDialog::realBox()
     }
 }
 
-void TestMessageDialog::overwriteQuestion_data()
+void TestMessageDialog::namedButtons_data()
 {
+    QTest::addColumn<MessageButtons>("buttons");
+    QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QString>("press");
     QTest::addColumn<MessageResult>("result");
 
-    QTest::newRow("Overwrite") << "&Overwrite" << MessageResult::Yes;
-    QTest::newRow("Save As...") << "&Save As..." << MessageResult::No;
-    QTest::newRow("Cancel") << "Cancel" << MessageResult::Cancel;
-    QTest::newRow("Return takes Save As, never Overwrite") << "Return" << MessageResult::No;
-    QTest::newRow("Esc") << "Esc" << MessageResult::Cancel;
+    const MessageButtons overwrite = MessageButtons::OverwriteSaveAsCancel;
+    const QStringList overwriteCaptions{"&Overwrite", "&Save As...", "Cancel"};
+    QTest::newRow("Overwrite") << overwrite << overwriteCaptions << "&Overwrite"
+                               << MessageResult::Yes;
+    QTest::newRow("Save As...") << overwrite << overwriteCaptions << "&Save As..."
+                                << MessageResult::No;
+    QTest::newRow("Cancel") << overwrite << overwriteCaptions << "Cancel" << MessageResult::Cancel;
+    QTest::newRow("Return takes Save As, never Overwrite")
+        << overwrite << overwriteCaptions << "Return" << MessageResult::No;
+    QTest::newRow("Esc") << overwrite << overwriteCaptions << "Esc" << MessageResult::Cancel;
+    const MessageButtons readOnly = MessageButtons::OpenReadOnlyCancel;
+    const QStringList readOnlyCaptions{"Cancel", "Open &Read-Only"};
+    QTest::newRow("Open Read-Only")
+        << readOnly << readOnlyCaptions << "Open &Read-Only" << MessageResult::Yes;
+    QTest::newRow("read-only, Return")
+        << readOnly << readOnlyCaptions << "Return" << MessageResult::Yes;
+    QTest::newRow("read-only, Esc")
+        << readOnly << readOnlyCaptions << "Esc" << MessageResult::Cancel;
 }
 
 // The question before another program's changes are overwritten.
-void TestMessageDialog::overwriteQuestion()
+void TestMessageDialog::namedButtons()
 {
+    QFETCH(MessageButtons, buttons);
+    QFETCH(QStringList, captions);
     QFETCH(QString, press);
     QFETCH(MessageResult, result);
 
     SeenBox seen;
-    QStringList captions;
+    QStringList shown;
     handleNextBox(&seen, [&](QMessageBox *box) {
         for (QAbstractButton *button : box->buttons())
-            captions.append(button->text());
+            shown.append(button->text());
         if (press == QLatin1String("Return") || press == QLatin1String("Esc")) {
             pressKey(box, press == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
             return;
@@ -284,13 +302,13 @@ void TestMessageDialog::overwriteQuestion()
         }
     });
 
-    const MessageResult answer = showMessage(MessageKind::Confirmation, QStringLiteral("Changed."),
-                                             MessageButtons::OverwriteSaveAsCancel);
+    const MessageResult answer =
+        showMessage(MessageKind::Confirmation, QStringLiteral("Changed."), buttons);
 
     QVERIFY(seen.found);
     QCOMPARE(answer, result);
-    captions.sort();
-    QCOMPARE(captions, (QStringList{"&Overwrite", "&Save As...", "Cancel"}));
+    shown.sort();
+    QCOMPARE(shown, captions);
 }
 
 void TestMessageDialog::textShownAsIs()

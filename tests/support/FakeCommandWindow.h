@@ -30,6 +30,7 @@ public:
     std::optional<QString> askReceivedName(const QString &startFolder) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
     QString printPdf(const QString &pdfPath, const QString &documentName) override;
+    void showReadOnly(bool shown) override { readOnly = shown; }
     QString fileMenuCaption() const override { return fileMenu; }
     QString loadDefaultCaption() const override { return loadDefault; }
 
@@ -55,6 +56,7 @@ public:
     QStringList receivedFolders;
     QList<Wait> waits;
     QStringList printedDocuments;
+    bool readOnly = false;
 };
 
 // A question that always gives answer.
