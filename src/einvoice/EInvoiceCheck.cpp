@@ -1,8 +1,9 @@
 #include "einvoice/EInvoiceCheck.h"
 
 #include "document/Cents.h"
-#include "einvoice/Countries.h"
 #include "document/InvoiceDate.h"
+#include "einvoice/Countries.h"
+#include "einvoice/EInvoiceCodes.h"
 
 #include <QRegularExpression>
 
@@ -10,11 +11,6 @@
 
 namespace tv {
 namespace {
-
-const QStringList typeCodes{QStringLiteral("380"), QStringLiteral("381"), QStringLiteral("384"),
-                            QStringLiteral("326")};
-const QStringList treatments{QStringLiteral("S"), QStringLiteral("E"), QStringLiteral("AE"),
-                             QStringLiteral("K"), QStringLiteral("G"), QStringLiteral("O")};
 
 Field textField(int item)
 {
@@ -120,8 +116,8 @@ EInvoiceReview Review::run()
 {
     m_treatment = eText(EInvoiceField::VatTreatment).toUpper();
     if (m_treatment.isEmpty())
-        m_treatment = QStringLiteral("S");
-    m_treatmentKnown = treatments.contains(m_treatment);
+        m_treatment = QLatin1String(vatTreatments().front().code);
+    m_treatmentKnown = findCode(vatTreatments(), m_treatment) != nullptr;
 
     readCustomer();
     readIssuer();
@@ -463,13 +459,13 @@ void Review::readEInvoicePage()
 {
     m_invoice.typeCode = eText(EInvoiceField::Type);
     if (m_invoice.typeCode.isEmpty())
-        m_invoice.typeCode = QStringLiteral("380");
-    if (!typeCodes.contains(m_invoice.typeCode))
-        problem(QStringLiteral("The type \"%1\" is not one of 380, 381, 384 and 326.")
-                    .arg(m_invoice.typeCode));
+        m_invoice.typeCode = QLatin1String(documentTypes().front().code);
+    if (!findCode(documentTypes(), m_invoice.typeCode))
+        problem(QStringLiteral("The type \"%1\" is not one of %2.")
+                    .arg(m_invoice.typeCode, codesInWords(documentTypes())));
     if (!m_treatmentKnown)
-        problem(QStringLiteral("The VAT treatment \"%1\" is not one of S, E, AE, K, G and O.")
-                    .arg(m_treatment));
+        problem(QStringLiteral("The VAT treatment \"%1\" is not one of %2.")
+                    .arg(m_treatment, codesInWords(vatTreatments())));
     m_invoice.category = m_treatment;
     m_invoice.exemptionReason = eText(EInvoiceField::ExemptionReason);
     if (m_treatment == u"E" && m_invoice.exemptionReason.isEmpty())
