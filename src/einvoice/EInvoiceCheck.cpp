@@ -1,6 +1,7 @@
 #include "einvoice/EInvoiceCheck.h"
 
 #include "document/Cents.h"
+#include "document/Iban.h"
 #include "document/InvoiceDate.h"
 #include "einvoice/Countries.h"
 #include "einvoice/EInvoiceCodes.h"
@@ -33,20 +34,6 @@ bool startsWithCountry(const QString &vatId)
 {
     static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9A-Za-z+*.]{2,12}$"));
     return form.match(vatId).hasMatch();
-}
-
-bool validIban(const QString &iban)
-{
-    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
-    if (!form.match(iban).hasMatch())
-        return false;
-    const QString moved = iban.mid(4) + iban.left(4);
-    int remainder = 0;
-    for (const QChar c : moved) {
-        const int value = c.isDigit() ? c.digitValue() : c.unicode() - u'A' + 10;
-        remainder = (remainder * (value >= 10 ? 100 : 10) + value) % 97;
-    }
-    return remainder == 1;
 }
 
 bool validBic(const QString &bic)
@@ -216,9 +203,9 @@ void Review::readIssuer()
             "The issuer needs a VAT ID (Issuer page) or a tax number (E-Invoice page)."));
     }
 
-    m_invoice.iban = withoutBlanks(text(Field::Me_IBAN)).toUpper();
+    m_invoice.iban = normalIban(text(Field::Me_IBAN));
     m_invoice.bic = withoutBlanks(text(Field::Me_BIC)).toUpper();
-    if (!m_invoice.iban.isEmpty() && !validIban(m_invoice.iban))
+    if (!m_invoice.iban.isEmpty() && !isValidIban(m_invoice.iban))
         problem(QStringLiteral("The IBAN \"%1\" is not valid (Issuer page).")
                     .arg(text(Field::Me_IBAN).trimmed()));
     if (!m_invoice.bic.isEmpty() && !validBic(m_invoice.bic))
