@@ -273,12 +273,12 @@ std::optional<QString> FileCommands::renderPage(const QString &failureText)
 {
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here; the invoice file itself is only read.
-    RenderRequest request;
+    PageRequest request;
     request.invoicePath = pathOf(m_editors.DateiName());
     request.styleDir = m_installation.styleDir;
     request.bundledStyleDir = m_installation.bundledStyleDir;
     request.bundledSignatureDir = m_installation.bundledSignatureDir;
-    request.outputDir = privateDir();
+    request.pagePath = pagePathIn(privateDir(), request.invoicePath);
     // The signature list without its first entry, "<no signature>".
     request.signatureNames = m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1);
     request.decimalSeparator = localeDecimalSeparator();
@@ -321,11 +321,11 @@ void FileCommands::viewEInvoice()
     if (!path)
         return;
     m_receivedFolder = QFileInfo(*path).absolutePath();
-    RenderRequest request;
+    ViewRequest request;
     request.receivedPath = *path;
     request.viewStyleDir = m_installation.viewStyleDir;
-    request.outputDir = privateDir();
-    request.viewLocale = ViewLocale::of(QLocale());
+    request.pagePath = pagePathIn(privateDir(), *path);
+    request.locale = ViewLocale::of(QLocale());
     const std::optional<QString> page =
         render(request, QStringLiteral("The e-invoice could not be displayed:\n%1"));
     if (page)
