@@ -31,9 +31,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,18 +116,6 @@ private:
     bool m_ready = false;
 };
 
-// The request Show Invoice sends, for the worker alone.
-QByteArray requestLine(const QString &invoice, const QString &styleDir, const QString &page)
-{
-    namespace protocol = tv::renderprotocol;
-    const QJsonObject request{{QLatin1String(protocol::invoiceKey), invoice},
-                              {QLatin1String(protocol::styleDirKey), styleDir},
-                              {QLatin1String(protocol::pageKey), page},
-                              {QLatin1String(protocol::signaturesKey), QJsonArray()},
-                              {QLatin1String(protocol::decimalSeparatorKey), QStringLiteral(".")}};
-    return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
-}
-
 struct Measure
 {
     const char *name;
@@ -185,8 +170,9 @@ int main(int argc, char **argv)
                                         root + QStringLiteral("out/xsltproc.html"), styleSheet,
                                         invoice};
     const auto xsltprocPage = [&] { return isPage(root + QStringLiteral("out/xsltproc.html")); };
-    const QByteArray request =
-        requestLine(invoice, installation.styleDir, root + QStringLiteral("out/worker.html"));
+    // The request Show Invoice sends, for the worker alone.
+    const QByteArray request = tv::renderprotocol::requestLine(
+        tv::PageRequest{invoice, installation.styleDir, root + QStringLiteral("out/worker.html")});
     const auto workerPage = [&] { return isPage(root + QStringLiteral("out/worker.html")); };
     std::unique_ptr<QProcess> waitingWorker;
 

@@ -110,10 +110,10 @@ int main(int argc, char **argv)
 
     const QString signature = QStringLiteral("example-signature.png");
     // Chromium prints the page the program renders.
-    tv::RenderRequest request;
+    tv::PageRequest request;
     request.invoicePath = root + "Data/Example.xml";
     request.styleDir = installation.styleDir;
-    request.outputDir = root + "chromium";
+    request.pagePath = tv::pagePathIn(root + "chromium", request.invoicePath);
     request.signatureNames = {signature};
     tv::RenderJob render(request, installation);
     const tv::JobResult page = tv::waitForJob(render);

@@ -83,10 +83,10 @@ Timing exportOnce(const tv::Installation &installation, tv::RenderEngine &render
     Timing timing;
     QElapsedTimer clock;
     clock.start();
-    tv::RenderRequest page;
+    tv::PageRequest page;
     page.invoicePath = root + "Data/Example.xml";
     page.styleDir = installation.styleDir;
-    page.outputDir = root + "private";
+    page.pagePath = tv::pagePathIn(root + "private", page.invoicePath);
     page.signatureNames = {QStringLiteral("example-signature.png")};
     tv::RenderJob render(page, installation, &renderEngine);
     const tv::JobResult html = tv::waitForJob(render);

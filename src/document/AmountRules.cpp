@@ -1,5 +1,7 @@
 #include "document/AmountRules.h"
 
+#include "base/Ascii.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -11,11 +13,6 @@
 
 namespace tv {
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
 
 // strtold honours LC_NUMERIC; amounts must not depend on the C library's locale.
 locale_t cLocale()
@@ -61,7 +58,7 @@ bool isAmountKey(QChar key, QChar separator)
     const char16_t code = key.unicode();
     if (code > 255)
         return false;
-    return code == 8 || code == u'+' || code == u'-' || isDigit(key) || key == separator;
+    return code == 8 || code == u'+' || code == u'-' || isAsciiDigit(key) || key == separator;
 }
 
 bool acceptAmountKey(QChar key, const QString &currentText, QChar separator)
@@ -84,14 +81,14 @@ long double SafeStrToFloat(const QString &text, QChar separator)
         number.push_back(text.at(i++).unicode() == u'-' ? '-' : '+');
 
     qsizetype mantissaDigits = 0;
-    while (i < size && isDigit(text.at(i))) {
+    while (i < size && isAsciiDigit(text.at(i))) {
         number.push_back(char(text.at(i++).unicode()));
         ++mantissaDigits;
     }
     if (i < size && text.at(i) == separator) {
         ++i;
         number.push_back('.');
-        while (i < size && isDigit(text.at(i))) {
+        while (i < size && isAsciiDigit(text.at(i))) {
             number.push_back(char(text.at(i++).unicode()));
             ++mantissaDigits;
         }
@@ -107,7 +104,7 @@ long double SafeStrToFloat(const QString &text, QChar separator)
         if (i < size && (text.at(i) == u'+' || text.at(i) == u'-'))
             number.push_back(char(text.at(i++).unicode()));
         qsizetype exponentDigits = 0;
-        while (i < size && isDigit(text.at(i))) {
+        while (i < size && isAsciiDigit(text.at(i))) {
             number.push_back(char(text.at(i++).unicode()));
             ++exponentDigits;
         }
@@ -217,7 +214,7 @@ QString CorrectFloatString(const QString &inString, QChar separator)
     qsizetype separators = 0;
     for (QChar &c : result) {
         const char16_t code = c.unicode();
-        if (!(code == u'+' || code == u'-' || isDigit(c)))
+        if (!(code == u'+' || code == u'-' || isAsciiDigit(c)))
             c = separator;
         if (c == separator)
             ++separators;

@@ -1,12 +1,9 @@
 #include "document/Cents.h"
 
+#include "base/Ascii.h"
+
 namespace tv {
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
 
 QChar firstOf(const QString &text, QChar fallback)
 {
@@ -58,7 +55,7 @@ ParsedAmount parseCents(const QString &text, QChar separator)
         negative = text.at(i++) == u'-';
     qint64 whole = 0;
     int wholeDigits = 0;
-    while (i < size && isDigit(text.at(i))) {
+    while (i < size && isAsciiDigit(text.at(i))) {
         whole = whole * 10 + (text.at(i++).unicode() - u'0');
         if (++wholeDigits > 13)
             return result;
@@ -68,7 +65,7 @@ ParsedAmount parseCents(const QString &text, QChar separator)
     bool lostDigits = false;
     if (i < size && text.at(i) == separator) {
         ++i;
-        while (i < size && isDigit(text.at(i))) {
+        while (i < size && isAsciiDigit(text.at(i))) {
             const int digit = text.at(i++).unicode() - u'0';
             if (fractionDigits < 2)
                 fraction = fraction * 10 + digit;

@@ -2,6 +2,7 @@
 
 #include "document/Cents.h"
 #include "einvoice/EInvoiceCheck.h"
+#include "einvoice/EInvoiceCodes.h"
 
 #include <QXmlStreamWriter>
 
@@ -13,18 +14,11 @@ const QString ram = QStringLiteral(
     "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100");
 const QString udt = QStringLiteral("urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100");
 
-// VATEX codes for the treatments whose reason is fixed by the treatment itself.
+// The VATEX code of a treatment whose reason is fixed by the treatment itself; else empty.
 QString exemptionCode(const QString &category)
 {
-    if (category == u"AE")
-        return QStringLiteral("VATEX-EU-AE");
-    if (category == u"K")
-        return QStringLiteral("VATEX-EU-IC");
-    if (category == u"G")
-        return QStringLiteral("VATEX-EU-G");
-    if (category == u"O")
-        return QStringLiteral("VATEX-EU-O");
-    return {};
+    const EInvoiceCode *treatment = findCode(vatTreatments(), category);
+    return treatment ? QString::fromLatin1(treatment->exemptionCode) : QString();
 }
 
 class Cii

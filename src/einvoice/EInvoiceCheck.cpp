@@ -1,8 +1,10 @@
 #include "einvoice/EInvoiceCheck.h"
 
 #include "document/Cents.h"
-#include "einvoice/Countries.h"
+#include "document/Iban.h"
 #include "document/InvoiceDate.h"
+#include "einvoice/Countries.h"
+#include "einvoice/EInvoiceCodes.h"
 
 #include <QRegularExpression>
 
@@ -10,11 +12,6 @@
 
 namespace tv {
 namespace {
-
-const QStringList typeCodes{QStringLiteral("380"), QStringLiteral("381"), QStringLiteral("384"),
-                            QStringLiteral("326")};
-const QStringList treatments{QStringLiteral("S"), QStringLiteral("E"), QStringLiteral("AE"),
-                             QStringLiteral("K"), QStringLiteral("G"), QStringLiteral("O")};
 
 Field textField(int item)
 {
@@ -37,20 +34,6 @@ bool startsWithCountry(const QString &vatId)
 {
     static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9A-Za-z+*.]{2,12}$"));
     return form.match(vatId).hasMatch();
-}
-
-bool validIban(const QString &iban)
-{
-    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
-    if (!form.match(iban).hasMatch())
-        return false;
-    const QString moved = iban.mid(4) + iban.left(4);
-    int remainder = 0;
-    for (const QChar c : moved) {
-        const int value = c.isDigit() ? c.digitValue() : c.unicode() - u'A' + 10;
-        remainder = (remainder * (value >= 10 ? 100 : 10) + value) % 97;
-    }
-    return remainder == 1;
 }
 
 bool validBic(const QString &bic)
@@ -120,8 +103,8 @@ EInvoiceReview Review::run()
 {
     m_treatment = eText(EInvoiceField::VatTreatment).toUpper();
     if (m_treatment.isEmpty())
-        m_treatment = QStringLiteral("S");
-    m_treatmentKnown = treatments.contains(m_treatment);
+        m_treatment = QLatin1String(vatTreatments().front().code);
+    m_treatmentKnown = findCode(vatTreatments(), m_treatment) != nullptr;
 
     readCustomer();
     readIssuer();
@@ -220,9 +203,9 @@ void Review::readIssuer()
             "The issuer needs a VAT ID (Issuer page) or a tax number (E-Invoice page)."));
     }
 
-    m_invoice.iban = withoutBlanks(text(Field::Me_IBAN)).toUpper();
+    m_invoice.iban = normalIban(text(Field::Me_IBAN));
     m_invoice.bic = withoutBlanks(text(Field::Me_BIC)).toUpper();
-    if (!m_invoice.iban.isEmpty() && !validIban(m_invoice.iban))
+    if (!m_invoice.iban.isEmpty() && !isValidIban(m_invoice.iban))
         problem(QStringLiteral("The IBAN \"%1\" is not valid (Issuer page).")
                     .arg(text(Field::Me_IBAN).trimmed()));
     if (!m_invoice.bic.isEmpty() && !validBic(m_invoice.bic))
@@ -463,13 +446,13 @@ void Review::readEInvoicePage()
 {
     m_invoice.typeCode = eText(EInvoiceField::Type);
     if (m_invoice.typeCode.isEmpty())
-        m_invoice.typeCode = QStringLiteral("380");
-    if (!typeCodes.contains(m_invoice.typeCode))
-        problem(QStringLiteral("The type \"%1\" is not one of 380, 381, 384 and 326.")
-                    .arg(m_invoice.typeCode));
+        m_invoice.typeCode = QLatin1String(documentTypes().front().code);
+    if (!findCode(documentTypes(), m_invoice.typeCode))
+        problem(QStringLiteral("The type \"%1\" is not one of %2.")
+                    .arg(m_invoice.typeCode, codesInWords(documentTypes())));
     if (!m_treatmentKnown)
-        problem(QStringLiteral("The VAT treatment \"%1\" is not one of S, E, AE, K, G and O.")
-                    .arg(m_treatment));
+        problem(QStringLiteral("The VAT treatment \"%1\" is not one of %2.")
+                    .arg(m_treatment, codesInWords(vatTreatments())));
     m_invoice.category = m_treatment;
     m_invoice.exemptionReason = eText(EInvoiceField::ExemptionReason);
     if (m_treatment == u"E" && m_invoice.exemptionReason.isEmpty())

@@ -1,7 +1,6 @@
 #include "invoices/InvoiceFolder.h"
 
-#include "base/Texts.h"
-#include "invoices/InvoiceNumber.h"
+#include "invoices/InvoiceFileName.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,8 +8,6 @@
 #include <QMetaObject>
 #include <QSet>
 #include <QSocketNotifier>
-
-#include <algorithm>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,12 +22,6 @@ namespace {
 // enough deliveries to keep the window's work small, often enough to see the list grow.
 constexpr std::size_t BatchSize = 256;
 constexpr qint64 BatchMilliseconds = 40;
-
-bool isInvoiceName(const QString &name)
-{
-    return !name.startsWith(u'.') && name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) &&
-           name != Texts::templateFileName();
-}
 
 // The summary's texts without spare room: thousands of them stay in memory.
 void compact(InvoiceSummary &summary)
@@ -55,7 +46,7 @@ InvoiceFolderReader::InvoiceFolderReader(const QString &dataDir, std::atomic<int
 bool InvoiceFolderReader::look(int dirFd, const char *name, std::vector<InvoiceSummary> &batch)
 {
     const QString fileName = QFile::decodeName(name);
-    if (!isInvoiceName(fileName))
+    if (!isInvoiceFileName(fileName))
         return false;
     struct stat status;
     if (::fstatat(dirFd, name, &status, 0) != 0 || !S_ISREG(status.st_mode)) {
@@ -244,7 +235,7 @@ void InvoiceFolder::recheck(const QStringList &names)
 {
     m_complete = false;
     for (const QString &name : names) {
-        if (isInvoiceName(name))
+        if (isInvoiceFileName(name))
             m_namesToCheck.insert(name);
     }
     startNext();
@@ -341,20 +332,6 @@ void InvoiceFolder::scanDone()
 {
     m_scanning = false;
     startNext();
-}
-
-std::vector<InvoiceSummary> InvoiceFolder::newestFirst() const
-{
-    std::vector<InvoiceSummary> sorted = m_rows;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const InvoiceSummary &a, const InvoiceSummary &b) {
-                         if (a.date.isValid() != b.date.isValid())
-                             return a.date.isValid();
-                         if (a.date != b.date)
-                             return a.date > b.date;
-                         return naturalSortKey(a.number) > naturalSortKey(b.number);
-                     });
-    return sorted;
 }
 
 } // namespace tv

@@ -21,12 +21,12 @@ namespace tv {
 
 class InvoiceFolderReader;
 
-// The summaries of the invoice files in the data folder (every "*.xml" but the template),
-// read on a thread of their own and delivered in batches, so that the window goes on while
-// thousands of files are read. It follows the folder: a file added, saved over, written or
-// removed shows in the rows without a restart, and a file whose size and modification time did
-// not change is not read again. The folder is watched with inotify, which names the files that
-// changed, so that a change costs a look at those files, not at thousands.
+// The summaries of the invoice files in the data folder (isInvoiceFileName()), read on a
+// thread of their own and delivered in batches, so that the window goes on while thousands of
+// files are read. It follows the folder: a file added, saved over, written or removed shows in
+// the rows without a restart, and a file whose size and modification time did not change is
+// not read again. The folder is watched with inotify, which names the files that changed, so
+// that a change costs a look at those files, not at thousands.
 //
 // Rows keep the order they arrived in; a row removed moves the ones after it up. Every
 // change is announced before and after, so that a model over the rows can follow them.
@@ -54,8 +54,6 @@ public:
     QString path(int row) const { return m_dataDir + at(row).fileName; }
     // The row of a file name; -1 when there is none.
     int rowOf(const QString &fileName) const { return m_rowByName.value(fileName, -1); }
-    // The summaries by invoice date, newest first; files without a readable date last.
-    std::vector<InvoiceSummary> newestFirst() const;
 
     // True once the folder has been read as it was when asked last, and no change waits.
     bool isComplete() const { return m_complete; }

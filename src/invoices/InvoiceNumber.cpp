@@ -1,12 +1,9 @@
 #include "invoices/InvoiceNumber.h"
 
+#include "base/Ascii.h"
+
 namespace tv {
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
 
 // The digits plus one, as many of them as before unless all were nines.
 QString incremented(QString digits)
@@ -33,14 +30,14 @@ QString naturalSortKey(const QString &number)
     const QString folded = number.toCaseFolded();
     qsizetype i = 0;
     while (i < folded.size()) {
-        if (!isDigit(folded.at(i))) {
+        if (!isAsciiDigit(folded.at(i))) {
             key += folded.at(i++);
             continue;
         }
-        while (i + 1 < folded.size() && folded.at(i) == u'0' && isDigit(folded.at(i + 1)))
+        while (i + 1 < folded.size() && folded.at(i) == u'0' && isAsciiDigit(folded.at(i + 1)))
             ++i;
         const qsizetype start = i;
-        while (i < folded.size() && isDigit(folded.at(i)))
+        while (i < folded.size() && isAsciiDigit(folded.at(i)))
             ++i;
         key += QChar(0x0001);
         key += QChar(char16_t(qMin<qsizetype>(i - start, 0xFFFF)));
@@ -57,7 +54,7 @@ std::optional<QString> nextInvoiceNumber(const QStringList &numbers)
     QString highestKey;
     for (const QString &given : numbers) {
         const QString number = given.trimmed();
-        if (number.isEmpty() || !isDigit(number.back()))
+        if (number.isEmpty() || !isAsciiDigit(number.back()))
             continue;
         const QString key = naturalSortKey(number);
         if (highest.isEmpty() || key > highestKey) {
@@ -68,7 +65,7 @@ std::optional<QString> nextInvoiceNumber(const QStringList &numbers)
     if (highest.isEmpty())
         return std::nullopt;
     qsizetype start = highest.size();
-    while (start > 0 && isDigit(highest.at(start - 1)))
+    while (start > 0 && isAsciiDigit(highest.at(start - 1)))
         --start;
     return highest.left(start) + incremented(highest.mid(start));
 }

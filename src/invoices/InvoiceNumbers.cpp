@@ -1,6 +1,6 @@
 #include "invoices/InvoiceNumbers.h"
 
-#include "base/Texts.h"
+#include "invoices/InvoiceFileName.h"
 #include "invoices/InvoiceFolder.h"
 #include "invoices/InvoiceSummary.h"
 
@@ -15,11 +15,9 @@ InvoiceNumbers::~InvoiceNumbers() = default;
 QStringList FolderInvoiceNumbers::invoiceNumbers() const
 {
     QStringList numbers;
-    const QStringList names =
-        QDir(m_folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
-        // Exactly the template's name, as Save tells them apart.
-        if (name == Texts::templateFileName())
+        if (!isInvoiceFileName(name))
             continue;
         const InvoiceSummary summary = readInvoiceSummary(m_folder + name);
         if (summary.readable())
@@ -34,11 +32,11 @@ QStringList ListedInvoiceNumbers::invoiceNumbers() const
     for (const InvoiceSummary &summary : m_list.summaries())
         listed.insert(summary.fileName, &summary);
     QStringList numbers;
-    QDirIterator files(m_folder, {QStringLiteral("*.xml")}, QDir::Files);
+    QDirIterator files(m_folder, QDir::Files | QDir::Hidden);
     while (files.hasNext()) {
         files.next();
         const QFileInfo info = files.fileInfo();
-        if (info.fileName() == Texts::templateFileName())
+        if (!isInvoiceFileName(info.fileName()))
             continue;
         const InvoiceSummary *known = listed.value(info.fileName());
         if (known && known->readable() && known->fileTime.isValid() &&

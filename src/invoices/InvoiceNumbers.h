@@ -17,8 +17,8 @@ public:
     virtual QStringList invoiceNumbers() const = 0;
 };
 
-// The numbers of the invoice files in a folder, each file read: every "*.xml" but the
-// template; a file that cannot be read gives none.
+// The numbers of the invoice files in a folder (isInvoiceFileName()), each file read; a file
+// that cannot be read gives none.
 class FolderInvoiceNumbers : public InvoiceNumbers
 {
 public:

@@ -114,12 +114,12 @@ std::optional<QString> OutputCommands::renderPage(const QString &failureText)
 {
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here; the invoice file itself is only read.
-    RenderRequest request;
+    PageRequest request;
     request.invoicePath = m_document.filePath();
     request.styleDir = m_installation.styleDir;
     request.bundledStyleDir = m_installation.bundledStyleDir;
     request.bundledSignatureDir = m_installation.bundledSignatureDir;
-    request.outputDir = privateDir();
+    request.pagePath = pagePathIn(privateDir(), request.invoicePath);
     // The signature list without its first entry, "<no signature>".
     request.signatureNames = m_editors.choiceEntries(indexOf(Field::I_Signature)).mid(1);
     request.decimalSeparator = localeDecimalSeparator();
@@ -162,11 +162,11 @@ void OutputCommands::viewEInvoice()
     if (!path)
         return;
     m_receivedFolder = QFileInfo(*path).absolutePath();
-    RenderRequest request;
+    ViewRequest request;
     request.receivedPath = *path;
     request.viewStyleDir = m_installation.viewStyleDir;
-    request.outputDir = privateDir();
-    request.viewLocale = ViewLocale::of(QLocale());
+    request.pagePath = pagePathIn(privateDir(), *path);
+    request.locale = ViewLocale::of(QLocale());
     const std::optional<QString> page =
         render(request, QStringLiteral("The e-invoice could not be displayed:\n%1"));
     if (page)

@@ -1,7 +1,9 @@
 #include "paymentcode/EpcPayload.h"
 
+#include "base/Ascii.h"
 #include "base/TextCut.h"
 #include "document/AmountRules.h"
+#include "document/Iban.h"
 
 #include <QStringList>
 
@@ -14,16 +16,6 @@ namespace {
 constexpr qsizetype NameLimit = 70;
 constexpr qsizetype RemittanceLimit = 140;
 constexpr qsizetype PayloadByteLimit = 331;
-
-bool isAsciiLetter(QChar c)
-{
-    return c.unicode() >= u'A' && c.unicode() <= u'Z';
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
 
 QString withoutBlanks(const QString &text)
 {
@@ -56,7 +48,7 @@ QString normalBic(const QString &text)
         return QString();
     for (qsizetype i = 0; i < bic.size(); ++i) {
         const QChar c = bic.at(i);
-        const bool letter = isAsciiLetter(c);
+        const bool letter = isAsciiUpper(c);
         if (i < 6 ? !letter : !(letter || isAsciiDigit(c)))
             return QString();
     }
@@ -86,28 +78,6 @@ std::optional<QString> euroAmount(const QString &total, QChar separator)
 
 } // namespace
 
-bool isValidIban(const QString &text)
-{
-    const QString iban = withoutBlanks(text).toUpper();
-    if (iban.size() < 15 || iban.size() > 34)
-        return false;
-    if (!isAsciiLetter(iban.at(0)) || !isAsciiLetter(iban.at(1)) || !isAsciiDigit(iban.at(2)) ||
-        !isAsciiDigit(iban.at(3)))
-        return false;
-    // The country and check digits move to the end; letters count as 10 to 35; mod 97 is 1.
-    const QString moved = iban.mid(4) + iban.left(4);
-    int remainder = 0;
-    for (QChar c : moved) {
-        if (isAsciiDigit(c))
-            remainder = (remainder * 10 + (c.unicode() - u'0')) % 97;
-        else if (isAsciiLetter(c))
-            remainder = (remainder * 100 + (c.unicode() - u'A' + 10)) % 97;
-        else
-            return false;
-    }
-    return remainder == 1;
-}
-
 std::optional<QString> epcPayload(const InvoiceFields &fields, QChar decimalSeparator)
 {
     const QString ibanText = fields.text(Field::Me_IBAN);
@@ -132,7 +102,7 @@ std::optional<QString> epcPayload(const InvoiceFields &fields, QChar decimalSepa
     QString beneficiary = leadingCharacters(name, NameLimit).toString();
     QString remittance = leadingCharacters(remittanceParts.join(u' '), RemittanceLimit).toString();
     const QString bic = normalBic(fields.text(Field::Me_BIC));
-    const QString iban = withoutBlanks(ibanText).toUpper();
+    const QString iban = normalIban(ibanText);
     const auto compose = [&] {
         QStringList lines{QStringLiteral("BCD"),
                           QStringLiteral("002"),

@@ -4,9 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tv {
 namespace {
@@ -46,17 +43,21 @@ QString keyOf(const Installation &installation, const RenderLimits &limits)
 
 } // namespace
 
+QString pagePathIn(const QString &outputDir, const QString &sourcePath)
+{
+    if (outputDir.isEmpty())
+        return QString();
+    return QDir(outputDir).absoluteFilePath(QFileInfo(sourcePath).completeBaseName() +
+                                            QStringLiteral(".html"));
+}
+
 QProcess *startRenderWorker(const Installation &installation, const RenderLimits &limits,
                             QObject *parent)
 {
-    namespace protocol = renderprotocol;
     auto *worker = new QProcess(parent);
     // The worker's own complaints (a sanitizer's report, say) go where the program's go.
     worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    worker->start(installation.renderWorker,
-                  {QLatin1String(protocol::memoryOption), QString::number(limits.memoryBytes),
-                   QLatin1String(protocol::cpuOption), QString::number(limits.cpuSeconds),
-                   QLatin1String(protocol::pageOption), QString::number(limits.pageBytes)});
+    worker->start(installation.renderWorker, renderprotocol::limitArguments(limits));
     return worker;
 }
 
@@ -87,18 +88,17 @@ RenderJob::RenderJob(RenderRequest request, const Installation &installation, Re
 
 RenderJob::~RenderJob() = default;
 
-QString RenderJob::pagePath() const
+const QString &RenderJob::pagePath() const
 {
-    const QString &source = viewing() ? m_request.receivedPath : m_request.invoicePath;
-    return QDir(m_request.outputDir)
-        .absoluteFilePath(QFileInfo(source).completeBaseName() + QStringLiteral(".html"));
+    return std::visit([](const auto &request) -> const QString & { return request.pagePath; },
+                      m_request);
 }
 
 void RenderJob::start()
 {
     if (process() != nullptr || isDone())
         return;
-    if (m_request.outputDir.isEmpty())
+    if (pagePath().isEmpty())
         return finish(
             JobResult::failed(QStringLiteral("There is no folder for the rendered invoice.")));
     QProcess *worker = m_engine != nullptr ? m_engine->take(m_limits) : nullptr;
@@ -107,37 +107,7 @@ void RenderJob::start()
     watch(worker, m_limits.timeoutMs);
     if (isDone())
         return;
-
-    namespace protocol = renderprotocol;
-    QJsonObject request;
-    if (viewing()) {
-        const ViewLocale &locale = m_request.viewLocale;
-        request = QJsonObject{
-            {QLatin1String(protocol::receivedKey), m_request.receivedPath},
-            {QLatin1String(protocol::viewStyleDirKey), m_request.viewStyleDir},
-            {QLatin1String(protocol::pageKey), pagePath()},
-            {QLatin1String(protocol::languageKey), locale.language},
-            {QLatin1String(protocol::dateOrderKey), locale.dateOrder},
-            {QLatin1String(protocol::dateSeparatorKey), QString(locale.dateSeparator)},
-            {QLatin1String(protocol::decimalSeparatorKey), QString(locale.decimalSeparator)},
-            {QLatin1String(protocol::groupSeparatorKey), QString(locale.groupSeparator)}};
-    } else {
-        request = QJsonObject{
-            {QLatin1String(protocol::invoiceKey), m_request.invoicePath},
-            {QLatin1String(protocol::styleDirKey), m_request.styleDir},
-            {QLatin1String(protocol::pageKey), pagePath()},
-            {QLatin1String(protocol::signaturesKey),
-             QJsonArray::fromStringList(m_request.signatureNames)},
-            {QLatin1String(protocol::decimalSeparatorKey), QString(m_request.decimalSeparator)}};
-        if (!m_request.styleSheetName.isEmpty())
-            request.insert(QLatin1String(protocol::styleSheetKey), m_request.styleSheetName);
-        if (!m_request.bundledStyleDir.isEmpty())
-            request.insert(QLatin1String(protocol::bundledStyleDirKey), m_request.bundledStyleDir);
-        if (!m_request.bundledSignatureDir.isEmpty())
-            request.insert(QLatin1String(protocol::bundledSignatureDirKey),
-                           m_request.bundledSignatureDir);
-    }
-    worker->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    worker->write(renderprotocol::requestLine(m_request));
     worker->closeWriteChannel();
 }
 

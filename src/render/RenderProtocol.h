@@ -4,36 +4,65 @@
 // arguments and sets them at once; then it reads one request, a JSON object on one line on
 // standard input, renders one page and ends. End of input instead of a request ends it
 // quietly, so the program can start it before it knows the page. It answers with its exit
-// code and, when it refuses, one line on standard output: the reason for the user.
+// code and, when it refuses, one line on standard output: the reason for the user. Both sides
+// write and read the arguments and the request with the functions below.
 
-namespace tv::renderprotocol {
+#include "render/ViewLocale.h"
 
-// Arguments, each followed by its value.
-inline constexpr char memoryOption[] = "--memory-bytes";
-inline constexpr char cpuOption[] = "--cpu-seconds";
-inline constexpr char pageOption[] = "--page-bytes";
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringList>
 
-// The request's keys.
-inline constexpr char invoiceKey[] = "invoice"; // the saved invoice file
-inline constexpr char styleDirKey[] = "styles"; // the style folder
-// The installed program's own style and signature folders, looked in after the user's when
-// a name is not there; absent: none.
-inline constexpr char bundledStyleDirKey[] = "bundledStyles";
-inline constexpr char bundledSignatureDirKey[] = "bundledSignatures";
-inline constexpr char styleSheetKey[] = "styleSheet"; // a name in it; absent: the invoice's
-inline constexpr char pageKey[] = "page";             // where the page goes, chosen by the program
-inline constexpr char signaturesKey[] = "signatures"; // the files of the signature list
-inline constexpr char decimalSeparatorKey[] = "decimalSeparator"; // for the total
+#include <optional>
+#include <variant>
 
-// View E-Invoice: a received file in place of the invoice, shown by a sheet of the program's
-// view sheet folder with the user's way of writing dates and numbers; decimalSeparatorKey
-// and pageKey as above.
-inline constexpr char receivedKey[] = "received";             // the file, XML or PDF
-inline constexpr char viewStyleDirKey[] = "viewStyles";       // the view sheet folder
-inline constexpr char languageKey[] = "lang";                 // "de" or "en"
-inline constexpr char dateOrderKey[] = "dateOrder";           // "dmy", "mdy" or "ymd"
-inline constexpr char dateSeparatorKey[] = "dateSeparator";   // one character
-inline constexpr char groupSeparatorKey[] = "groupSeparator"; // one character
+namespace tv {
+
+// What a rendering may use. The worker limits its own memory and processor time and stops a
+// page that grows past pageBytes; the program ends it after timeoutMs, which the worker never
+// hears of.
+struct RenderLimits
+{
+    long long memoryBytes = 1LL << 30;
+    int cpuSeconds = 20;
+    int timeoutMs = 30'000;
+    long long pageBytes = 50'000'000;
+};
+
+// An invoice's page (Show Invoice, and the page a PDF is made from): the saved invoice file
+// through a style sheet of styleDir, with the files of the signature list.
+struct PageRequest
+{
+    QString invoicePath;
+    QString styleDir;
+    QString pagePath;                           // chosen by the program (pagePathIn())
+    QStringList signatureNames = QStringList(); // the files of the signature list
+    QString styleSheetName = QString(); // a name in styleDir; empty: the one the invoice names
+    // The installed program's folders, for names that styleDir and the invoice's
+    // "../Signatures/" do not have; empty for a program folder workspace.
+    QString bundledStyleDir = QString();
+    QString bundledSignatureDir = QString();
+    QChar decimalSeparator = u'.'; // the program's, for the total of the payment code
+
+    bool operator==(const PageRequest &) const = default;
+};
+
+// View E-Invoice: a received file (XML or PDF) through a sheet of the program's view sheet
+// folder, with dates and numbers as locale writes them.
+struct ViewRequest
+{
+    QString receivedPath;
+    QString viewStyleDir;
+    QString pagePath; // chosen by the program (pagePathIn())
+    ViewLocale locale = ViewLocale();
+
+    bool operator==(const ViewRequest &) const = default;
+};
+
+using RenderRequest = std::variant<PageRequest, ViewRequest>;
+
+namespace renderprotocol {
 
 enum class Exit : int
 {
@@ -42,8 +71,21 @@ enum class Exit : int
     OutOfMemory = 2,  // the memory limit was reached
     PageTooLarge = 3, // the page would exceed its limit
     CpuTime = 4,      // the processor time limit was reached
-    BadArguments = 5,
-    NoRequest = 6, // the input ended before a request came
+    BadArguments = 5, // the limits or the request could not be read
+    NoRequest = 6,    // the input ended before a request came
 };
 
-} // namespace tv::renderprotocol
+// The worker's arguments: each limit's option followed by its value.
+QStringList limitArguments(const RenderLimits &limits);
+// The limits the arguments set, the others at their defaults; none when an option is unknown,
+// lacks its value or its value is not a whole number above 0.
+std::optional<RenderLimits> readLimitArguments(const QStringList &arguments);
+
+// The request as the worker reads it: compact JSON ending in a line break.
+QByteArray requestLine(const RenderRequest &request);
+// The request of the first line, whose line break may be missing; none when it is no JSON
+// object, or a path or setting the request needs is missing or not one the worker can use.
+std::optional<RenderRequest> readRequestLine(const QByteArray &line);
+
+} // namespace renderprotocol
+} // namespace tv

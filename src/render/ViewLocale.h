@@ -19,6 +19,8 @@ struct ViewLocale
     // The order and separator come from the locale's short date format, the separators from
     // its numbers; a format without a separator between its fields gets ".".
     static ViewLocale of(const QLocale &locale);
+
+    bool operator==(const ViewLocale &) const = default;
 };
 
 } // namespace tv

@@ -2,6 +2,7 @@
 
 #include "document/Cents.h"
 #include "einvoice/EInvoiceCheck.h"
+#include "einvoice/EInvoiceCodes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,22 +17,6 @@ struct Choice
     const char *code; // as stored; empty for the default, which is not stored
     const char *caption;
 };
-
-constexpr std::array<Choice, 4> types{{
-    {"", "Invoice (380)"},
-    {"381", "Credit note (381)"},
-    {"384", "Corrected invoice (384)"},
-    {"326", "Partial invoice (326)"},
-}};
-
-constexpr std::array<Choice, 6> treatments{{
-    {"", "Standard rates (S)"},
-    {"E", "Exempt: small business (E)"},
-    {"AE", "Reverse charge (AE)"},
-    {"K", "Intra-community supply (K)"},
-    {"G", "Export outside the EU (G)"},
-    {"O", "Not subject to VAT (O)"},
-}};
 
 // The units a small business invoices most, as UN/ECE Recommendation 20 codes.
 constexpr std::array<Choice, 11> units{{
@@ -55,6 +40,14 @@ template <std::size_t N> void fill(QComboBox *box, const std::array<Choice, N> &
 {
     for (const Choice &choice : choices)
         box->addItem(QString::fromLatin1(choice.caption), QString::fromLatin1(choice.code));
+}
+
+// The default, first in the list, is stored as no code.
+void fill(QComboBox *box, std::span<const EInvoiceCode> codes)
+{
+    for (const EInvoiceCode &entry : codes)
+        box->addItem(codeCaption(entry),
+                     &entry == &codes.front() ? QString() : QString::fromLatin1(entry.code));
 }
 
 // Selects the entry of the stored code; a code the list does not know is added, so that it
@@ -185,14 +178,14 @@ void EInvoicePage::createInvoiceFields()
 
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("E_Type"));
-    fill(m_type, types);
+    fill(m_type, documentTypes());
     m_type->setGeometry(left, 152, 160, 21);
     addLabel(QStringLiteral("T&ype"), left - 76, 152, 72, m_type);
     watch(m_type);
 
     m_treatment = new QComboBox(this);
     m_treatment->setObjectName(QStringLiteral("E_VatTreatment"));
-    fill(m_treatment, treatments);
+    fill(m_treatment, vatTreatments());
     m_treatment->setGeometry(right, 152, half, 21);
     addLabel(QStringLiteral("&VAT"), right - 76, 152, 72, m_treatment);
     watch(m_treatment);

@@ -41,6 +41,8 @@ private slots:
     void sampleIsValid();
     void refusals_data();
     void refusals();
+    void ibanAsWritten_data();
+    void ibanAsWritten();
     void figuresPerRate();
     void figuresWithoutVat();
 };
@@ -149,6 +151,11 @@ void TestEInvoiceCheck::refusals_data()
         {"An export invoice needs the issuer's VAT ID (Issuer page)."});
     row("IBAN check digits wrong", field(Field::Me_IBAN, "DE03 1203 0000 0000 2020 51"),
         {"The IBAN \"DE03 1203 0000 0000 2020 51\" is not valid (Issuer page)."});
+    // Check digits that hold, refused as the payment code refuses them (tst_epcpayload).
+    row("IBAN of no country", field(Field::Me_IBAN, "XY41123456789012345678901234567890"),
+        {"The IBAN \"XY41123456789012345678901234567890\" is not valid (Issuer page)."});
+    row("IBAN too short for its country", field(Field::Me_IBAN, "AT0919043002345732"),
+        {"The IBAN \"AT0919043002345732\" is not valid (Issuer page)."});
     row("BIC too short", field(Field::Me_BIC, "BYLADE"),
         {"The BIC \"BYLADE\" is not valid (Issuer page)."});
     row("no number", field(Field::I_InvoiceNumber, " "),
@@ -284,6 +291,34 @@ void TestEInvoiceCheck::refusals()
                        QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(review.problems, sentences);
     QVERIFY(!review.invoice.has_value());
+}
+
+// What the payment code accepts (tst_epcpayload), the check accepts, and the e-invoice
+// carries the IBAN without blanks.
+void TestEInvoiceCheck::ibanAsWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("iban");
+
+    QTest::newRow("grouped with no-break spaces")
+        << QStringLiteral("AT61\u00A01904\u00A03002\u00A03457\u00A03201")
+        << QStringLiteral("AT611904300234573201");
+    QTest::newRow("blanks, lower case") << QStringLiteral("gb82 west 1234 5698 7654 32")
+                                        << QStringLiteral("GB82WEST12345698765432");
+}
+
+void TestEInvoiceCheck::ibanAsWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, iban);
+
+    InvoiceFields fields = sampleInvoice();
+    fields.setText(Field::Me_IBAN, typed);
+    const EInvoiceReview review =
+        reviewEInvoice(fields, EInvoiceProfile::En16931, QLocale(QLocale::English));
+    QCOMPARE(review.problems, QStringList());
+    QVERIFY(review.invoice.has_value());
+    QCOMPARE(review.invoice->iban, iban);
 }
 
 void TestEInvoiceCheck::figuresPerRate()

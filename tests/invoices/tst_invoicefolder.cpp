@@ -39,10 +39,9 @@ private slots:
     void aChangedFileIsReadAlone();
     void addedAndRemovedFilesAreFollowed();
     void manyFilesInBatches();
-    void newestFirst();
 };
 
-// Every "*.xml" of the folder but the template; other files, dot files and folders are none.
+// The invoice files of the folder (tst_invoicefilename has the rule); folders are none.
 void TestInvoiceFolder::readsTheInvoiceFiles()
 {
     InvoiceDataFolder data;
@@ -197,27 +196,6 @@ void TestInvoiceFolder::manyFilesInBatches()
         next = last + 1;
     }
     QCOMPARE(next, files);
-}
-
-// The order the customers' completion takes them in: by invoice date, the newest first, the
-// invoices of one day by number, files without a readable date at the end.
-void TestInvoiceFolder::newestFirst()
-{
-    InvoiceDataFolder data;
-    data.put("old.xml", invoiceBytes("2025-40", "30.12.2025"));
-    data.put("undated.xml", invoiceBytes("2026-5", "someday"));
-    data.put("nine.xml", invoiceBytes("2026-9", "02.03.2026"));
-    data.put("ten.xml", invoiceBytes("2026-10", "02.03.2026"));
-    data.put("new.xml", invoiceBytes("2026-3", "15.03.2026"));
-    data.put("broken.xml", "<Invoice>");
-    InvoiceFolder folder(data.dataDir());
-    folder.start();
-    QTRY_VERIFY(folder.isComplete());
-    const QStringList names = namesOf(folder.newestFirst());
-    QCOMPARE(names.mid(0, 4), (QStringList{"new.xml", "ten.xml", "nine.xml", "old.xml"}));
-    QStringList rest = names.mid(4);
-    rest.sort();
-    QCOMPARE(rest, (QStringList{"broken.xml", "undated.xml"}));
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceFolder)

@@ -6,6 +6,7 @@
 #include "support/InvoiceFolderFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ class TestListedNumbers : public QObject
 private slots:
     void numbersAreTheFilesOfNow_data();
     void numbersAreTheFilesOfNow();
+    void sameFilesAsTheList();
 };
 
 void TestListedNumbers::numbersAreTheFilesOfNow_data()
@@ -91,6 +93,33 @@ void TestListedNumbers::numbersAreTheFilesOfNow()
 
     const ListedInvoiceNumbers numbers(list, folder);
     QCOMPARE(sorted(numbers.invoiceNumbers()), expected);
+}
+
+// The list, the numbers it is checked against and the numbers read without a list take the
+// same files for invoices (isInvoiceFileName()).
+void TestListedNumbers::sameFilesAsTheList()
+{
+    InvoiceDataFolder data;
+    data.put("a.xml", invoiceBytes("2026-001"));
+    data.put("Upper.XML", invoiceBytes("2026-002"));
+    data.put("default.xml", invoiceBytes("2026-003"));
+    data.put("Default.xml", invoiceBytes("2026-900"));
+    data.put(".hidden.xml", invoiceBytes("2026-901"));
+    data.put("a.xml~", invoiceBytes("2026-902"));
+    data.put("a.xmlx", invoiceBytes("2026-903"));
+    QVERIFY(QDir(data.dataDir()).mkdir("folder.xml"));
+
+    InvoiceFolder list(data.dataDir());
+    list.start();
+    QTRY_VERIFY(list.isComplete());
+    QStringList listed;
+    for (const InvoiceSummary &summary : list.summaries())
+        listed.append(summary.fileName);
+    QCOMPARE(sorted(listed), (QStringList{"Upper.XML", "a.xml", "default.xml"}));
+
+    const QStringList expected{"2026-001", "2026-002", "2026-003"};
+    QCOMPARE(sorted(ListedInvoiceNumbers(list, data.dataDir()).invoiceNumbers()), expected);
+    QCOMPARE(sorted(FolderInvoiceNumbers(data.dataDir()).invoiceNumbers()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestListedNumbers)

@@ -45,9 +45,6 @@ class TestEpcPayload : public QObject
     Q_OBJECT
 
 private slots:
-    void validIban_data();
-    void validIban();
-
     void payload_data();
     void payload();
     void cutPayloadBytes();
@@ -55,48 +52,6 @@ private slots:
     void refused_data();
     void refused();
 };
-
-void TestEpcPayload::validIban_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-
-    QTest::newRow("German, grouped") << QStringLiteral("DE89 3704 0044 0532 0130 00") << true;
-    QTest::newRow("German, one block") << QStringLiteral("DE89370400440532013000") << true;
-    QTest::newRow("lower case") << QStringLiteral("de89370400440532013000") << true;
-    QTest::newRow("letters in the account")
-        << QStringLiteral("GB82 WEST 1234 5698 7654 32") << true;
-    QTest::newRow("letters in the account, lower case")
-        << QStringLiteral("gb82 west 1234 5698 7654 32") << true;
-    QTest::newRow("tab and leading blank") << QStringLiteral(" AT61\t1904300234573201 ") << true;
-    QTest::newRow("shortest, 15") << QStringLiteral("NO93 8601 1117 947") << true;
-    QTest::newRow("longest, 34") << QStringLiteral("XY41123456789012345678901234567890") << true;
-
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("blanks only") << QStringLiteral("    ") << false;
-    QTest::newRow("check digits off by one")
-        << QStringLiteral("DE88 3704 0044 0532 0130 00") << false;
-    QTest::newRow("account digit changed")
-        << QStringLiteral("DE89 3704 0044 0532 0130 01") << false;
-    QTest::newRow("two digits swapped") << QStringLiteral("DE89 3704 0044 0532 0103 00") << false;
-    QTest::newRow("14 characters, sum right") << QStringLiteral("XY331234567890") << false;
-    QTest::newRow("35 characters, sum right")
-        << QStringLiteral("XY851234567890123456789012345678901") << false;
-    QTest::newRow("digits for the country") << QStringLiteral("8961 1904 3002 3457 3201") << false;
-    QTest::newRow("letter for a check digit")
-        << QStringLiteral("ATA1 1904 3002 3457 3201") << false;
-    QTest::newRow("hyphens") << QStringLiteral("AT61-1904-3002-3457-3201") << false;
-    QTest::newRow("umlaut in the country")
-        << QStringLiteral("\u00C461 1904 3002 3457 3201") << false;
-}
-
-void TestEpcPayload::validIban()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, valid);
-
-    QCOMPARE(isValidIban(text), valid);
-}
 
 void TestEpcPayload::payload_data()
 {
@@ -298,6 +253,14 @@ void TestEpcPayload::payload_data()
         << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
                           "GB82WEST12345698765432\nEUR1254.50\n\n\nInvoice 17");
 
+    // As the e-invoice check reads it (tst_einvoicecheck has the same IBAN).
+    issue = full;
+    issue.iban = QStringLiteral("AT61\u00A01904\u00A03002\u00A03457\u00A03201");
+    QTest::newRow("IBAN grouped with no-break spaces")
+        << issue << point
+        << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWW\nHofer Software GmbH\n"
+                          "AT611904300234573201\nEUR1254.50\n\n\nInvoice 17");
+
     issue = full;
     issue.name = QStringList{QStringLiteral("M\u00FCller & S\u00F6hne")};
     issue.kind = QStringLiteral("Gutschrift");
@@ -314,17 +277,17 @@ void TestEpcPayload::payload_data()
     issue.name = QStringList{QStringLiteral("A234567890B234567890C234567890D234567890"
                                             "E234567890F234567890G234567890")};
     issue.bic = QStringLiteral("BKAUATWWXXX");
-    issue.iban = QStringLiteral("XY41123456789012345678901234567890");
+    issue.iban = QStringLiteral("RU0304452522540817810538091310419");
     issue.total = QStringLiteral("999999999.99");
     issue.kind = QStringLiteral("Rechnung");
     issue.number = QStringLiteral("N234567890N234567890N234567890N234567890N234567890"
                                   "N234567890N234567890N234567890N234567890N234567890"
                                   "N234567890N234567890N234567890N");
-    QTest::newRow("longest ASCII fields: 290 bytes, nothing cut")
+    QTest::newRow("longest ASCII fields: 289 bytes, nothing cut")
         << issue << point
         << QStringLiteral("BCD\n002\n1\nSCT\nBKAUATWWXXX\n"
                           "A234567890B234567890C234567890D234567890E234567890F234567890G234567890\n"
-                          "XY41123456789012345678901234567890\nEUR999999999.99\n\n\n"
+                          "RU0304452522540817810538091310419\nEUR999999999.99\n\n\n"
                           "Rechnung N234567890N234567890N234567890N234567890N234567890"
                           "N234567890N234567890N234567890N234567890N234567890"
                           "N234567890N234567890N234567890N");
@@ -439,6 +402,15 @@ void TestEpcPayload::refused_data()
     issue = full;
     issue.iban = QStringLiteral("12345678");
     QTest::newRow("domestic account number") << issue << point;
+
+    // Check digits that hold, refused as the e-invoice check refuses them.
+    issue = full;
+    issue.iban = QStringLiteral("XY41123456789012345678901234567890");
+    QTest::newRow("IBAN of no country") << issue << point;
+
+    issue = full;
+    issue.iban = QStringLiteral("AT0919043002345732");
+    QTest::newRow("IBAN too short for its country") << issue << point;
 
     issue = full;
     issue.currency = QStringLiteral("USD");

@@ -133,10 +133,10 @@ void TestPaymentCode::onThePrintedInvoice()
     const QString path = folder.putData(QStringLiteral("brenner.xml"),
                                         writeInvoice(invoice(total, currency, iban), false));
     QTemporaryDir output;
-    RenderRequest request;
+    PageRequest request;
     request.invoicePath = path;
     request.styleDir = folder.styleDir();
-    request.outputDir = output.path();
+    request.pagePath = pagePathIn(output.path(), path);
     request.decimalSeparator = separator;
     const Installation installation = folder.installation();
     RenderJob job(request, installation);

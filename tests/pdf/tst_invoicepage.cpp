@@ -212,11 +212,12 @@ QList<QList<Word>> TestInvoicePage::printed(const QByteArray &invoice, const QSt
 {
     const Installation installation = m_folder.installation();
     m_folder.putData(QStringLiteral("letter.xml"), invoice);
-    RenderJob render(RenderRequest{m_folder.dataDir() + QStringLiteral("letter.xml"),
-                                   m_folder.styleDir(),
-                                   m_folder.path(QStringLiteral("out")),
-                                   {QStringLiteral("example-signature.png")},
-                                   sheet},
+    const QString path = m_folder.dataDir() + QStringLiteral("letter.xml");
+    RenderJob render(PageRequest{path,
+                                 m_folder.styleDir(),
+                                 pagePathIn(m_folder.path(QStringLiteral("out")), path),
+                                 {QStringLiteral("example-signature.png")},
+                                 sheet},
                      installation);
     const JobResult page = waitForJob(render);
     if (!page.ok()) {

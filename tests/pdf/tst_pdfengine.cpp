@@ -283,12 +283,10 @@ QString TestPdfEngine::renderFixture(TempProgramFolder &folder, const QByteArray
                     readFile(sourceFile("data/styles/Standard.xsl")));
     folder.putData(QStringLiteral("letter.xml"), invoice);
     const Installation installation = folder.installation();
-    RenderJob job(RenderRequest{folder.dataDir() + QStringLiteral("letter.xml"),
-                                folder.styleDir(),
-                                folder.path(QStringLiteral("out")),
-                                {},
-                                QString()},
-                  installation);
+    const QString path = folder.dataDir() + QStringLiteral("letter.xml");
+    RenderJob job(
+        PageRequest{path, folder.styleDir(), pagePathIn(folder.path(QStringLiteral("out")), path)},
+        installation);
     const JobResult page = waitForJob(job);
     if (!page.ok())
         qWarning("render: %s", qPrintable(page.error));

@@ -34,11 +34,11 @@ def write_pdf(path, files):
             stream.write(zlib.compress(data), filter=Name.FlateDecode)
         stream.Type = Name.EmbeddedFile
         stream.Subtype = Name("/text/xml")
-        spec = pdf.make_indirect(
+        file_spec = pdf.make_indirect(
             Dictionary(Type=Name.Filespec, F=String(name), UF=String(name),
                        EF=Dictionary(F=stream, UF=stream)))
         names.append(String(name))
-        names.append(spec)
+        names.append(file_spec)
     if files:
         pdf.Root.Names = Dictionary(EmbeddedFiles=Dictionary(Names=names))
     pdf.save(path)

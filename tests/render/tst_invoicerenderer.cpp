@@ -36,8 +36,9 @@ JobResult render(const TempProgramFolder &folder, const QString &invoicePath,
                  const QStringList &signatureNames = {})
 {
     const Installation installation = folder.installation();
-    RenderJob job(RenderRequest{invoicePath, styleDir, outputDir, signatureNames, QString()},
-                  installation);
+    RenderJob job(
+        PageRequest{invoicePath, styleDir, pagePathIn(outputDir, invoicePath), signatureNames},
+        installation);
     return waitForJob(job);
 }
 
@@ -405,7 +406,8 @@ void TestInvoiceRenderer::usersFolderBeforeTheBundledOne()
     const QString invoice =
         folder.putFile(QStringLiteral("home/Data/a.xml"), invoiceNaming("../Styles/Mark.xsl"));
 
-    RenderRequest request{invoice, folder.path("home/Styles/"), folder.path("out"), {}, QString()};
+    PageRequest request{invoice, folder.path("home/Styles/"),
+                        pagePathIn(folder.path("out"), invoice)};
     request.bundledStyleDir = folder.path("lib/Styles/");
     const Installation installation = folder.installation();
     RenderJob job(request, installation);
@@ -437,8 +439,8 @@ void TestInvoiceRenderer::signatureFromTheBundledFolder()
             "home/Data/a.xml",
             invoiceNaming("../Styles/Sig.xsl", "  <Signature>../Signatures/" +
                                                    names.at(i).toUtf8() + "</Signature>\r\n"));
-        RenderRequest request{invoice, folder.path("home/Styles/"), folder.path("out"), names,
-                              QString()};
+        PageRequest request{invoice, folder.path("home/Styles/"),
+                            pagePathIn(folder.path("out"), invoice), names};
         request.bundledSignatureDir = folder.path("lib/Signatures/");
         const Installation installation = folder.installation();
         RenderJob job(request, installation);
@@ -920,8 +922,9 @@ void TestInvoiceRenderer::chosenStyleSheet()
                                         invoiceNaming("../Styles/S.xsl", "<Comment>c</Comment>"));
 
     const Installation installation = folder.installation();
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, chosen},
-                  installation);
+    RenderJob job(
+        PageRequest{path, folder.styleDir(), pagePathIn(folder.path("out"), path), {}, chosen},
+        installation);
     const JobResult result = waitForJob(job);
     if (expected.startsWith(QLatin1String("<p>"))) {
         QVERIFY2(result.ok(), qPrintable(result.error));

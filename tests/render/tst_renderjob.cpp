@@ -127,8 +127,8 @@ JobResult render(const TempProgramFolder &folder, const QString &path,
                  const QStringList &signatureNames = {})
 {
     const Installation installation = folder.installation();
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path(QStringLiteral("out")),
-                                signatureNames, QString()},
+    RenderJob job(PageRequest{path, folder.styleDir(),
+                              pagePathIn(folder.path(QStringLiteral("out")), path), signatureNames},
                   installation);
     return waitForJob(job);
 }
@@ -267,7 +267,7 @@ void TestRenderJob::hostileInputsEndWithinLimits()
 
     // Each limit shows in its own text; a limit that did not hold would end the rendering
     // with another one, or not at all.
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+    RenderJob job(PageRequest{path, folder.styleDir(), pagePathIn(folder.path("out"), path)},
                   installation);
     job.setLimits(limits);
     QSignalSpy finished(&job, &RenderJob::finished);
@@ -561,6 +561,8 @@ void TestRenderJob::workerReadsOneRequest_data()
         << QStringList(defaultArguments) + QStringList{"--page-bytes"} << full << 5 << QString();
     QTest::newRow("the page where the request says")
         << defaultArguments << full << 0 << QStringLiteral("elsewhere/b.html");
+    QTest::newRow("input ending without the line break")
+        << defaultArguments << full.chopped(1) << 0 << QStringLiteral("elsewhere/b.html");
 }
 
 // The worker's side of the protocol: limits as arguments, then one request line.
@@ -613,6 +615,13 @@ void TestRenderJob::pagePathBesideTheOutputFolder_data()
     QTest::newRow("no extension") << "/home/u/Tallyvane/Data/README"
                                   << "/tmp/p"
                                   << "/tmp/p/README.html";
+    QTest::newRow("a received PDF") << "/home/u/Downloads/bill.pdf"
+                                    << "/tmp/p"
+                                    << "/tmp/p/bill.html";
+    // Not the current folder: the job refuses the request (noOutputFolderStartsNoWorker).
+    QTest::newRow("no output folder") << "/home/u/Tallyvane/Data/a.xml"
+                                      << ""
+                                      << "";
 }
 
 void TestRenderJob::pagePathBesideTheOutputFolder()
@@ -621,13 +630,7 @@ void TestRenderJob::pagePathBesideTheOutputFolder()
     QFETCH(QString, outputDir);
     QFETCH(QString, page);
 
-    const Installation installation =
-        Installation::fromProgramFile(QStringLiteral("/home/u/Tallyvane/Tallyvane"));
-    const RenderJob job(
-        RenderRequest{
-            invoicePath, QStringLiteral("/home/u/Tallyvane/Styles/"), outputDir, {}, QString()},
-        installation);
-    QCOMPARE(job.pagePath(), page);
+    QCOMPARE(pagePathIn(outputDir, invoicePath), page);
 }
 
 void TestRenderJob::requestAsTheWorkerGetsIt_data()
@@ -669,7 +672,8 @@ void TestRenderJob::requestAsTheWorkerGetsIt()
                                  writePage + "exit 0"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
 
-    RenderRequest request{path, folder.styleDir(), folder.path("out"), signatures, styleSheet};
+    PageRequest request{path, folder.styleDir(), pagePathIn(folder.path("out"), path), signatures,
+                        styleSheet};
     request.decimalSeparator = separator;
     RenderJob job(request, installation);
     job.setLimits(limits);
@@ -688,16 +692,15 @@ void TestRenderJob::viewRequestAsTheWorkerGetsIt()
     QVERIFY(useStandInWorker(installation, folder,
                              "printf '%s\\n%s\\n' \"$*\" \"$request\" > \"$dir/seen\"\n" +
                                  writePage + "exit 0"));
-    RenderRequest request;
+    ViewRequest request;
     request.receivedPath = folder.path(QStringLiteral("in/bill.pdf"));
     request.viewStyleDir = folder.path(QStringLiteral("ViewStyles/"));
-    request.styleDir = folder.styleDir();
-    request.outputDir = folder.path(QStringLiteral("out"));
-    request.viewLocale.language = QStringLiteral("de");
-    request.viewLocale.dateOrder = QStringLiteral("dmy");
-    request.viewLocale.dateSeparator = u'.';
-    request.viewLocale.decimalSeparator = u',';
-    request.viewLocale.groupSeparator = u'\u00a0';
+    request.pagePath = pagePathIn(folder.path(QStringLiteral("out")), request.receivedPath);
+    request.locale.language = QStringLiteral("de");
+    request.locale.dateOrder = QStringLiteral("dmy");
+    request.locale.dateSeparator = u'.';
+    request.locale.decimalSeparator = u',';
+    request.locale.groupSeparator = u'\u00a0';
     RenderJob job(request, installation);
     const JobResult result = waitForJob(job);
     QVERIFY2(result.ok(), qPrintable(result.error));
@@ -719,7 +722,7 @@ void TestRenderJob::noOutputFolderStartsNoWorker()
                              "echo started > \"$dir/started\"\n"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
 
-    RenderJob job(RenderRequest{path, folder.styleDir(), QString(), {}, QString()}, installation);
+    RenderJob job(PageRequest{path, folder.styleDir(), pagePathIn(QString(), path)}, installation);
     const JobResult result = waitForJob(job);
     QCOMPARE(result.status, JobStatus::Failed);
     QCOMPARE(result.error, QStringLiteral("There is no folder for the rendered invoice."));
@@ -740,7 +743,7 @@ void TestRenderJob::cancelEndsTheWorker()
                                  writePage + "exit 0"));
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
 
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+    RenderJob job(PageRequest{path, folder.styleDir(), pagePathIn(folder.path("out"), path)},
                   installation);
     QSignalSpy finished(&job, &RenderJob::finished);
     job.start();
@@ -834,7 +837,7 @@ void TestRenderJob::workerAnswers()
     folder.putStyle(QStringLiteral("S.xsl"), showComment);
     const QString path = folder.putData(QStringLiteral("a.xml"), invoiceWith("<Kind>K</Kind>"));
 
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+    RenderJob job(PageRequest{path, folder.styleDir(), pagePathIn(folder.path("out"), path)},
                   installation);
     job.setLimits(limits);
     const JobResult result = waitForJob(job);
@@ -906,7 +909,7 @@ void TestRenderJob::waitingWorkerTakesTheNextJob()
         else
             QTRY_VERIFY(!engine.isWaiting());
     }
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+    RenderJob job(PageRequest{path, folder.styleDir(), pagePathIn(folder.path("out"), path)},
                   installation, &engine);
     job.setLimits(limits);
     const JobResult result = waitForJob(job);
@@ -932,7 +935,7 @@ void TestRenderJob::waitingWorkerOfAnotherProgramIsNotUsed()
     engine.prepare();
     QVERIFY(engine.isWaiting());
     QVERIFY(useStandInWorker(installation, folder, "printf 'second' > \"$page\""));
-    RenderJob job(RenderRequest{path, folder.styleDir(), folder.path("out"), {}, QString()},
+    RenderJob job(PageRequest{path, folder.styleDir(), pagePathIn(folder.path("out"), path)},
                   installation, &engine);
     const JobResult result = waitForJob(job);
     QVERIFY2(result.ok(), qPrintable(result.error));

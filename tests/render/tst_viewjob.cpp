@@ -139,16 +139,17 @@ void TestViewJob::viewThroughTheWorker()
 
     Installation installation = m_folder.installation();
     installation.viewStyleDir = m_folder.path(sheets + QLatin1Char('/'));
-    RenderRequest request;
+    const QString outputDir = m_folder.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(outputDir));
+    ViewRequest request;
     request.receivedPath = m_folder.path(QStringLiteral("in/") + file);
     request.viewStyleDir = installation.viewStyleDir;
-    request.outputDir = m_folder.path(QStringLiteral("out"));
-    QVERIFY(QDir().mkpath(request.outputDir));
-    request.viewLocale.language = QStringLiteral("en");
-    request.viewLocale.dateOrder = QStringLiteral("mdy");
-    request.viewLocale.dateSeparator = u'/';
-    request.viewLocale.decimalSeparator = u'.';
-    request.viewLocale.groupSeparator = u',';
+    request.pagePath = pagePathIn(outputDir, request.receivedPath);
+    request.locale.language = QStringLiteral("en");
+    request.locale.dateOrder = QStringLiteral("mdy");
+    request.locale.dateSeparator = u'/';
+    request.locale.decimalSeparator = u'.';
+    request.locale.groupSeparator = u',';
 
     RenderEngine engine(installation);
     if (warm) {
@@ -173,7 +174,7 @@ void TestViewJob::viewThroughTheWorker()
         QVERIFY(!QFileInfo::exists(job.pagePath()));
         return;
     }
-    QCOMPARE(result.value, request.outputDir + QLatin1Char('/') + text);
+    QCOMPARE(result.value, outputDir + QLatin1Char('/') + text);
     const QByteArray page = readFile(result.value);
     QVERIFY(page.contains("<h1>cii.xsl</h1>"));
     QVERIFY(page.contains("<p class=\"number\">12115118</p>"));

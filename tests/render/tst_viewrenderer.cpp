@@ -155,14 +155,14 @@ void TestViewRenderer::initTestCase()
 ViewRequest TestViewRenderer::requestFor(const QString &name) const
 {
     ViewRequest request;
-    request.filePath = m_received + name;
+    request.receivedPath = m_received + name;
     request.viewStyleDir = sheetFolder;
     request.pagePath = m_pages + QStringLiteral("view.html");
-    request.language = QStringLiteral("de");
-    request.dateOrder = QStringLiteral("dmy");
-    request.dateSeparator = u'.';
-    request.decimalSeparator = u',';
-    request.groupSeparator = u'.';
+    request.locale.language = QStringLiteral("de");
+    request.locale.dateOrder = QStringLiteral("dmy");
+    request.locale.dateSeparator = u'.';
+    request.locale.decimalSeparator = u',';
+    request.locale.groupSeparator = u'.';
     return request;
 }
 

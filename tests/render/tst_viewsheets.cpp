@@ -92,14 +92,14 @@ QByteArray pageOf(const QString &xmlPath, const QMap<QString, QString> &params)
                                : !wrapInPdf(xmlPath, embeddedName, source))
         return QByteArray();
     tv::ViewRequest request;
-    request.filePath = source;
+    request.receivedPath = source;
     request.viewStyleDir = viewStyles;
     request.pagePath = dir.filePath(QStringLiteral("page.html"));
-    request.language = params.value("lang");
-    request.dateOrder = params.value("dateOrder");
-    request.dateSeparator = charOf(params, "dateSeparator");
-    request.decimalSeparator = charOf(params, "decimalSeparator");
-    request.groupSeparator = charOf(params, "groupSeparator");
+    request.locale.language = params.value("lang");
+    request.locale.dateOrder = params.value("dateOrder");
+    request.locale.dateSeparator = charOf(params, "dateSeparator");
+    request.locale.decimalSeparator = charOf(params, "decimalSeparator");
+    request.locale.groupSeparator = charOf(params, "groupSeparator");
     const tv::PageOutcome outcome = tv::renderView(request);
     if (outcome.status != tv::PageOutcome::Status::Written) {
         qWarning("View refused: %s", qPrintable(outcome.text));

@@ -92,7 +92,7 @@ std::optional<QString> chooseStyleSheet(const InvoiceSource &source, const QStri
 
 } // namespace
 
-PageOutcome renderPage(const PageRequest &request)
+PageOutcome renderPage(const PageRequest &request, long long pageLimit)
 {
     const QFileInfo invoiceInfo(request.invoicePath);
     const QString invoiceName = invoiceInfo.fileName();
@@ -149,7 +149,7 @@ PageOutcome renderPage(const PageRequest &request)
     const QByteArray baseUrl =
         QUrl::fromLocalFile(invoiceInfo.absolutePath() + QLatin1Char('/')).toEncoded();
     return finishPage(style.get(), page.get(), styleInfo.fileName(), baseUrl, request.pagePath,
-                      request.pageLimit);
+                      pageLimit);
 }
 
 } // namespace tv

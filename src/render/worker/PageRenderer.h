@@ -1,24 +1,10 @@
 #pragma once
 
+#include "render/RenderProtocol.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace tv {
-
-// What the render worker is asked to do.
-struct PageRequest
-{
-    QString invoicePath;
-    QString styleDir;
-    QString styleSheetName; // a name in styleDir; empty: the one the invoice names
-    // Looked in when styleDir, or the invoice's "../Signatures/", lacks the name; may be empty.
-    QString bundledStyleDir;
-    QString bundledSignatureDir;
-    QString pagePath;
-    QStringList signatureNames;    // the files of the signature list
-    QChar decimalSeparator = u'.'; // the program's, for reading the total
-    long long pageLimit = 50'000'000;
-};
 
 struct PageOutcome
 {
@@ -32,7 +18,7 @@ struct PageOutcome
     QString text; // the page's path when written, else the reason for the user
 };
 
-// Renders an invoice file into the page at pagePath.
+// Renders an invoice file into the page at pagePath, of at most pageLimit bytes.
 //
 // The invoice is read by the document layer, as Open reads it; the style sheet sees a tree
 // built from what that reader kept, so nothing of a document type declaration in the file
@@ -45,6 +31,6 @@ struct PageOutcome
 // folder.
 //
 // Meant for the render worker alone: running out of memory ends the process (WorkerExit.h).
-PageOutcome renderPage(const PageRequest &request);
+PageOutcome renderPage(const PageRequest &request, long long pageLimit = RenderLimits().pageBytes);
 
 } // namespace tv

@@ -25,13 +25,13 @@ QString sheetFor(InvoiceSyntax syntax)
 
 } // namespace
 
-PageOutcome renderView(const ViewRequest &request)
+PageOutcome renderView(const ViewRequest &request, long long pageLimit)
 {
     RenderState state;
     state.styleDirs = canonicalFolders({request.viewStyleDir});
     LibraryGuard guard(&state);
 
-    const ViewSource source = readViewSource(request.filePath);
+    const ViewSource source = readViewSource(request.receivedPath);
     if (!source.refusal.isEmpty())
         return refused(source.refusal);
 
@@ -49,12 +49,12 @@ PageOutcome renderView(const ViewRequest &request)
     if (!style)
         return refused(error);
     const SheetParameters parameters{
-        {"lang", request.language.toUtf8()},
-        {"dateOrder", request.dateOrder.toUtf8()},
-        {"dateSeparator", QString(request.dateSeparator).toUtf8()},
-        {"decimalSeparator", QString(request.decimalSeparator).toUtf8()},
-        {"groupSeparator", QString(request.groupSeparator).toUtf8()},
-        {"fileName", QFileInfo(request.filePath).fileName().toUtf8()},
+        {"lang", request.locale.language.toUtf8()},
+        {"dateOrder", request.locale.dateOrder.toUtf8()},
+        {"dateSeparator", QString(request.locale.dateSeparator).toUtf8()},
+        {"decimalSeparator", QString(request.locale.decimalSeparator).toUtf8()},
+        {"groupSeparator", QString(request.locale.groupSeparator).toUtf8()},
+        {"fileName", QFileInfo(request.receivedPath).fileName().toUtf8()},
         {"embeddedName", source.embeddedName.toUtf8()},
     };
     const libxml::DocPtr page = applyStyleSheet(style.get(), source.document.get(), guard.prefs(),
@@ -63,8 +63,7 @@ PageOutcome renderView(const ViewRequest &request)
         return refused(error);
     // Relative names in the page stay in the sheets' folder, never the received file's.
     const QByteArray baseUrl = QUrl::fromLocalFile(folder).toEncoded();
-    return finishPage(style.get(), page.get(), sheetName, baseUrl, request.pagePath,
-                      request.pageLimit);
+    return finishPage(style.get(), page.get(), sheetName, baseUrl, request.pagePath, pageLimit);
 }
 
 } // namespace tv

@@ -210,10 +210,10 @@ struct Embedded
     QByteArray bytes;
 };
 
-Embedded decodeEmbedded(QPDFFileSpecObjectHelper &spec)
+Embedded decodeEmbedded(QPDFFileSpecObjectHelper &fileSpec)
 {
     Embedded embedded;
-    QPDFObjectHandle stream = spec.getEmbeddedFileStream();
+    QPDFObjectHandle stream = fileSpec.getEmbeddedFileStream();
     if (!stream.isStream())
         return embedded;
     BoundedBytes pipeline(maxInvoiceXmlBytes);
@@ -235,11 +235,11 @@ Embedded decodeEmbedded(QPDFFileSpecObjectHelper &spec)
     return embedded;
 }
 
-bool looksLikeXmlFile(const QString &name, QPDFFileSpecObjectHelper &spec)
+bool looksLikeXmlFile(const QString &name, QPDFFileSpecObjectHelper &fileSpec)
 {
     if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         return true;
-    QPDFObjectHandle stream = spec.getEmbeddedFileStream();
+    QPDFObjectHandle stream = fileSpec.getEmbeddedFileStream();
     if (!stream.isStream())
         return false;
     QPDFObjectHandle subtype = stream.getDict().getKey("/Subtype");
@@ -267,18 +267,18 @@ ViewSource fromPdf(const QByteArray &bytes, const QString &fileName, const QByte
         const std::string description = fileName.toStdString();
         pdf.processMemoryFile(description.c_str(), bytes.constData(), size_t(bytes.size()));
         QPDFEmbeddedFileDocumentHelper files(pdf);
-        std::vector<std::pair<QString, std::shared_ptr<QPDFFileSpecObjectHelper>>> specs;
-        for (const auto &[key, spec] : files.getEmbeddedFiles()) {
-            std::string name = spec->getFilename();
+        std::vector<std::pair<QString, std::shared_ptr<QPDFFileSpecObjectHelper>>> fileSpecs;
+        for (const auto &[key, fileSpec] : files.getEmbeddedFiles()) {
+            std::string name = fileSpec->getFilename();
             if (name.empty())
                 name = key;
-            specs.emplace_back(nameAsText(name), spec);
+            fileSpecs.emplace_back(nameAsText(name), fileSpec);
         }
         for (const char *invoiceName : invoiceNames) {
-            for (auto &[name, spec] : specs) {
+            for (auto &[name, fileSpec] : fileSpecs) {
                 if (name != QLatin1String(invoiceName))
                     continue;
-                const Embedded embedded = decodeEmbedded(*spec);
+                const Embedded embedded = decodeEmbedded(*fileSpec);
                 if (embedded.status == Embedded::Status::TooLarge)
                     return refusal(subjectOf(name) +
                                    QStringLiteral(" is refused: it is larger than %1.")
@@ -290,10 +290,10 @@ ViewSource fromPdf(const QByteArray &bytes, const QString &fileName, const QByte
         }
         // No invoice by its name: the one embedded XML file with an invoice's root.
         std::optional<ViewSource> found;
-        for (auto &[name, spec] : specs) {
-            if (!looksLikeXmlFile(name, *spec))
+        for (auto &[name, fileSpec] : fileSpecs) {
+            if (!looksLikeXmlFile(name, *fileSpec))
                 continue;
-            const Embedded embedded = decodeEmbedded(*spec);
+            const Embedded embedded = decodeEmbedded(*fileSpec);
             if (embedded.status != Embedded::Status::Read)
                 continue;
             ParsedXml parsed = parseInvoiceXml(embedded.bytes, url);

@@ -1,23 +1,22 @@
-// tallyvane-render: renders one invoice file into an HTML page, in a process of its own with
-// limits on memory and processor time, so that no invoice and no style sheet can take the
-// program down with it. Limits as arguments, the request on standard input, the answer as exit
-// code and one line on stdout (RenderProtocol.h).
+// tallyvane-render: renders one page, an invoice file through its style sheet (Show Invoice)
+// or a received e-invoice through its view sheet (View E-Invoice), into an HTML page, in a
+// process of its own with limits on memory and processor time, so that no invoice, received
+// file or sheet can take the program down with it. Limits as arguments, the request on
+// standard input, the answer as exit code and one line on stdout (RenderProtocol.h).
 
 #include "render/RenderProtocol.h"
 #include "render/worker/PageRenderer.h"
 #include "render/worker/ViewRenderer.h"
 #include "render/worker/WorkerExit.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <sys/resource.h>
+#include <variant>
 
 namespace {
 
@@ -31,12 +30,6 @@ using tv::renderprotocol::Exit;
 #endif
 #endif
 
-struct Limits
-{
-    long long memoryBytes = 1LL << 30;
-    long long cpuSeconds = 20;
-};
-
 bool setLimit(int resource, rlim_t soft, rlim_t hard)
 {
     const rlimit limit{soft, hard};
@@ -45,10 +38,10 @@ bool setLimit(int resource, rlim_t soft, rlim_t hard)
 
 // Before the worker touches its input. The processor time limit first warns with SIGXCPU,
 // which exitOnCpuLimit() turns into an answer; a second later the kernel kills.
-bool applyLimits(const Limits &limits)
+bool applyLimits(const tv::RenderLimits &limits)
 {
     tv::exitOnCpuLimit();
-    if (!setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds + 1)))
+    if (!setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1))
         return false;
 #ifdef TALLYVANE_ASAN
     // AddressSanitizer reserves terabytes of address space for its shadow memory, so an
@@ -62,16 +55,6 @@ bool applyLimits(const Limits &limits)
 #endif
 }
 
-bool readNumber(const char *text, long long *value)
-{
-    char *end = nullptr;
-    const long long number = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || number <= 0)
-        return false;
-    *value = number;
-    return true;
-}
-
 // One line: line breaks in a reason (a file name may hold them) become blanks.
 void answer(const QString &line)
 {
@@ -82,8 +65,8 @@ void answer(const QString &line)
     std::fflush(stdout);
 }
 
-// The one request on standard input, bounded: a request is a few paths.
-std::optional<QJsonObject> readRequest()
+// The one request line on standard input, bounded: a request is a few paths.
+QByteArray readRequest()
 {
     constexpr std::size_t limit = 1 << 20;
     QByteArray line;
@@ -94,108 +77,34 @@ std::optional<QJsonObject> readRequest()
             break;
         line.append(buffer, qsizetype(n));
     }
-    if (line.trimmed().isEmpty())
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(line.left(line.indexOf('\n')));
-    if (!document.isObject())
-        return QJsonObject();
-    return document.object();
-}
-
-// A received e-invoice's view; nothing when the request is not one that can be served.
-std::optional<tv::ViewRequest> viewRequestOf(const QJsonObject &json, long long pageLimit)
-{
-    namespace protocol = tv::renderprotocol;
-    const auto text = [&json](const char *key) {
-        return json.value(QLatin1String(key)).toString();
-    };
-    tv::ViewRequest request;
-    request.filePath = text(protocol::receivedKey);
-    request.viewStyleDir = text(protocol::viewStyleDirKey);
-    request.pagePath = text(protocol::pageKey);
-    request.language = text(protocol::languageKey);
-    request.dateOrder = text(protocol::dateOrderKey);
-    request.pageLimit = pageLimit;
-    const QString dateSeparator = text(protocol::dateSeparatorKey);
-    const QString decimalSeparator = text(protocol::decimalSeparatorKey);
-    const QString groupSeparator = text(protocol::groupSeparatorKey);
-    const QStringList languages{QStringLiteral("de"), QStringLiteral("en")};
-    const QStringList orders{QStringLiteral("dmy"), QStringLiteral("mdy"), QStringLiteral("ymd")};
-    if (request.filePath.isEmpty() || request.viewStyleDir.isEmpty() ||
-        request.pagePath.isEmpty() || !languages.contains(request.language) ||
-        !orders.contains(request.dateOrder) || dateSeparator.size() != 1 ||
-        decimalSeparator.size() != 1 || groupSeparator.size() != 1)
-        return std::nullopt;
-    request.dateSeparator = dateSeparator.at(0);
-    request.decimalSeparator = decimalSeparator.at(0);
-    request.groupSeparator = groupSeparator.at(0);
-    return request;
-}
-
-std::optional<tv::PageRequest> pageRequestOf(const QJsonObject &json, long long pageLimit)
-{
-    namespace protocol = tv::renderprotocol;
-    const auto text = [&json](const char *key) {
-        return json.value(QLatin1String(key)).toString();
-    };
-    tv::PageRequest request;
-    request.pageLimit = pageLimit;
-    request.invoicePath = text(protocol::invoiceKey);
-    request.styleDir = text(protocol::styleDirKey);
-    request.styleSheetName = text(protocol::styleSheetKey);
-    request.bundledStyleDir = text(protocol::bundledStyleDirKey);
-    request.bundledSignatureDir = text(protocol::bundledSignatureDirKey);
-    request.pagePath = text(protocol::pageKey);
-    for (const QJsonValue &name : json.value(QLatin1String(protocol::signaturesKey)).toArray())
-        request.signatureNames.append(name.toString());
-    const QString separator = text(protocol::decimalSeparatorKey);
-    if (separator.size() != 1 || request.invoicePath.isEmpty() || request.styleDir.isEmpty() ||
-        request.pagePath.isEmpty())
-        return std::nullopt;
-    request.decimalSeparator = separator.at(0);
-    return request;
+    return line;
 }
 
 int run(int argc, char **argv)
 {
-    namespace protocol = tv::renderprotocol;
-    Limits limits;
-    long long pageLimit = tv::PageRequest().pageLimit;
-    for (int i = 1; i < argc; i += 2) {
-        if (i + 1 >= argc)
-            return int(Exit::BadArguments);
-        const char *option = argv[i];
-        long long *target = nullptr;
-        if (std::strcmp(option, protocol::memoryOption) == 0)
-            target = &limits.memoryBytes;
-        else if (std::strcmp(option, protocol::cpuOption) == 0)
-            target = &limits.cpuSeconds;
-        else if (std::strcmp(option, protocol::pageOption) == 0)
-            target = &pageLimit;
-        if (target == nullptr || !readNumber(argv[i + 1], target))
-            return int(Exit::BadArguments);
-    }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const std::optional<tv::RenderLimits> limits =
+        tv::renderprotocol::readLimitArguments(arguments);
+    if (!limits)
+        return int(Exit::BadArguments);
     // The limits hold before the request is read.
-    if (!applyLimits(limits)) {
+    if (!applyLimits(*limits)) {
         answer(QStringLiteral("The renderer could not limit itself."));
         return int(Exit::Refused);
     }
 
-    const std::optional<QJsonObject> json = readRequest();
-    if (!json)
+    const QByteArray line = readRequest();
+    if (line.trimmed().isEmpty())
         return int(Exit::NoRequest);
-    tv::PageOutcome outcome;
-    if (json->contains(QLatin1String(protocol::receivedKey))) {
-        const std::optional<tv::ViewRequest> request = viewRequestOf(*json, pageLimit);
-        if (!request)
-            return int(Exit::BadArguments);
-        outcome = tv::renderView(*request);
-    } else {
-        const std::optional<tv::PageRequest> request = pageRequestOf(*json, pageLimit);
-        if (!request)
-            return int(Exit::BadArguments);
-        outcome = tv::renderPage(*request);
-    }
+    const std::optional<tv::RenderRequest> request = tv::renderprotocol::readRequestLine(line);
+    if (!request)
+        return int(Exit::BadArguments);
+    const tv::PageOutcome outcome =
+        std::holds_alternative<tv::ViewRequest>(*request)
+            ? tv::renderView(std::get<tv::ViewRequest>(*request), limits->pageBytes)
+            : tv::renderPage(std::get<tv::PageRequest>(*request), limits->pageBytes);
     switch (outcome.status) {
     case tv::PageOutcome::Status::Written:
         return int(Exit::Rendered);
