@@ -74,10 +74,15 @@ void paste(QLineEdit *editor, const QString &text)
     editor->paste();
 }
 
+// Every name in the folder, hidden ones too, but the folders where the program notes the
+// invoice it edits and the number it proposed.
 QStringList fileNames(const QString &folder)
 {
-    return QDir(folder).entryList(
+    QStringList names = QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeOne(QStringLiteral(".locks"));
+    names.removeOne(QStringLiteral(".numbers"));
+    return names;
 }
 
 } // namespace
