@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reader. A file it accepts goes on through the invoice mapping
 // and the writer, and what the writer makes must read back to the same fields.
 
-#include "document/InvoiceXml.h"
 #include "base/Texts.h"
+#include "document/InvoiceXml.h"
 #include "xml/XmlReader.h"
 
 #include <cstddef>
@@ -33,9 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const tv::XmlError &) {
         return 0;
     }
-    // Writing normalises once (line breaks in a lines value become lines, a lone surrogate
-    // becomes U+FFFD); from then on saving and loading must change nothing.
+    // Writing normalises once (line breaks in a lines value become lines); from then on saving
+    // and loading must change nothing. A field the writer refuses (a character XML cannot
+    // carry) writes nothing at all.
     const QByteArray written = tv::writeInvoice(fields, false);
+    if (written.isEmpty())
+        return 0;
     const QByteArray rewritten = tv::writeInvoice(load(written), false);
     if (rewritten != written)
         std::abort();

@@ -17,6 +17,20 @@ namespace {
 
 void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &result)
 {
+    // An installed program's workspace is the user's own, made at the first start. One that
+    // others can change is not used at all: the window never learns of it.
+    const WorkspaceState workspaceState = prepareWorkspace(workspace);
+    if (workspaceState == WorkspaceState::NotPrivate) {
+        form.SetDateiName(QString());
+        form.setWindowTitle(Texts::applicationTitle());
+        showMessage(MessageKind::Error,
+                    QStringLiteral("Other users can change the workspace folder \"%1\", so it is "
+                                   "not used. The program will therefore be terminated!")
+                        .arg(workspace.workspaceDir));
+        result.terminationRequested = true;
+        return;
+    }
+
     // The help file's name comes with the installation, which the window keeps.
     try {
         form.setInstallation(workspace);
@@ -28,8 +42,7 @@ void FormCreate(TForm1 &form, const Installation &workspace, StartupResult &resu
     form.SetDateiName(QString());
     form.setWindowTitle(Texts::applicationTitle());
 
-    // An installed program's workspace is the user's own, made at the first start.
-    if (!prepareWorkspace(workspace))
+    if (workspaceState == WorkspaceState::NotMade)
         showMessage(MessageKind::Warning,
                     QStringLiteral("The workspace folder \"%1\" could not be created.")
                         .arg(workspace.workspaceDir));

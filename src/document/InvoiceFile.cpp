@@ -26,17 +26,24 @@ InvoiceFile refusedKind(mode_t mode)
 
 } // namespace
 
-InvoiceFile InvoiceFile::read(const QString &path, long long limit)
+InvoiceFile InvoiceFile::read(const QString &path, long long limit, Links links)
 {
     const QByteArray name = QFile::encodeName(path);
+    const bool refuseLinks = links == Links::Refuse;
     struct stat info
     {
     };
-    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    const int looked =
+        refuseLinks ? ::lstat(name.constData(), &info) : ::stat(name.constData(), &info);
+    if (looked == 0 && refuseLinks && S_ISLNK(info.st_mode))
+        return failed(Status::Failed, ELOOP);
+    if (looked == 0 && !S_ISREG(info.st_mode))
         return refusedKind(info.st_mode);
 
-    // Non-blocking, so that a pipe put in the file's place cannot hold the open.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Non-blocking, so that a pipe put in the file's place cannot hold the open; a link put
+    // there fails it with ELOOP.
+    const int fd = ::open(name.constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0));
     if (fd < 0)
         return failed(Status::Failed, errno);
     InvoiceFile file;
@@ -45,7 +52,9 @@ InvoiceFile InvoiceFile::read(const QString &path, long long limit)
     } else if (!S_ISREG(info.st_mode)) {
         file = refusedKind(info.st_mode);
     } else if (limit >= 0 && info.st_size > limit) {
+        // Never read, however large: only its size is known.
         file = failed(Status::Failed, EFBIG);
+        file.size = info.st_size;
     } else {
         file.status = Status::Read;
         file.bytes.reserve(qsizetype(info.st_size));
@@ -62,7 +71,9 @@ InvoiceFile InvoiceFile::read(const QString &path, long long limit)
                 break;
             // A file that grows while it is read is held to the limit too.
             if (limit >= 0 && file.bytes.size() + n > limit) {
+                const long long seen = file.bytes.size() + n;
                 file = failed(Status::Failed, EFBIG);
+                file.size = seen;
                 break;
             }
             file.bytes.append(buffer, qsizetype(n));

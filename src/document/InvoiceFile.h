@@ -17,13 +17,19 @@ struct InvoiceFile
         NotRegular, // a pipe, a device, a socket
         Failed,     // opening or reading failed; error says why
     };
+    enum class Links
+    {
+        Follow,
+        Refuse, // a symbolic link is not read, wherever it points: Failed, ELOOP
+    };
 
     Status status = Status::Failed;
     int error = 0; // an errno value unless Read
     QByteArray bytes;
+    long long size = -1; // refused by the limit: the size found, more than the limit
 
     // A file of more than limit bytes (when limit is 0 or more) is not read: Failed, EFBIG.
-    static InvoiceFile read(const QString &path, long long limit = -1);
+    static InvoiceFile read(const QString &path, long long limit = -1, Links links = Links::Follow);
 };
 
 } // namespace tv

@@ -28,7 +28,8 @@ QString styleSheetNameOf(const XmlDocument &document);
 // each element only when set; the template keeps it. <PaidOn> follows, only when set and
 // never in the template.
 XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate);
-// buildInvoiceDocument() written out as the file's bytes.
+// buildInvoiceDocument() written out as the file's bytes; empty when a field holds a character
+// XML cannot carry (the writer's error state), as such a file could never be read again.
 QByteArray writeInvoice(const InvoiceFields &fields, bool isTemplate);
 
 // Fills fields (already reset by the caller) from a parsed invoice document.

@@ -3,6 +3,7 @@
 #include "document/Cents.h"
 #include "einvoice/EInvoiceCheck.h"
 #include "einvoice/EInvoiceCodes.h"
+#include "xml/XmlMarkup.h"
 
 #include <QXmlStreamWriter>
 
@@ -27,13 +28,28 @@ public:
     explicit Cii(QByteArray *out) : m_xml(out) { m_xml.setAutoFormatting(true); }
 
     void write(const EInvoice &invoice, EInvoiceProfile profile);
+    // Whether a text held a character XML cannot carry. QXmlStreamWriter drops such a
+    // character, or writes half of one, and says so by its error state, but not for every
+    // one (U+FFFE passes silently): the texts are checked here too.
+    bool failed() const { return m_unwritable || m_xml.hasError(); }
 
 private:
     void start(const QString &ns, const QString &name) { m_xml.writeStartElement(ns, name); }
     void end() { m_xml.writeEndElement(); }
+    const QString &checked(const QString &text)
+    {
+        if (!xmlmarkup::isWritable(text))
+            m_unwritable = true;
+        return text;
+    }
+    void characters(const QString &text) { m_xml.writeCharacters(checked(text)); }
+    void attribute(const QString &name, const QString &value)
+    {
+        m_xml.writeAttribute(name, checked(value));
+    }
     void element(const QString &name, const QString &value)
     {
-        m_xml.writeTextElement(ram, name, value);
+        m_xml.writeTextElement(ram, name, checked(value));
     }
     void optional(const QString &name, const QString &value)
     {
@@ -44,8 +60,8 @@ private:
     {
         start(ram, name);
         m_xml.writeStartElement(ns.isEmpty() ? udt : ns, QStringLiteral("DateTimeString"));
-        m_xml.writeAttribute(QStringLiteral("format"), QStringLiteral("102"));
-        m_xml.writeCharacters(value.toString(QStringLiteral("yyyyMMdd")));
+        attribute(QStringLiteral("format"), QStringLiteral("102"));
+        characters(value.toString(QStringLiteral("yyyyMMdd")));
         end();
         end();
     }
@@ -57,6 +73,7 @@ private:
              const qint64 *basis, const qint64 *vat);
 
     QXmlStreamWriter m_xml;
+    bool m_unwritable = false;
 };
 
 void Cii::party(const QString &name, const EInvoiceParty &party, bool seller, bool withVatId)
@@ -96,16 +113,16 @@ void Cii::party(const QString &name, const EInvoiceParty &party, bool seller, bo
     if (!party.email.isEmpty()) {
         start(ram, QStringLiteral("URIUniversalCommunication"));
         m_xml.writeStartElement(ram, QStringLiteral("URIID"));
-        m_xml.writeAttribute(QStringLiteral("schemeID"), QStringLiteral("EM"));
-        m_xml.writeCharacters(party.email);
+        attribute(QStringLiteral("schemeID"), QStringLiteral("EM"));
+        characters(party.email);
         end();
         end();
     }
     const auto registration = [this](const QString &scheme, const QString &id) {
         start(ram, QStringLiteral("SpecifiedTaxRegistration"));
         m_xml.writeStartElement(ram, QStringLiteral("ID"));
-        m_xml.writeAttribute(QStringLiteral("schemeID"), scheme);
-        m_xml.writeCharacters(id);
+        attribute(QStringLiteral("schemeID"), scheme);
+        characters(id);
         end();
         end();
     };
@@ -134,15 +151,15 @@ void Cii::lineItem(int number, const EInvoiceItem &item, const QString &category
     start(ram, QStringLiteral("NetPriceProductTradePrice"));
     amount(QStringLiteral("ChargeAmount"), item.amount < 0 ? -item.amount : item.amount);
     m_xml.writeStartElement(ram, QStringLiteral("BasisQuantity"));
-    m_xml.writeAttribute(QStringLiteral("unitCode"), unit);
-    m_xml.writeCharacters(quantity);
+    attribute(QStringLiteral("unitCode"), unit);
+    characters(quantity);
     end();
     end();
     end();
     start(ram, QStringLiteral("SpecifiedLineTradeDelivery"));
     m_xml.writeStartElement(ram, QStringLiteral("BilledQuantity"));
-    m_xml.writeAttribute(QStringLiteral("unitCode"), unit);
-    m_xml.writeCharacters(item.amount < 0 ? u'-' + quantity : quantity);
+    attribute(QStringLiteral("unitCode"), unit);
+    characters(item.amount < 0 ? u'-' + quantity : quantity);
     end();
     end();
     start(ram, QStringLiteral("SpecifiedLineTradeSettlement"));
@@ -266,8 +283,8 @@ void Cii::write(const EInvoice &invoice, EInvoiceProfile profile)
     amount(QStringLiteral("LineTotalAmount"), invoice.figures.net);
     amount(QStringLiteral("TaxBasisTotalAmount"), invoice.figures.net);
     m_xml.writeStartElement(ram, QStringLiteral("TaxTotalAmount"));
-    m_xml.writeAttribute(QStringLiteral("currencyID"), invoice.currency);
-    m_xml.writeCharacters(centsText(invoice.figures.vat));
+    attribute(QStringLiteral("currencyID"), invoice.currency);
+    characters(centsText(invoice.figures.vat));
     end();
     amount(QStringLiteral("GrandTotalAmount"), invoice.figures.gross);
     amount(QStringLiteral("DuePayableAmount"), invoice.figures.gross);
@@ -297,8 +314,15 @@ QString guidelineId(EInvoiceProfile profile)
 QByteArray writeCii(const EInvoice &invoice, EInvoiceProfile profile)
 {
     QByteArray out;
-    Cii(&out).write(invoice, profile);
-    return out;
+    Cii cii(&out);
+    cii.write(invoice, profile);
+    return cii.failed() ? QByteArray() : out;
+}
+
+QString unwritableCiiText()
+{
+    return QStringLiteral("A field holds a character that an e-invoice cannot hold, such as a "
+                          "control character.");
 }
 
 std::optional<QByteArray> eInvoiceXml(const InvoiceFields &fields, EInvoiceProfile profile,
@@ -309,7 +333,13 @@ std::optional<QByteArray> eInvoiceXml(const InvoiceFields &fields, EInvoiceProfi
         *problems = review.problems;
     if (!review.invoice)
         return std::nullopt;
-    return writeCii(*review.invoice, profile);
+    QByteArray xml = writeCii(*review.invoice, profile);
+    if (xml.isEmpty()) {
+        if (problems)
+            *problems = QStringList{unwritableCiiText()};
+        return std::nullopt;
+    }
+    return xml;
 }
 
 } // namespace tv

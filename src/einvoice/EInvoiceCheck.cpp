@@ -1,6 +1,7 @@
 #include "einvoice/EInvoiceCheck.h"
 
 #include "document/Cents.h"
+#include "document/EmailAddress.h"
 #include "document/Iban.h"
 #include "document/InvoiceDate.h"
 #include "einvoice/Countries.h"
@@ -144,6 +145,10 @@ void Review::readCustomer()
             problem(QStringLiteral("The customer's country \"%1\" is not a country.").arg(country));
     }
     buyer.email = eText(EInvoiceField::BuyerEmail);
+    if (!buyer.email.isEmpty() && !isPlainEmailAddress(buyer.email))
+        problem(QStringLiteral("The customer's e-mail \"%1\" is not a plain e-mail address "
+                               "(E-Invoice page).")
+                    .arg(buyer.email));
     buyer.vatId = withoutBlanks(text(Field::C_ATU)).toUpper();
     if (!buyer.vatId.isEmpty() && !startsWithCountry(buyer.vatId))
         problem(QStringLiteral("The customer's VAT ID \"%1\" does not start with a country code "

@@ -48,8 +48,10 @@ bool InvoiceFolderReader::look(int dirFd, const char *name, std::vector<InvoiceS
     const QString fileName = QFile::decodeName(name);
     if (!isInvoiceFileName(fileName))
         return false;
+    // A link is listed, as a link: the summary reader does not follow it.
     struct stat status;
-    if (::fstatat(dirFd, name, &status, 0) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstatat(dirFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
         m_stamps.remove(fileName);
         return false;
     }

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <iterator>
+
 namespace tv {
 namespace {
 
@@ -35,6 +38,30 @@ std::optional<qint64> totalOf(const QString &text)
     if (amount.status != ParsedAmount::Ok)
         return std::nullopt;
     return amount.cents;
+}
+
+// A size with one decimal in the largest unit that keeps it at 1 or more.
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    static const char *const units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
+}
+
+QString unreadReason(const InvoiceFile &file)
+{
+    if (file.error == ELOOP)
+        return QStringLiteral("a link, not read");
+    if (file.error == EFBIG && file.size > largestListedFile)
+        return QStringLiteral("too large for an invoice file (%1)").arg(sizeText(file.size));
+    return qt_error_string(file.error);
 }
 
 } // namespace
@@ -85,11 +112,11 @@ InvoiceSummary summarizeInvoice(const QString &fileName, const QByteArray &bytes
 InvoiceSummary readInvoiceSummary(const QString &path, const QLocale &locale)
 {
     const QFileInfo info(path);
-    const InvoiceFile file = InvoiceFile::read(path);
+    const InvoiceFile file = InvoiceFile::read(path, largestListedFile, InvoiceFile::Links::Refuse);
     if (file.status != InvoiceFile::Status::Read) {
         InvoiceSummary summary;
         summary.fileName = info.fileName();
-        summary.failure = qt_error_string(file.error);
+        summary.failure = unreadReason(file);
         return summary;
     }
     InvoiceSummary summary = summarizeInvoice(info.fileName(), file.bytes, locale);

@@ -46,8 +46,13 @@ struct InvoiceSummary
 InvoiceSummary summarizeInvoice(const QString &fileName, const QByteArray &bytes,
                                 const QLocale &locale = QLocale());
 
+// The largest file the list and New Invoice read. An invoice file has some kilobytes; a file
+// beyond this is no invoice, and thousands are read.
+constexpr qint64 largestListedFile = 10 * 1024 * 1024;
+
 // The summary of the file at path, named after its last part; a file that cannot be opened
-// gives the system's reason.
+// gives the system's reason. A file larger than largestListedFile and a symbolic link are
+// not read (a link may lead anywhere out of the folder), with that as their reason.
 InvoiceSummary readInvoiceSummary(const QString &path, const QLocale &locale = QLocale());
 
 } // namespace tv

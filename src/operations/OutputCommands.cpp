@@ -2,6 +2,7 @@
 
 #include "document/AddressLines.h"
 #include "document/AmountRules.h"
+#include "document/EmailAddress.h"
 #include "document/FieldTable.h"
 #include "einvoice/CiiWriter.h"
 #include "einvoice/EInvoiceCheck.h"
@@ -37,10 +38,13 @@ QString canonicalFolder(const QString &folder)
     return QFileInfo(folder).canonicalFilePath();
 }
 
-// The EN 16931 XML a Factur-X PDF carries.
-EInvoiceXml facturX(const EInvoice &invoice)
+// The EN 16931 XML a Factur-X PDF carries; nothing when the writer failed.
+std::optional<EInvoiceXml> facturX(const EInvoice &invoice)
 {
-    return EInvoiceXml{writeCii(invoice, EInvoiceProfile::En16931), FacturXLevel::En16931};
+    QByteArray xml = writeCii(invoice, EInvoiceProfile::En16931);
+    if (xml.isEmpty())
+        return std::nullopt;
+    return EInvoiceXml{std::move(xml), FacturXLevel::En16931};
 }
 
 } // namespace
@@ -236,9 +240,11 @@ void OutputCommands::exportEInvoice()
     // The saved file holds what the editors hold, so the check reads the editors.
     const InvoiceFields fields = fieldsFromEditors(m_editors);
     const EInvoiceReview review = reviewEInvoice(fields, EInvoiceProfile::En16931);
-    if (!review.invoice) {
+    const std::optional<EInvoiceXml> embedded =
+        review.invoice ? facturX(*review.invoice) : std::nullopt;
+    if (!embedded) {
         showCheckProblems(QStringLiteral("The invoice cannot be exported as an e-invoice yet:"),
-                          review.problems);
+                          review.invoice ? QStringList{unwritableCiiText()} : review.problems);
         return;
     }
     // Made at first use; should it fail, the dialog opens elsewhere and saving tells why.
@@ -283,7 +289,7 @@ void OutputCommands::exportEInvoice()
         renderPage(QStringLiteral("The invoice could not be exported:\n%1"));
     if (!page)
         return;
-    const std::optional<QString> pdf = pdfOf(*page, facturX(*review.invoice));
+    const std::optional<QString> pdf = pdfOf(*page, embedded);
     if (pdf)
         writePdf(*pdf, *target);
 }
@@ -296,7 +302,13 @@ std::optional<QString> OutputCommands::outgoingPdf(const QString &htmlPath)
         reviewEInvoice(fieldsFromEditors(m_editors), EInvoiceProfile::En16931);
     if (!review.invoice)
         return pdfOf(htmlPath);
-    return pdfOf(htmlPath, facturX(*review.invoice));
+    const std::optional<EInvoiceXml> embedded = facturX(*review.invoice);
+    if (!embedded) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice could not be sent:\n%1").arg(unwritableCiiText()));
+        return std::nullopt;
+    }
+    return pdfOf(htmlPath, embedded);
 }
 
 QString OutputCommands::newMailFolder()
@@ -317,6 +329,16 @@ void OutputCommands::sendByEmail()
     const QString unavailable = m_mailClient.unavailableText();
     if (!unavailable.isEmpty()) {
         showMessage(MessageKind::Warning, unavailable);
+        return;
+    }
+    // The mail program reads more than a plain address as a link of its own, whose options
+    // could attach any file of the user's to the message.
+    const QString address = m_editors.eInvoiceData().text(EInvoiceField::BuyerEmail).trimmed();
+    if (!address.isEmpty() && !isPlainEmailAddress(address)) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The customer's e-mail \"%1\" is not a plain e-mail address. "
+                                   "Please correct it on the \"E-Invoice\" page.")
+                        .arg(address));
         return;
     }
     const std::optional<QString> page =
@@ -347,7 +369,7 @@ void OutputCommands::sendByEmail()
     message.subject = subject.join(u' ');
     message.attachment = attachment;
     // The buyer's address from the e-invoice page; without one the user fills it in.
-    message.address = m_editors.eInvoiceData().text(EInvoiceField::BuyerEmail).trimmed();
+    message.address = address;
     const QString error = m_mailClient.compose(message);
     if (!error.isEmpty())
         showMessage(MessageKind::Warning, error);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tv {
@@ -92,10 +94,30 @@ QString Installation::helpFile() const
     return beside.isFile() ? beside.canonicalFilePath() : QString();
 }
 
-bool prepareWorkspace(const Installation &installation)
+WorkspaceState prepareWorkspace(const Installation &installation)
 {
     if (!installation.hasUserWorkspace())
-        return true;
+        return WorkspaceState::Ready;
+    const QByteArray workspace = QFile::encodeName(QDir::cleanPath(installation.workspaceDir));
+    struct stat info
+    {
+    };
+    if (::stat(workspace.constData(), &info) != 0) {
+        // Its parents ($XDG_DATA_HOME) as any program makes them; the workspace for its owner.
+        if (errno != ENOENT || !QDir().mkpath(QFileInfo(QFile::decodeName(workspace)).path()))
+            return WorkspaceState::NotMade;
+        if (::mkdir(workspace.constData(), 0700) == 0)
+            ::chmod(workspace.constData(), 0700); // whatever the umask
+        else if (errno != EEXIST)
+            return WorkspaceState::NotMade;
+        if (::stat(workspace.constData(), &info) != 0)
+            return WorkspaceState::NotMade;
+    }
+    if (!S_ISDIR(info.st_mode))
+        return WorkspaceState::NotMade;
+    if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return WorkspaceState::NotPrivate;
+
     const bool firstStart = !QFileInfo::exists(installation.dataDir);
     bool made = true;
     for (const QString &folder : {installation.dataDir, installation.styleDir,
@@ -111,7 +133,7 @@ bool prepareWorkspace(const Installation &installation)
                 copy.write(source.readAll());
         }
     }
-    return made;
+    return made ? WorkspaceState::Ready : WorkspaceState::NotMade;
 }
 
 } // namespace tv

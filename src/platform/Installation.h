@@ -60,9 +60,20 @@ struct Installation
     QString helpFile() const;
 };
 
-// Makes the user's workspace folders when they are missing; when Data/ is made, it receives
-// the bundled "Default.xml" and "Example.xml". Does nothing for a program folder workspace,
-// which the program never creates. False when a folder could not be made.
-bool prepareWorkspace(const Installation &installation);
+// What prepareWorkspace() found.
+enum class WorkspaceState
+{
+    Ready,
+    NotMade,    // a folder could not be made
+    NotPrivate, // the user's workspace belongs to another user, or its group or others may
+                // write to it: not to be used at all
+};
+
+// Makes the user's workspace folders when they are missing, the workspace itself for its owner
+// alone (0700); when Data/ is made, it receives the bundled "Default.xml" and "Example.xml". A
+// workspace that others can change is left as it is: whoever can write to it could put files
+// there that the program would take for the user's own. Does nothing for a program folder
+// workspace, which the program never creates.
+WorkspaceState prepareWorkspace(const Installation &installation);
 
 } // namespace tv

@@ -89,6 +89,10 @@ int replaceFile(const QString &path, const QByteArray &bytes)
     const bool earlierIsFile = exists && S_ISREG(earlier.st_mode);
     if (exists && S_ISDIR(earlier.st_mode))
         return EISDIR;
+    // Replacing a link would put a copy of what it points to in its place, or, for a link the
+    // user made on purpose, cut it off from the file it stands for.
+    if (exists && S_ISLNK(earlier.st_mode))
+        return ELOOP;
     // Replacing is done by a rename, which a read-only file does not stop; the user made the
     // file read-only to keep it.
     if (earlierIsFile && ::access(target.constData(), W_OK) != 0)

@@ -10,7 +10,8 @@ namespace tv {
 // name: whatever fails, a file of that name is either the earlier one, whole, or the new one.
 // The temporary file never outlives a failure. An existing file keeps its permissions, and a
 // read-only one is refused as the system refuses writing to it. A symbolic link of that name
-// is replaced itself; the file it points to is not touched.
+// is refused with ELOOP, as opening it with O_NOFOLLOW would be: nothing is written, and the
+// link and the file it points to stay as they are.
 // Returns 0, or the error number of the step that failed.
 int replaceFile(const QString &path, const QByteArray &bytes);
 

@@ -1,7 +1,7 @@
 #include "ui/TSaveMe.h"
 
-#include "document/SaveName.h"
 #include "base/Texts.h"
+#include "document/SaveName.h"
 #include "platform/Beep.h"
 #include "platform/MessageDialog.h"
 #include "ui/InvoiceFileList.h"
@@ -167,7 +167,8 @@ void TSaveMe::bOKClick()
         return;
     }
 
-    // A symbolic link is asked about too, dangling or not: saving replaces the link itself.
+    // A symbolic link is asked about too, dangling or not: the name is taken, and saving
+    // refuses to write over a link.
     const QFileInfo existing(dataDir() + name);
     if (existing.isFile() || existing.isSymLink()) {
         const QString question = QStringLiteral("The file name \"%1\" already exists. Do you "

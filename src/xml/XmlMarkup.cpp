@@ -66,6 +66,10 @@ bool decodeReference(const char16_t *begin, const char16_t *end, char16_t &resul
         if (value > 65534)
             return false;
     }
+    // A surrogate code point is half a character: decoded, it would corrupt every file
+    // written from the value. It stays as written, as references beyond the range do.
+    if (value >= 0xD800 && value <= 0xDFFF)
+        return false;
     result = char16_t(value);
     return true;
 }
@@ -80,6 +84,23 @@ char16_t *moveDown(const char16_t *first, const char16_t *last, char16_t *out)
 }
 
 } // namespace
+
+bool isWritable(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (isUnwritableUnit(c))
+            return false;
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c > 0xDBFF || p == end || *p < 0xDC00 || *p > 0xDFFF)
+                return false;
+            ++p;
+        }
+    }
+    return true;
+}
 
 char16_t *decodeInPlace(char16_t *begin, char16_t *end)
 {

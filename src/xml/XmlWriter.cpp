@@ -1,6 +1,7 @@
 #include "xml/XmlWriter.h"
 
 #include "xml/XmlDocument.h"
+#include "xml/XmlMarkup.h"
 
 #include <cstring>
 
@@ -52,7 +53,8 @@ public:
     void putLineEnd() { putLiteral("\r\n"); }
 
     // UTF-8 of text; with escape, the five markup characters become their entity references.
-    // A lone surrogate has no UTF-8 form and is written as U+FFFD.
+    // A character XML cannot carry (a lone surrogate has not even a UTF-8 form) puts the sink
+    // in its failed state.
     void putText(QStringView text, bool escape)
     {
         reserve(text.size() * 6);
@@ -61,6 +63,10 @@ public:
         const char16_t *end = p + text.size();
         while (p < end) {
             const char16_t c = *p++;
+            if (xmlmarkup::isUnwritableUnit(c)) {
+                m_failed = true;
+                break;
+            }
             if (c < 0x80) {
                 if (escape) {
                     switch (c) {
@@ -93,11 +99,13 @@ public:
                 *out++ = char(0x80 | ((u >> 12) & 0x3F));
                 *out++ = char(0x80 | ((u >> 6) & 0x3F));
                 *out++ = char(0x80 | (u & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                m_failed = true;
+                break;
             } else {
-                const char16_t u = (c >= 0xD800 && c <= 0xDFFF) ? char16_t(0xFFFD) : c;
-                *out++ = char(0xE0 | (u >> 12));
-                *out++ = char(0x80 | ((u >> 6) & 0x3F));
-                *out++ = char(0x80 | (u & 0x3F));
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
             }
         }
         m_size = out - m_bytes.data();
@@ -114,8 +122,13 @@ public:
         }
     }
 
+    bool failed() const { return m_failed; }
+
+    // The bytes written; none once failed.
     QByteArray take()
     {
+        if (m_failed)
+            return QByteArray();
         m_bytes.truncate(m_size);
         return std::move(m_bytes);
     }
@@ -123,6 +136,7 @@ public:
 private:
     QByteArray m_bytes;
     qsizetype m_size = 0;
+    bool m_failed = false;
 };
 
 void writeInstruction(ByteSink &sink, const XmlNode &node)
@@ -189,7 +203,7 @@ QByteArray writeXml(const XmlDocument &document)
         std::vector<Open> open;
         if (writeElementStart(sink, *root, 0))
             open.push_back({root, 0});
-        while (!open.empty()) {
+        while (!open.empty() && !sink.failed()) {
             Open &top = open.back();
             const auto &children = top.node->children();
             const int depth = int(open.size());

@@ -13,8 +13,11 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tv;
+
+Q_DECLARE_METATYPE(tv::WorkspaceState)
 
 namespace {
 
@@ -72,6 +75,9 @@ private slots:
     void firstStartFillsTheWorkspace();
     void laterStartsLeaveTheWorkspaceAlone();
     void startupOffersBothAndLoadsTheUsersTemplate();
+    void workspaceIsTheUsersAlone_data();
+    void workspaceIsTheUsersAlone();
+    void workspaceOthersCanChangeEndsTheProgram();
 };
 
 void TestWorkspace::layoutFollowsTheProgramFolder()
@@ -87,7 +93,7 @@ void TestWorkspace::layoutFollowsTheProgramFolder()
     QVERIFY(!portable.hasUserWorkspace());
     // The program folder's workspace is never made: nothing appears.
     QVERIFY(QDir(folder.programDir() + "Data").removeRecursively());
-    QVERIFY(prepareWorkspace(portable));
+    QCOMPARE(prepareWorkspace(portable), WorkspaceState::Ready);
     QVERIFY(!folder.exists("Data"));
 
     const Installation installed = Installation::withWorkspace(folder.programDir() + "Tallyvane",
@@ -190,7 +196,7 @@ void TestWorkspace::firstStartFillsTheWorkspace()
     // Installed files are read-only; the copies are the user's to replace.
     QVERIFY(QFile::setPermissions(folders.program.dataDir() + "Default.xml", QFile::ReadOwner));
     const Installation installation = folders.installation();
-    QVERIFY(prepareWorkspace(installation));
+    QCOMPARE(prepareWorkspace(installation), WorkspaceState::Ready);
     for (const QString &folder : QStringList{"Data", "Styles", "Signatures", "E-Invoices"})
         QVERIFY2(QFileInfo(folders.user(folder)).isDir(), qPrintable(folder));
     QCOMPARE(read(folders.user("Data/Default.xml")), templateBytes);
@@ -205,12 +211,12 @@ void TestWorkspace::laterStartsLeaveTheWorkspaceAlone()
 {
     Folders folders;
     const Installation installation = folders.installation();
-    QVERIFY(prepareWorkspace(installation));
+    QCOMPARE(prepareWorkspace(installation), WorkspaceState::Ready);
     // The user removed the example and changed the template; a missing folder is made again.
     QVERIFY(QFile::remove(folders.user("Data/Example.xml")));
     folders.putUser("Data/Default.xml");
     QVERIFY(QDir(folders.user("E-Invoices")).removeRecursively());
-    QVERIFY(prepareWorkspace(installation));
+    QCOMPARE(prepareWorkspace(installation), WorkspaceState::Ready);
     QCOMPARE(read(folders.user("Data/Example.xml")), QByteArray("<missing>"));
     QCOMPARE(read(folders.user("Data/Default.xml")), QByteArray("user's"));
     QVERIFY(QFileInfo(folders.user("E-Invoices")).isDir());
@@ -241,6 +247,80 @@ void TestWorkspace::startupOffersBothAndLoadsTheUsersTemplate()
     QCOMPARE(form.O_Style()->currentText(), QStringLiteral("Standard.xsl"));
     QVERIFY(QFileInfo(folders.user("Data/Default.xml")).isFile());
     QCOMPARE(form.installation().dataDir, folders.user("Data/"));
+}
+
+void TestWorkspace::workspaceIsTheUsersAlone_data()
+{
+    QTest::addColumn<int>("mode"); // the workspace's before; -1: not there yet
+    QTest::addColumn<bool>("anotherUsers");
+    QTest::addColumn<WorkspaceState>("state");
+    QTest::addColumn<int>("modeAfter");
+
+    const auto ready = WorkspaceState::Ready;
+    const auto refused = WorkspaceState::NotPrivate;
+    QTest::newRow("made by the program: for the user alone") << -1 << false << ready << 0700;
+    QTest::newRow("the user's, 0700") << 0700 << false << ready << 0700;
+    QTest::newRow("the user's, 0755: others may read it") << 0755 << false << ready << 0755;
+    QTest::newRow("0775: the group may write it") << 0775 << false << refused << 0775;
+    QTest::newRow("0777: everybody may write it") << 0777 << false << refused << 0777;
+    QTest::newRow("0757: others may write it") << 0757 << false << refused << 0757;
+    QTest::newRow("another user's, 0700") << 0700 << true << refused << 0700;
+}
+
+// A workspace others can change is left untouched: nothing is made in it.
+void TestWorkspace::workspaceIsTheUsersAlone()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, anotherUsers);
+    QFETCH(WorkspaceState, state);
+    QFETCH(int, modeAfter);
+
+    if (anotherUsers && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    Folders folders;
+    const QByteArray workspace = QFile::encodeName(folders.user(QString()));
+    if (mode >= 0) {
+        QVERIFY(QDir().mkdir(folders.user(QString())));
+        QCOMPARE(::chmod(workspace.constData(), mode_t(mode)), 0);
+    }
+    if (anotherUsers)
+        QCOMPARE(::chown(workspace.constData(), 65534, 65534), 0);
+
+    QCOMPARE(prepareWorkspace(folders.installation()), state);
+    struct stat info = {};
+    QCOMPARE(::stat(workspace.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), modeAfter);
+    const QStringList made =
+        QDir(folders.user(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (state == WorkspaceState::Ready)
+        QCOMPARE(made, (QStringList{"Data", "E-Invoices", "Signatures", "Styles"}));
+    else
+        QCOMPARE(made, QStringList());
+}
+
+// Start-up refuses it: an error naming it, the program ends, and nothing of the workspace is
+// read or used.
+void TestWorkspace::workspaceOthersCanChangeEndsTheProgram()
+{
+    Folders folders;
+    folders.program.putStyle("Standard.xsl");
+    folders.putUser("Styles/Planted.xsl");
+    folders.putUser("Data/Default.xml");
+    QCOMPARE(::chmod(QFile::encodeName(folders.user(QString())).constData(), 0777), 0);
+
+    ScriptedMessages messages;
+    TForm1 form;
+    const StartupResult startup = startMainWindow(form, folders.installation());
+    QVERIFY(startup.terminationRequested);
+    QCOMPARE(messages.texts(),
+             QStringList{"Other users can change the workspace folder \"" +
+                         folders.user(QString()) +
+                         "\", so it is not used. The program will therefore be terminated!"});
+    QCOMPARE(messages.last().kind, MessageKind::Error);
+    QCOMPARE(form.installation().dataDir, QString());
+    QCOMPARE(form.O_Style()->count(), 0);
+    QCOMPARE(read(folders.user("Data/Default.xml")), QByteArray("user's"));
+    QVERIFY(!QFileInfo::exists(folders.user("E-Invoices")));
 }
 
 QTEST_MAIN(TestWorkspace)

@@ -1,6 +1,7 @@
 #include "CiiXPath.h"
 #include "SampleInvoice.h"
 #include "einvoice/CiiWriter.h"
+#include "einvoice/EInvoiceCheck.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,6 +22,8 @@ private slots:
     void invoices_data();
     void invoices();
     void refusedInvoiceWritesNothing();
+    void unwritableCharacterWritesNothing_data();
+    void unwritableCharacterWritesNothing();
 
 private:
     QTemporaryDir m_folder;
@@ -225,6 +228,43 @@ void TestCiiExport::refusedInvoiceWritesNothing()
                  .has_value());
     QCOMPARE(problems, QStringList{QStringLiteral(
                            "The total 4,940.89 is not the sum of the lines, 4,940.88.")});
+}
+
+void TestCiiExport::unwritableCharacterWritesNothing_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("control character in the customer's city")
+        << int(Field::C_City) << QStringLiteral("M\x07nchen");
+    QTest::newRow("lone high surrogate in an item's text")
+        << int(Field::I_Zeile1_N) << QStringLiteral("Consulting ") + QChar(0xD800);
+    QTest::newRow("lone low surrogate in the issuer's city")
+        << int(Field::Me_City) << QChar(0xDC00) + QStringLiteral("Berlin");
+    // Qt's writer drops this one without a word.
+    QTest::newRow("U+FFFE in the payment text")
+        << int(Field::I_PleasePayHere) << QStringLiteral("Please pay ") + QChar(0xFFFE);
+    QTest::newRow("U+FFFF in the invoice number")
+        << int(Field::I_InvoiceNumber) << QStringLiteral("2026-042") + QChar(0xFFFF);
+}
+
+// The check has nothing against these characters, but the XML would be malformed or changed:
+// the writer's error state stops it.
+void TestCiiExport::unwritableCharacterWritesNothing()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+
+    InvoiceFields fields = sampleInvoice();
+    fields.setText(Field(field), value);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const EInvoiceReview review = reviewEInvoice(fields, EInvoiceProfile::En16931, english);
+    QVERIFY2(review.invoice.has_value(), qPrintable(review.problems.join(u'\n')));
+    QCOMPARE(writeCii(*review.invoice, EInvoiceProfile::En16931), QByteArray());
+    QStringList problems;
+    QVERIFY(!eInvoiceXml(fields, EInvoiceProfile::En16931, &problems, english).has_value());
+    QCOMPARE(problems, QStringList{"A field holds a character that an e-invoice cannot hold, such "
+                                   "as a control character."});
 }
 
 QTEST_GUILESS_MAIN(TestCiiExport)

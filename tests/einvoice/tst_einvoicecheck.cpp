@@ -95,6 +95,16 @@ void TestEInvoiceCheck::refusals_data()
         {"The total \"about 5000\" is not an amount."});
     row("customer country no country", field(Field::C_Country, "Bavaria"),
         {"The customer's country \"Bavaria\" is not a country."});
+    const auto buyerEmail = [](const QString &value) {
+        return [value](InvoiceFields &f) { setPage(f, EInvoiceField::BuyerEmail, value); };
+    };
+    row("customer e-mail a mail link with options",
+        buyerEmail("mailto:a@b.example?attach=/etc/shadow&bcc=x@y.example"),
+        {"The customer's e-mail \"mailto:a@b.example?attach=/etc/shadow&bcc=x@y.example\" is "
+         "not a plain e-mail address (E-Invoice page)."});
+    row("customer e-mail without @", buyerEmail(" einkauf.kunde.example "),
+        {"The customer's e-mail \"einkauf.kunde.example\" is not a plain e-mail address "
+         "(E-Invoice page)."});
     row("reverse charge without customer VAT ID",
         [](InvoiceFields &f) {
             withoutVat(f, "AE");
@@ -265,6 +275,12 @@ void TestEInvoiceCheck::refusals_data()
         {"An XRechnung needs the buyer reference, for public buyers the Leitweg-ID (E-Invoice "
          "page).",
          "An XRechnung needs the customer's e-mail (E-Invoice page)."},
+        true);
+    row("XRechnung with two customer e-mails", then([](InvoiceFields &f) {
+            setPage(f, EInvoiceField::BuyerEmail, "a@kunde.example b@kunde.example");
+        }),
+        {"The customer's e-mail \"a@kunde.example b@kunde.example\" is not a plain e-mail "
+         "address (E-Invoice page)."},
         true);
     row("XRechnung without issuer phone", then(field(Field::Me_Phone, "")),
         {"An XRechnung needs the issuer's phone number (Issuer page)."}, true);

@@ -25,6 +25,8 @@ private slots:
     void handMadeFiles();
     void quoting_data();
     void quoting();
+    void formulasAndControlCharacters_data();
+    void formulasAndControlCharacters();
 };
 
 void TestInvoiceCsv::handMadeFiles()
@@ -70,6 +72,72 @@ void TestInvoiceCsv::quoting()
              "File,Number,Date,Customer,Purpose,Total,Currency,Status,Paid on\r\n"
              "x.xml,1,," +
                  field + ",,-0.50,EUR,Open,\r\n");
+}
+
+void TestInvoiceCsv::formulasAndControlCharacters_data()
+{
+    QTest::addColumn<QString>("customer");
+    // The total as written in the file when it is no amount; empty: the amount -12.50.
+    QTest::addColumn<QString>("totalText");
+    QTest::addColumn<QByteArray>("row");
+
+    // A spreadsheet runs a cell that starts like a formula; the apostrophe makes it text. The
+    // total -12.50 is read as an amount and stays a number.
+    QTest::newRow("a link formula")
+        << "=HYPERLINK(\"http://x\",\"y\")"
+        << ""
+        << QByteArray("x.xml,1,,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",,-12.50,EUR,Open,");
+    QTest::newRow("a command by plus")
+        << "+cmd|' /C calc'!A0"
+        << "" << QByteArray("x.xml,1,,'+cmd|' /C calc'!A0,,-12.50,EUR,Open,");
+    QTest::newRow("at sign") << "@SUM(A1)"
+                             << "" << QByteArray("x.xml,1,,'@SUM(A1),,-12.50,EUR,Open,");
+    QTest::newRow("minus before a sum") << "-2+3"
+                                        << "" << QByteArray("x.xml,1,,'-2+3,,-12.50,EUR,Open,");
+    QTest::newRow("tab first") << "\tx"
+                               << "" << QByteArray("x.xml,1,,'\tx,,-12.50,EUR,Open,");
+    QTest::newRow("CR first") << "\rx"
+                              << "" << QByteArray("x.xml,1,,\"'\rx\",,-12.50,EUR,Open,");
+    QTest::newRow("bell inside dropped")
+        << "Smith\a Ltd"
+        << "" << QByteArray("x.xml,1,,Smith Ltd,,-12.50,EUR,Open,");
+    QTest::newRow("bell dropped before the formula check")
+        << "\a=1+1"
+        << "" << QByteArray("x.xml,1,,'=1+1,,-12.50,EUR,Open,");
+    QTest::newRow("other control characters dropped")
+        << QStringLiteral("A\u0001\u001B\u007F\u0085B") << ""
+        << QByteArray("x.xml,1,,AB,,-12.50,EUR,Open,");
+    QTest::newRow("line breaks inside kept")
+        << "A\r\nB"
+        << "" << QByteArray("x.xml,1,,\"A\r\nB\",,-12.50,EUR,Open,");
+    QTest::newRow("a formula sign further on is harmless")
+        << "A=B+C"
+        << "" << QByteArray("x.xml,1,,A=B+C,,-12.50,EUR,Open,");
+    QTest::newRow("a total that is no amount, as a formula")
+        << "Smith"
+        << "=1+2" << QByteArray("x.xml,1,,Smith,,'=1+2,EUR,Open,");
+    QTest::newRow("a total that is no amount, with a minus")
+        << "Smith"
+        << "-12.50 EUR" << QByteArray("x.xml,1,,Smith,,'-12.50 EUR,EUR,Open,");
+}
+
+void TestInvoiceCsv::formulasAndControlCharacters()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, totalText);
+    QFETCH(QByteArray, row);
+
+    InvoiceSummary s;
+    s.fileName = "x.xml";
+    s.number = "1";
+    s.customer = customer;
+    s.totalText = totalText.isEmpty() ? QStringLiteral("-12,50") : totalText;
+    if (totalText.isEmpty())
+        s.totalCents = -1250;
+    s.currencyText = "EUR";
+    s.currency = "EUR";
+    QCOMPARE(invoicesCsv({s}, QDate(2026, 1, 1)),
+             "File,Number,Date,Customer,Purpose,Total,Currency,Status,Paid on\r\n" + row + "\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceCsv)

@@ -2,6 +2,8 @@
 #include "support/InvoiceFolderFiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +37,7 @@ class TestInvoiceFolder : public QObject
 private slots:
     void readsTheInvoiceFiles();
     void unreadableFilesKeepTheirReason();
+    void linksAndLargeFilesAreListedNotRead();
     void aChangedFileIsReadAlone_data();
     void aChangedFileIsReadAlone();
     void addedAndRemovedFilesAreFollowed();
@@ -88,6 +91,48 @@ void TestInvoiceFolder::unreadableFilesKeepTheirReason()
     QVERIFY(!folder.at(folder.rowOf("broken.xml")).failure.isEmpty());
     QCOMPARE(folder.at(folder.rowOf("other.xml")).failure, "The main data tag is missing");
     QVERIFY(folder.at(folder.rowOf("good.xml")).readable());
+}
+
+// A link may lead out of Data/, and a file of gigabytes is no invoice: both are rows with
+// their reason, and neither is read, also when they come after the list was read.
+void TestInvoiceFolder::linksAndLargeFilesAreListedNotRead()
+{
+    InvoiceDataFolder data;
+    data.put("good.xml", invoiceBytes("7"));
+    const QString outside = QFileInfo(data.dataDir() + "..").absoluteFilePath() + "/outside.xml";
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly));
+    outsideFile.write(invoiceBytes("900"));
+    outsideFile.close();
+    QVERIFY(QFile::link(outside, data.path("out.xml")));
+    QVERIFY(QFile::link(data.path("gone.xml"), data.path("dangling.xml")));
+    QVERIFY(QFile::link(data.dataDir(), data.path("folder.xml")));
+    // Sparse: no room on the disk.
+    QFile huge(data.path("huge.xml"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));
+    huge.close();
+
+    InvoiceFolder folder(data.dataDir());
+    const auto failureOf = [&folder](const QString &name) {
+        const int row = folder.rowOf(name);
+        return row < 0 ? QStringLiteral("<not listed>") : folder.at(row).failure;
+    };
+    folder.start();
+    QTRY_VERIFY(folder.isComplete());
+    const QStringList all{"dangling.xml", "folder.xml", "good.xml", "huge.xml", "out.xml"};
+    QCOMPARE(sortedNames(folder), all);
+    const QString link = QStringLiteral("a link, not read");
+    for (const QString &name : QStringList{"dangling.xml", "folder.xml", "out.xml"})
+        QCOMPARE(failureOf(name), link);
+    QCOMPARE(failureOf("huge.xml"), QStringLiteral("too large for an invoice file (2.0 GB)"));
+    QCOMPARE(failureOf("good.xml"), QString());
+
+    // Turned into a link after the list was read: followed as a change, not as a link.
+    data.remove("good.xml");
+    QVERIFY(QFile::link(outside, data.path("good.xml")));
+    QTRY_COMPARE(failureOf("good.xml"), link);
+    QTRY_VERIFY(folder.isComplete());
+    QCOMPARE(sortedNames(folder), all);
 }
 
 void TestInvoiceFolder::aChangedFileIsReadAlone_data()

@@ -1,5 +1,7 @@
 #include "invoices/InvoiceSummary.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +39,8 @@ private slots:
     void unreadable_data();
     void unreadable();
     void fromDisk();
+    void boundsOnDisk_data();
+    void boundsOnDisk();
 };
 
 void TestInvoiceSummary::texts()
@@ -210,6 +214,70 @@ void TestInvoiceSummary::fromDisk()
 
     QVERIFY(QDir(dir.path()).mkdir("folder.xml"));
     QCOMPARE(readInvoiceSummary(dir.filePath("folder.xml")).failure, "Is a directory");
+}
+
+void TestInvoiceSummary::boundsOnDisk_data()
+{
+    QTest::addColumn<QString>("kind"); // "size" or "link"
+    QTest::addColumn<qint64>("size");  // the file's size; the link's target
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("failure");
+
+    const qint64 mb = 1024 * 1024;
+    QTest::newRow("2 GB") << "size" << 2048 * mb << ""
+                          << "too large for an invoice file (2.0 GB)";
+    QTest::newRow("a byte more than 10 MB") << "size" << 10 * mb + 1 << ""
+                                            << "too large for an invoice file (10.0 MB)";
+    QTest::newRow("15.5 MB") << "size" << 15 * mb + mb / 2 << ""
+                             << "too large for an invoice file (15.5 MB)";
+    QTest::newRow("exactly 10 MB: read") << "size" << 10 * mb << ""
+                                         << "";
+    QTest::newRow("link to an invoice outside the folder")
+        << "link" << qint64(0) << "../outside/7.xml"
+        << "a link, not read";
+    QTest::newRow("link to an invoice beside it") << "link" << qint64(0) << "b.xml"
+                                                  << "a link, not read";
+    QTest::newRow("dangling link") << "link" << qint64(0) << "gone.xml"
+                                   << "a link, not read";
+    QTest::newRow("link to a folder") << "link" << qint64(0) << "../outside"
+                                      << "a link, not read";
+}
+
+void TestInvoiceSummary::boundsOnDisk()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(QString, target);
+    QFETCH(QString, failure);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("Data"));
+    QVERIFY(QDir(dir.path()).mkpath("outside"));
+    const QByteArray readable = invoice("<InvoiceNumber>7</InvoiceNumber>");
+    for (const QString &name : {QStringLiteral("outside/7.xml"), QStringLiteral("Data/b.xml")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(readable) == readable.size());
+    }
+    const QString path = dir.filePath("Data/a.xml");
+    if (kind == "link") {
+        QVERIFY(QFile::link(target, path));
+    } else if (failure.isEmpty()) {
+        // The invoice padded with blanks to the size.
+        QByteArray bytes = readable;
+        bytes.insert(bytes.indexOf("</Invoice>"), QByteArray(size - readable.size(), ' '));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
+    } else {
+        // A sparse file: it takes no room on the disk and is never read.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    }
+
+    const InvoiceSummary s = readInvoiceSummary(path);
+    QCOMPARE(s.fileName, "a.xml");
+    QCOMPARE(s.failure, failure);
+    QCOMPARE(s.number, failure.isEmpty() ? QStringLiteral("7") : QString());
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceSummary)

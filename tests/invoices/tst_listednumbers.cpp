@@ -42,6 +42,8 @@ private slots:
     void numbersAreTheFilesOfNow_data();
     void numbersAreTheFilesOfNow();
     void sameFilesAsTheList();
+    void linksAndLargeFilesGiveNone_data();
+    void linksAndLargeFilesGiveNone();
 };
 
 void TestListedNumbers::numbersAreTheFilesOfNow_data()
@@ -120,6 +122,45 @@ void TestListedNumbers::sameFilesAsTheList()
     const QStringList expected{"2026-001", "2026-002", "2026-003"};
     QCOMPARE(sorted(ListedInvoiceNumbers(list, data.dataDir()).invoiceNumbers()), expected);
     QCOMPARE(sorted(FolderInvoiceNumbers(data.dataDir()).invoiceNumbers()), expected);
+}
+
+void TestListedNumbers::linksAndLargeFilesGiveNone_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("the folder's files") << "folder";
+    QTest::newRow("the list, not read yet") << "unread list";
+    QTest::newRow("the list, with the files come after it was read") << "read list";
+}
+
+// New Invoice reads no more than the list does: no link, which may lead out of the folder,
+// and no file too large to be an invoice.
+void TestListedNumbers::linksAndLargeFilesGiveNone()
+{
+    QFETCH(QString, source);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid() && QDir(dir.path()).mkdir("Data"));
+    const QString folder = dir.path() + "/Data/";
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(write(folder + "a.xml", invoiceBytes("2026-001"), earlier));
+    QVERIFY(write(dir.path() + "/outside.xml", invoiceBytes("2026-500"), earlier));
+
+    InvoiceFolder list(folder);
+    if (source == "read list") {
+        QSignalSpy complete(&list, &InvoiceFolder::complete);
+        list.start();
+        QTRY_COMPARE(complete.count(), 1);
+    }
+    QVERIFY(QFile::link(dir.path() + "/outside.xml", folder + "link.xml"));
+    // Sparse: no room on the disk.
+    QFile huge(folder + "huge.xml");
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));
+    huge.close();
+
+    const QStringList numbers = source == "folder"
+                                    ? FolderInvoiceNumbers(folder).invoiceNumbers()
+                                    : ListedInvoiceNumbers(list, folder).invoiceNumbers();
+    QCOMPARE(numbers, QStringList{"2026-001"});
 }
 
 QTEST_GUILESS_MAIN(TestListedNumbers)

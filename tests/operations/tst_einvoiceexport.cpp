@@ -104,6 +104,9 @@ private slots:
     void exported();
     void refused_data();
     void refused();
+    void surrogateReferencesStayAsWritten_data();
+    void surrogateReferencesStayAsWritten();
+    void unwritableCharacterWritesNothing();
 
 private:
     QTemporaryDir m_out;
@@ -372,6 +375,77 @@ void TestEInvoiceExport::refused()
     // No page and no PDF was made for nothing.
     if (!answer.endsWith(QLatin1String(".pdf")))
         QCOMPARE(bench.window.waits.size(), 0);
+}
+
+void TestEInvoiceExport::surrogateReferencesStayAsWritten_data()
+{
+    QTest::addColumn<QString>("reference");
+
+    QTest::newRow("lone high, hex") << "&#xD800;";
+    QTest::newRow("lone high, decimal") << "&#55296;";
+    QTest::newRow("lone low, hex") << "&#xDC00;";
+    QTest::newRow("lone low, decimal") << "&#57343;";
+    QTest::newRow("a pair as two references") << "&#xD83D;&#xDE00;";
+}
+
+// A reference to half a character in an invoice file is kept as its text: the invoice saved
+// from it and its XRechnung XML read back, whole, with the text as written.
+void TestEInvoiceExport::surrogateReferencesStayAsWritten()
+{
+    QFETCH(QString, reference);
+
+    InvoiceFields fields = sampleInvoice();
+    setPage(fields, EInvoiceField::BuyerReference, "04011000-12345-67");
+    setPage(fields, EInvoiceField::BuyerEmail, "rechnung@stadt.example");
+    Bench bench(fields);
+    QVERIFY(bench.saved);
+    QByteArray bytes = bench.folder.readData(QStringLiteral("r.xml"));
+    const QByteArray street = "<Street>Marienplatz 2</Street>";
+    QVERIFY(bytes.contains(street));
+    bytes.replace(street, "<Street>Marienplatz 2 " + reference.toLatin1() + "</Street>");
+    const QString path = bench.folder.putData(QStringLiteral("r.xml"), bytes);
+    ScriptedMessages messages;
+    QVERIFY(bench.document.load(path));
+    QVERIFY(bench.document.save(bench.folder.dataDir() + "s.xml", false));
+    bench.editors.dateiName = QStringLiteral("s.xml");
+    const QString target = bench.eInvoiceDir() + "s.xml";
+    bench.window.eInvoiceName = answering(target);
+    bench.output.exportEInvoice();
+
+    QCOMPARE(messages.texts(), QStringList());
+    const QString written = "Marienplatz 2 " + reference;
+    QCOMPARE(ciiXPath(bench.folder.dataDir() + "s.xml", "//Customer/Street"), written);
+    QCOMPARE(ciiXPath(target, "//ram:BuyerTradeParty/ram:PostalTradeAddress/ram:LineTwo"), written);
+    QCOMPARE(ciiXPath(target, "//ram:BuyerTradeParty/ram:PostalTradeAddress/ram:CityName"),
+             QStringLiteral("München"));
+}
+
+// A file may hold what no XML can carry, written as a reference the reader decodes: an
+// invoice left as it was is not saved again, so the e-invoice's writer is what stops it.
+void TestEInvoiceExport::unwritableCharacterWritesNothing()
+{
+    InvoiceFields fields = sampleInvoice();
+    setPage(fields, EInvoiceField::BuyerReference, "04011000-12345-67");
+    setPage(fields, EInvoiceField::BuyerEmail, "rechnung@stadt.example");
+    Bench bench(fields);
+    QVERIFY(bench.saved);
+    QByteArray bytes = bench.folder.readData(QStringLiteral("r.xml"));
+    bytes.replace("<Street>Marienplatz 2</Street>", "<Street>Marienplatz&#27;2</Street>");
+    const QString path = bench.folder.putData(QStringLiteral("r.xml"), bytes);
+    QVERIFY(bench.document.load(path));
+    bench.editors.dateiName = QStringLiteral("r.xml");
+    const QString earlier = bench.folder.putFile(QStringLiteral("E-Invoices/r.xml"), "earlier");
+    bench.window.eInvoiceName = answering(earlier);
+    ScriptedMessages messages;
+    bench.output.exportEInvoice();
+
+    QCOMPARE(messages.texts(),
+             QStringList{notYet + "A field holds a character that an e-invoice cannot hold, such "
+                                  "as a control character."});
+    QCOMPARE(bench.window.eInvoiceProposals.size(), 0);
+    QCOMPARE(bench.folder.read(QStringLiteral("E-Invoices/r.xml")), QByteArray("earlier"));
+    QCOMPARE(bench.folder.readData(QStringLiteral("r.xml")), bytes);
+    QCOMPARE(bench.window.waits.size(), 0);
 }
 
 QTEST_MAIN(TestEInvoiceExport)

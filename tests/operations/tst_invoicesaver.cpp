@@ -73,8 +73,10 @@ private slots:
     void readOnlyFolder();
     void permissions_data();
     void permissions();
-    void symbolicLinkIsReplacedItself_data();
-    void symbolicLinkIsReplacedItself();
+    void symbolicLinkIsRefused_data();
+    void symbolicLinkIsRefused();
+    void unwritableCharacterKeepsTheEarlierFile_data();
+    void unwritableCharacterKeepsTheEarlierFile();
 };
 
 void TestInvoiceSaver::writesTheFileAndReplacesAnEarlierOne()
@@ -194,7 +196,7 @@ void TestInvoiceSaver::permissions()
     QVERIFY(readFile(path).endsWith("</Invoice>\r\n"));
 }
 
-void TestInvoiceSaver::symbolicLinkIsReplacedItself_data()
+void TestInvoiceSaver::symbolicLinkIsRefused_data()
 {
     QTest::addColumn<bool>("dangling");
 
@@ -202,8 +204,9 @@ void TestInvoiceSaver::symbolicLinkIsReplacedItself_data()
     QTest::newRow("dangling link") << true;
 }
 
-// The saved file takes the link's place in its folder; nothing elsewhere is written.
-void TestInvoiceSaver::symbolicLinkIsReplacedItself()
+// Nothing is written: the link stays a link to where it pointed, and the file there keeps its
+// bytes and its mode.
+void TestInvoiceSaver::symbolicLinkIsRefused()
 {
     QFETCH(bool, dangling);
 
@@ -211,18 +214,75 @@ void TestInvoiceSaver::symbolicLinkIsReplacedItself()
     QTemporaryDir elsewhere;
     QVERIFY(data.isValid() && elsewhere.isValid());
     const QString outside = elsewhere.filePath(QStringLiteral("outside.xml"));
-    if (!dangling)
+    if (!dangling) {
         QVERIFY(writeFile(outside, "outside"));
+        QCOMPARE(::chmod(QFile::encodeName(outside).constData(), 0600), 0);
+    }
     const QString link = data.filePath(QStringLiteral("link.xml"));
     QVERIFY(QFile::link(outside, link));
 
-    QCOMPARE(saveInvoice(someInvoice(), link, false), 0);
-    QVERIFY(!QFileInfo(link).isSymLink());
-    QVERIFY(readFile(link).endsWith("</Invoice>\r\n"));
+    const int error = saveInvoice(someInvoice(), link, false);
+    QCOMPARE(saveFailedText(error),
+             saveError + QStringLiteral("Too many levels of symbolic links"));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), outside);
     QCOMPARE(entries(data.path()), QStringList{"link.xml"});
     QCOMPARE(entries(elsewhere.path()), dangling ? QStringList() : QStringList{"outside.xml"});
-    if (!dangling)
+    if (!dangling) {
         QCOMPARE(readFile(outside), QByteArray("outside"));
+        struct stat status
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(outside).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), 0600);
+    }
+}
+
+void TestInvoiceSaver::unwritableCharacterKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("place"); // a field, a line of the address or the e-invoice page
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("isTemplate");
+
+    QTest::newRow("bell in the subject") << "field"
+                                         << "Consulting\a" << false;
+    QTest::newRow("NUL in the subject") << "field" << QString(QChar(0)) << false;
+    QTest::newRow("lone high surrogate in an address line")
+        << "lines" << QString(QChar(0xD800)) << false;
+    QTest::newRow("lone low surrogate in an address line") << "lines"
+                                                           << "x" + QString(QChar(0xDFFF)) << false;
+    QTest::newRow("U+FFFE in the buyer reference") << "page" << QString(QChar(0xFFFE)) << false;
+    QTest::newRow("U+FFFF in the subject of the template")
+        << "field" << QString(QChar(0xFFFF)) << true;
+}
+
+// The file could never be read again: the save is refused and the earlier file stays.
+void TestInvoiceSaver::unwritableCharacterKeepsTheEarlierFile()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, value);
+    QFETCH(bool, isTemplate);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.xml"));
+    QVERIFY(writeFile(path, "earlier"));
+    InvoiceFields fields = someInvoice();
+    if (place == "field") {
+        fields.setText(Field::I_Subject, value);
+    } else if (place == "lines") {
+        fields.setLines(Field::C_Street, {QStringLiteral("Main St 1"), value});
+    } else {
+        EInvoiceData data;
+        data.setText(EInvoiceField::BuyerReference, value);
+        fields.setEInvoice(data);
+    }
+
+    const int error = saveInvoice(fields, path, isTemplate);
+    QCOMPARE(saveFailedText(error),
+             saveError + QStringLiteral("A field holds a character that an invoice file cannot "
+                                        "hold, such as a control character."));
+    QCOMPARE(readFile(path), QByteArray("earlier"));
+    QCOMPARE(entries(dir.path()), QStringList{"a.xml"});
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceSaver)

@@ -12,12 +12,15 @@
 #include "xml/XmlError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 #include <QTest>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace tv;
 
@@ -160,6 +163,8 @@ private slots:
     void markPaidFileNotOpenFails();
     void markPaidWriteFails_data();
     void markPaidWriteFails();
+    void markPaidRefusesToWrite_data();
+    void markPaidRefusesToWrite();
     void markPaidFileOpen_data();
     void markPaidFileOpen();
     void paidOnTyped_data();
@@ -496,6 +501,55 @@ void TestNewInvoice::markPaidWriteFails()
     QCOMPARE(readFile(path), example);
     QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"17.xml"});
+}
+
+void TestNewInvoice::markPaidRefusesToWrite_data()
+{
+    QTest::addColumn<QString>("kind"); // "file" or "link" to a file outside Data/
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a character reference no file can hold")
+        << "file" << invoiceFile("  <Customer>\r\n    <Name>Ring&#7;</Name>\r\n  </Customer>\r\n")
+        << "A field holds a character that an invoice file cannot hold, such as a control "
+           "character.";
+    QTest::newRow("a link to a file outside Data/")
+        << "link" << numbered("7") << "Too many levels of symbolic links";
+}
+
+// The save warning, and nothing written: the file as it was, a link still the link, and the
+// file it points to with its bytes and mode.
+void TestNewInvoice::markPaidRefusesToWrite()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    QString target = bench.data(QStringLiteral("x.xml"));
+    if (kind == "link") {
+        target = bench.folder.putFile(QStringLiteral("outside/file.xml"), content);
+        QVERIFY(setMode(target, 0600));
+        QVERIFY(QFile::link(target, bench.data(QStringLiteral("x.xml"))));
+    } else {
+        bench.folder.putData(QStringLiteral("x.xml"), content);
+    }
+
+    ScriptedMessages messages;
+    QVERIFY(!bench.document.markPaid(bench.data(QStringLiteral("x.xml")), QDate(2026, 12, 14)));
+    QCOMPARE(messages.texts(),
+             QStringList{"The following error occured during the save process:\r\n" + reason});
+    QCOMPARE(readFile(target), content);
+    QCOMPARE(QFileInfo(bench.data(QStringLiteral("x.xml"))).isSymLink(), kind == "link");
+    QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList{"x.xml"});
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    if (kind == "link")
+        QCOMPARE(int(status.st_mode & 07777), 0600);
 }
 
 void TestNewInvoice::markPaidFileOpen_data()

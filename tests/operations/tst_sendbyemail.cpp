@@ -266,27 +266,41 @@ void TestSendByEmail::failures()
 void TestSendByEmail::refusedBeforeAnythingIsMade_data()
 {
     QTest::addColumn<bool>("longAddress");
+    QTest::addColumn<QString>("buyerEmail");
     QTest::addColumn<bool>("edited");
     QTest::addColumn<QStringList>("boxes");
 
     QTest::newRow("ten address lines: the warning")
-        << true << false
+        << true << "" << false
         << QStringList{"The customer's address has 10 lines, but the envelope window holds only "
                        "9. These lines would not be printed:\n\nGermany\n\nPlease shorten the "
                        "address on the \"Customer\" page."};
     QTest::newRow("unsaved changes, Cancel: the saved file does not leave")
-        << false << true
+        << false << "" << true
         << QStringList{"The invoice has changes that are not saved. Save them first?"};
+    // A mail link's options would attach any file the user can read.
+    const QString link = QStringLiteral("mailto:a@b.example?attach=/etc/shadow&bcc=x@y.example");
+    const QString notPlain =
+        QStringLiteral("The customer's e-mail \"%1\" is not a plain e-mail "
+                       "address. Please correct it on the \"E-Invoice\" page.");
+    QTest::newRow("a mail link as the buyer's e-mail: the warning, no mail program")
+        << false << link << false << QStringList{notPlain.arg(link)};
+    QTest::newRow("a mail link, unsaved changes: refused before the question")
+        << false << " " + link + " " << true << QStringList{notPlain.arg(link)};
+    QTest::newRow("two addresses") << false << "a@kunde.example, b@kunde.example" << false
+                                   << QStringList{notPlain.arg("a@kunde.example, b@kunde.example")};
 }
 
 void TestSendByEmail::refusedBeforeAnythingIsMade()
 {
     QFETCH(bool, longAddress);
+    QFETCH(QString, buyerEmail);
     QFETCH(bool, edited);
     QFETCH(QStringList, boxes);
 
     MailStandIn xdgEmail("exit 0\n");
     Bench bench;
+    setPage(bench.editors.values, EInvoiceField::BuyerEmail, buyerEmail);
     if (longAddress) {
         bench.editors.values.setLines(Field::C_Name, {"Lorenz", "Garden", "Supplies", "GmbH"});
         bench.editors.values.setLines(Field::C_Street,
@@ -300,7 +314,7 @@ void TestSendByEmail::refusedBeforeAnythingIsMade()
     if (edited)
         bench.editors.values.setText(Field::I_InvoiceNumber, QStringLiteral("2024-18"));
     ScriptedMessages messages;
-    if (edited)
+    if (edited && buyerEmail.isEmpty())
         messages.queueAnswer(MessageResult::Cancel);
     bench.output.sendByEmail();
 

@@ -1,7 +1,7 @@
-#include "support/ScriptedMessages.h"
-#include "ui/TForm1.h"
-#include "support/TempProgramFolder.h"
 #include "platform/Installation.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
+#include "ui/TForm1.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -37,6 +37,21 @@ QByteArray utf8(char32_t c)
     return QString::fromUcs4(&c, 1).toUtf8();
 }
 
+// Opens, in a window over folder, the example invoice with value in the editor's place; the
+// bytes opened.
+QByteArray openWithValue(TForm1 &form, TempProgramFolder &folder, const QString &editor,
+                         const QByteArray &value)
+{
+    form.setInstallation(folder.installation());
+    form.O_Style()->addItem(QStringLiteral("Standard.xsl"));
+    form.I_Signature()->addItem(QStringLiteral("<no signature>"));
+    if (editor == "list")
+        form.I_Signature()->addItem(QString::fromUtf8(value));
+    const QByteArray opened = withValue(editor, value);
+    form.LoadXML(folder.putData(QStringLiteral("in.xml"), opened));
+    return opened;
+}
+
 } // namespace
 
 class TestRoundTrip : public QObject
@@ -46,6 +61,8 @@ class TestRoundTrip : public QObject
 private slots:
     void openThenSaveKeepsTheBytes_data();
     void openThenSaveKeepsTheBytes();
+    void openThenSaveRefusesWhatNoFileHolds_data();
+    void openThenSaveRefusesWhatNoFileHolds();
 };
 
 void TestRoundTrip::openThenSaveKeepsTheBytes_data()
@@ -65,7 +82,6 @@ void TestRoundTrip::openThenSaveKeepsTheBytes_data()
         {"U+2029 paragraph separator", "a" + utf8(0x2029) + "b"},
         {"U+FDD0 frame start", "c" + utf8(0xFDD0) + "d"},
         {"U+FDD1 frame end", "c" + utf8(0xFDD1) + "d"},
-        {"U+FFFE", "e" + utf8(0xFFFE) + "f"},
         {"all four together", utf8(0x2029) + utf8(0xFDD1) + "x" + utf8(0x2028) + utf8(0xFDD0)},
         {"private-use characters beside them",
          utf8(0xE000) + utf8(0x2028) + utf8(0xE001) + utf8(0x2029) + utf8(0xE002)},
@@ -79,10 +95,9 @@ void TestRoundTrip::openThenSaveKeepsTheBytes_data()
     }
 
     for (const char *editor : {"line", "lines", "text"}) {
-        QTest::addRow("NUL in %s", editor) << editor << QByteArray("n\0n", 3) << QByteArray();
-        // A lone surrogate has no UTF-8 form: it is written as U+FFFD.
-        QTest::addRow("lone surrogate in %s", editor)
-            << editor << QByteArray("s&#xD800;s") << withValue(editor, "s\xEF\xBF\xBDs");
+        // A reference to half a character is no character: it is kept as its text.
+        QTest::addRow("reference to a lone surrogate in %s", editor)
+            << editor << QByteArray("s&#xD800;s") << withValue(editor, "s&amp;#xD800;s");
     }
     QTest::newRow("lone CR in line") << "line" << QByteArray("a\rb") << QByteArray();
     QTest::newRow("lone LF in line") << "line" << QByteArray("a\nb") << QByteArray();
@@ -106,25 +121,52 @@ void TestRoundTrip::openThenSaveKeepsTheBytes()
     TempProgramFolder folder;
     QVERIFY(folder.isValid());
     TForm1 form;
-    form.setInstallation(folder.installation());
-    form.O_Style()->addItem(QStringLiteral("Standard.xsl"));
-    form.I_Signature()->addItem(QStringLiteral("<no signature>"));
-    if (editor == "list")
-        form.I_Signature()->addItem(QString::fromUtf8(value));
-
-    const QByteArray opened = withValue(editor, value);
-    QVERIFY(opened != exampleInvoice());
-    const QString source = folder.putData(QStringLiteral("in.xml"), opened);
-    const QString target = folder.dataDir() + QStringLiteral("out.xml");
-
     ScriptedMessages boxes;
-    form.LoadXML(source);
+    const QByteArray opened = openWithValue(form, folder, editor, value);
+    QVERIFY(opened != exampleInvoice());
+    const QString target = folder.dataDir() + QStringLiteral("out.xml");
     QVERIFY(form.SaveXML(target, false));
     QCOMPARE(boxes.texts(), QStringList());
 
     QFile written(target);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), saved.isEmpty() ? opened : saved);
+}
+
+void TestRoundTrip::openThenSaveRefusesWhatNoFileHolds_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QByteArray>("value");
+
+    for (const char *editor : {"line", "lines", "text"}) {
+        QTest::addRow("NUL in %s", editor) << editor << QByteArray("n\0n", 3);
+        QTest::addRow("U+FFFE in %s", editor) << editor << "e" + utf8(0xFFFE) + "f";
+        QTest::addRow("a bell by reference in %s", editor) << editor << QByteArray("b&#7;b");
+    }
+    QTest::newRow("U+FFFE in list") << "list"
+                                    << "sig" + utf8(0xFFFE) + ".png";
+}
+
+// The reader takes these, but no XML can carry them: saving says so and writes nothing.
+void TestRoundTrip::openThenSaveRefusesWhatNoFileHolds()
+{
+    QFETCH(QString, editor);
+    QFETCH(QByteArray, value);
+
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    TForm1 form;
+    ScriptedMessages boxes;
+    openWithValue(form, folder, editor, value);
+    QCOMPARE(boxes.texts(), QStringList());
+    const QString target = folder.dataDir() + QStringLiteral("out.xml");
+    QVERIFY(!form.SaveXML(target, false));
+    QCOMPARE(boxes.texts(),
+             QStringList{"The following error occured during the save process:\r\nA field holds a "
+                         "character that an invoice file cannot hold, such as a control "
+                         "character."});
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(folder.readData(QStringLiteral("in.xml")), withValue(editor, value));
 }
 
 QTEST_MAIN(TestRoundTrip)

@@ -232,8 +232,8 @@ void TestSaveDialog::symbolicLinkIsAskedAbout_data()
     QTest::newRow("dangling link, No") << true << MessageResult::No;
 }
 
-// Saving replaces a link of that name in the data folder, so the name is asked about like an
-// existing file, wherever the link points.
+// A link of that name in the data folder is asked about like an existing file, wherever it
+// points; the save then refuses to write over it.
 void TestSaveDialog::symbolicLinkIsAskedAbout()
 {
     QFETCH(bool, dangling);

@@ -343,6 +343,15 @@ void TestXmlReader::entities_data()
     QTest::newRow("highest") << QByteArray("&#65534;") << QStringLiteral("\uFFFE");
     QTest::newRow("beyond range stays") << QByteArray("&#65535;") << "&#65535;";
     QTest::newRow("hex beyond range stays") << QByteArray("&#x1F600;") << "&#x1F600;";
+    // Half a character would make every file written from the value malformed.
+    QTest::newRow("below the surrogates") << QByteArray("&#xD7FF;") << QStringLiteral("\uD7FF");
+    QTest::newRow("lone high surrogate stays") << QByteArray("&#xD800;") << "&#xD800;";
+    QTest::newRow("lone high surrogate, decimal, stays") << QByteArray("&#55296;") << "&#55296;";
+    QTest::newRow("lone low surrogate stays") << QByteArray("&#xDFFF;") << "&#xDFFF;";
+    QTest::newRow("lone low surrogate, decimal, stays") << QByteArray("&#56320;") << "&#56320;";
+    QTest::newRow("surrogate pair as two references stays")
+        << QByteArray("a&#xD83D;&#xDE00;b") << "a&#xD83D;&#xDE00;b";
+    QTest::newRow("above the surrogates") << QByteArray("&#57344;") << QStringLiteral("\uE000");
     QTest::newRow("unknown name stays") << QByteArray("&nbsp;") << "&nbsp;";
     QTest::newRow("names are case-sensitive") << QByteArray("&AMP;") << "&AMP;";
     QTest::newRow("hex without digits") << QByteArray("&#x;") << "&#x;";

@@ -24,6 +24,8 @@ private slots:
     void attributeValuesAreEscaped();
     void elementAttributes();
     void elementWithChildrenWritesNoValue();
+    void unwritableCharacterWritesNothing_data();
+    void unwritableCharacterWritesNothing();
 };
 
 void TestXmlWriter::emptyRootIsEmptyElement()
@@ -81,8 +83,11 @@ void TestXmlWriter::valueEscaping_data()
     QTest::newRow("utf-8, no character references")
         << QStringLiteral("é€\U0001D11E")
         << QByteArray("<V>\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E</V>");
-    QTest::newRow("lone surrogate")
-        << QString(QChar(0xD800)) + "x" << QByteArray("<V>\xEF\xBF\xBDx</V>");
+    QTest::newRow("delete and C1 controls, which XML allows") << QStringLiteral("a\u007F\u0085b")
+                                                              << QByteArray("<V>a\x7F\xC2\x85"
+                                                                            "b</V>");
+    QTest::newRow("highest character below U+FFFE")
+        << QStringLiteral("\uFFFD") << QByteArray("<V>\xEF\xBF\xBD</V>");
     QTest::newRow("empty") << QString() << QByteArray("<V/>");
     QTest::newRow("blank") << " " << QByteArray("<V> </V>");
 }
@@ -129,6 +134,55 @@ void TestXmlWriter::elementWithChildrenWritesNoValue()
     document.root()->setValue(QStringLiteral("dropped"));
     document.root()->nodeNew(QStringLiteral("C"));
     QCOMPARE(writeXml(document), head + "<R>\r\n  <C/>\r\n</R>\r\n");
+}
+
+void TestXmlWriter::unwritableCharacterWritesNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("place"); // value, attribute or name
+
+    const QChar high(0xD800);
+    const QChar low(0xDC00);
+    QTest::newRow("lone high surrogate") << QString(high) + "x"
+                                         << "value";
+    QTest::newRow("high surrogate at the end") << "x" + QString(high) << "value";
+    QTest::newRow("lone low surrogate") << "x" + QString(low) << "value";
+    QTest::newRow("pair the wrong way round") << QString(low) + high << "value";
+    QTest::newRow("U+FFFE") << QStringLiteral("a\uFFFE") << "value";
+    QTest::newRow("U+FFFF") << QString(QChar(0xFFFF)) << "value";
+    QTest::newRow("NUL") << QString(QChar(0)) << "value";
+    QTest::newRow("BEL") << "ring\a"
+                         << "value";
+    QTest::newRow("vertical tab") << "a\vb"
+                                  << "value";
+    QTest::newRow("form feed") << "a\fb"
+                               << "value";
+    QTest::newRow("escape") << "\x1B[0m"
+                            << "value";
+    QTest::newRow("unit separator") << QString(QChar(0x1F)) << "value";
+    QTest::newRow("in an attribute value") << "a\x01"
+                                           << "attribute";
+    QTest::newRow("lone surrogate in an attribute value") << QString(low) << "attribute";
+    QTest::newRow("in an element name") << "N\x02"
+                                        << "name";
+}
+
+// A character XML cannot carry would make the file malformed for every reader: nothing is
+// written instead.
+void TestXmlWriter::unwritableCharacterWritesNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, place);
+
+    XmlDocument document = XmlDocument::createName(QStringLiteral("R"));
+    document.root()->nodeNew(QStringLiteral("Before"))->setValue(QStringLiteral("fine"));
+    XmlNode *node = document.root()->nodeNew(place == "name" ? text : QStringLiteral("V"));
+    if (place == "value")
+        node->setValue(text);
+    else if (place == "attribute")
+        node->writeAttributeString(QStringLiteral("a"), text);
+    document.root()->nodeNew(QStringLiteral("After"));
+    QCOMPARE(writeXml(document), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestXmlWriter)
