@@ -22,12 +22,16 @@
   <xsl:variable name="totals" select="$settlement/ram:SpecifiedTradeSettlementHeaderMonetarySummation"/>
   <xsl:variable name="lines" select="$trade/ram:IncludedSupplyChainTradeLineItem"/>
   <xsl:variable name="currency" select="normalize-space($settlement/ram:InvoiceCurrencyCode)"/>
-  <!-- The VAT total in the invoice's currency; a second one may give it in the currency the
-       seller accounts VAT in. -->
+  <!-- The VAT total in the invoice's currency, wherever it stands; another one gives it in the
+       currency the seller accounts VAT in, and is none when the invoice's is missing. -->
   <xsl:variable name="vatTotal"
-                select="($totals/ram:TaxTotalAmount[not(@currencyID) or normalize-space(@currencyID) = $currency]
-                         | $totals/ram:TaxTotalAmount[1])[1]"/>
+                select="$totals/ram:TaxTotalAmount[normalize-space(@currencyID) = $currency or not(@currencyID)][1]"/>
   <xsl:variable name="otherVatTotals" select="$totals/ram:TaxTotalAmount[count(. | $vatTotal) != 1]"/>
+  <xsl:variable name="paymentMeans" select="$settlement/ram:SpecifiedTradeSettlementPaymentMeans"/>
+  <xsl:variable name="payeeAccounts" select="$paymentMeans/ram:PayeePartyCreditorFinancialAccount"/>
+  <!-- The IBANs paid to and, by direct debit, from. -->
+  <xsl:variable name="ibanIds"
+                select="$payeeAccounts/ram:IBANID | $paymentMeans/ram:PayerPartyDebtorFinancialAccount/ram:IBANID"/>
 
   <xsl:template match="/">
     <xsl:apply-templates select="rsm:CrossIndustryInvoice"/>
@@ -48,6 +52,18 @@
             <xsl:with-param name="typeCode" select="$document/ram:TypeCode"/>
             <xsl:with-param name="number" select="$document/ram:ID"/>
           </xsl:call-template>
+          <xsl:call-template name="warnings">
+            <xsl:with-param name="ibans" select="$ibanIds"/>
+            <xsl:with-param name="checkedIbans" select="$ibanIds"/>
+            <xsl:with-param name="accountIds" select="$payeeAccounts/ram:ProprietaryID"/>
+            <xsl:with-param name="payeeAccounts"
+                            select="$payeeAccounts/ram:IBANID | $payeeAccounts[not(ram:IBANID)]/ram:ProprietaryID"/>
+            <xsl:with-param name="bics" select="$paymentMeans/ram:PayeeSpecifiedCreditorFinancialInstitution/ram:BICID"/>
+            <xsl:with-param name="accountNames" select="$payeeAccounts/ram:AccountName"/>
+            <xsl:with-param name="amounts"
+                            select="$trade//ram:*[substring(local-name(), string-length(local-name()) - 5) = 'Amount']"/>
+            <xsl:with-param name="number" select="$document/ram:ID"/>
+          </xsl:call-template>
           <xsl:call-template name="check">
             <xsl:with-param name="hasLines" select="count($lines) > 0"/>
             <xsl:with-param name="linesAddUp"
@@ -62,6 +78,8 @@
             <xsl:with-param name="rounding" select="string($totals/ram:RoundingAmount)"/>
             <xsl:with-param name="due" select="string($totals/ram:DuePayableAmount)"/>
             <xsl:with-param name="currency" select="$currency"/>
+            <xsl:with-param name="vatRows" select="$settlement/ram:ApplicableTradeTax"/>
+            <xsl:with-param name="vatRowsAddUp" select="sum($settlement/ram:ApplicableTradeTax/ram:CalculatedAmount)"/>
           </xsl:call-template>
           <xsl:call-template name="facts"/>
           <div class="parties">
@@ -118,7 +136,9 @@
         <table class="facts">
           <xsl:call-template name="row">
             <xsl:with-param name="key" select="'number'"/>
-            <xsl:with-param name="value" select="string($document/ram:ID)"/>
+            <xsl:with-param name="value">
+              <xsl:call-template name="visible"><xsl:with-param name="value" select="string($document/ram:ID)"/></xsl:call-template>
+            </xsl:with-param>
           </xsl:call-template>
           <xsl:call-template name="row">
             <xsl:with-param name="key" select="'type'"/>
@@ -681,6 +701,16 @@
     </xsl:if>
   </xsl:template>
 
+  <xsl:template match="ram:ApplicableTradeTax" mode="vatRate">
+    <xsl:call-template name="rateCheck">
+      <xsl:with-param name="base" select="string(ram:BasisAmount)"/>
+      <xsl:with-param name="rate" select="string(ram:RateApplicablePercent)"/>
+      <xsl:with-param name="vat" select="string(ram:CalculatedAmount)"/>
+      <xsl:with-param name="category" select="ram:CategoryCode"/>
+      <xsl:with-param name="currency" select="$currency"/>
+    </xsl:call-template>
+  </xsl:template>
+
   <xsl:template name="totals">
     <div class="section">
       <xsl:call-template name="heading"><xsl:with-param name="key" select="'totals'"/></xsl:call-template>
@@ -733,8 +763,10 @@
     </div>
   </xsl:template>
 
+  <!-- Every account, BIC and name as the file gives them: one left out could be the one that
+       is paid. -->
   <xsl:template name="payment">
-    <xsl:variable name="means" select="$settlement/ram:SpecifiedTradeSettlementPaymentMeans"/>
+    <xsl:variable name="means" select="$paymentMeans"/>
     <xsl:variable name="terms" select="$settlement/ram:SpecifiedTradePaymentTerms"/>
     <xsl:if test="$means or $terms[normalize-space(ram:Description) != '' or normalize-space(ram:DirectDebitMandateID) != '']
                   or normalize-space(concat($settlement/ram:PaymentReference, $settlement/ram:CreditorReferenceID)) != ''">
@@ -752,25 +784,42 @@
               </xsl:with-param>
             </xsl:call-template>
             <xsl:for-each select="ram:PayeePartyCreditorFinancialAccount">
+              <xsl:for-each select="ram:IBANID">
+                <xsl:call-template name="row">
+                  <xsl:with-param name="key" select="'iban'"/>
+                  <xsl:with-param name="value">
+                    <xsl:call-template name="account"><xsl:with-param name="value" select="."/></xsl:call-template>
+                  </xsl:with-param>
+                </xsl:call-template>
+              </xsl:for-each>
+              <xsl:for-each select="ram:ProprietaryID">
+                <xsl:call-template name="row">
+                  <xsl:with-param name="key" select="'account'"/>
+                  <xsl:with-param name="value">
+                    <xsl:call-template name="account"><xsl:with-param name="value" select="."/></xsl:call-template>
+                  </xsl:with-param>
+                </xsl:call-template>
+              </xsl:for-each>
+              <xsl:for-each select="ram:AccountName">
+                <xsl:call-template name="row">
+                  <xsl:with-param name="key" select="'accountName'"/>
+                  <xsl:with-param name="value">
+                    <xsl:call-template name="visible"><xsl:with-param name="value" select="normalize-space(.)"/></xsl:call-template>
+                  </xsl:with-param>
+                </xsl:call-template>
+              </xsl:for-each>
+            </xsl:for-each>
+            <xsl:for-each select="ram:PayeeSpecifiedCreditorFinancialInstitution/ram:BICID">
               <xsl:call-template name="row">
-                <xsl:with-param name="key" select="'iban'"/>
+                <xsl:with-param name="key" select="'bic'"/>
                 <xsl:with-param name="value">
-                  <xsl:call-template name="account"><xsl:with-param name="value" select="ram:IBANID"/></xsl:call-template>
+                  <xsl:call-template name="visible">
+                    <xsl:with-param name="value" select="normalize-space(.)"/>
+                    <xsl:with-param name="strict" select="true()"/>
+                  </xsl:call-template>
                 </xsl:with-param>
               </xsl:call-template>
-              <xsl:call-template name="row">
-                <xsl:with-param name="key" select="'account'"/>
-                <xsl:with-param name="value" select="string(ram:ProprietaryID)"/>
-              </xsl:call-template>
-              <xsl:call-template name="row">
-                <xsl:with-param name="key" select="'accountName'"/>
-                <xsl:with-param name="value" select="string(ram:AccountName)"/>
-              </xsl:call-template>
             </xsl:for-each>
-            <xsl:call-template name="row">
-              <xsl:with-param name="key" select="'bic'"/>
-              <xsl:with-param name="value" select="string(ram:PayeeSpecifiedCreditorFinancialInstitution/ram:BICID)"/>
-            </xsl:call-template>
             <xsl:call-template name="row">
               <xsl:with-param name="key" select="'card'"/>
               <xsl:with-param name="value" select="string(ram:ApplicableTradeSettlementFinancialCard/ram:ID)"/>
@@ -779,12 +828,14 @@
               <xsl:with-param name="key" select="'cardHolder'"/>
               <xsl:with-param name="value" select="string(ram:ApplicableTradeSettlementFinancialCard/ram:CardholderName)"/>
             </xsl:call-template>
-            <xsl:call-template name="row">
-              <xsl:with-param name="key" select="'debited'"/>
-              <xsl:with-param name="value">
-                <xsl:call-template name="account"><xsl:with-param name="value" select="ram:PayerPartyDebtorFinancialAccount/ram:IBANID"/></xsl:call-template>
-              </xsl:with-param>
-            </xsl:call-template>
+            <xsl:for-each select="ram:PayerPartyDebtorFinancialAccount/ram:IBANID">
+              <xsl:call-template name="row">
+                <xsl:with-param name="key" select="'debited'"/>
+                <xsl:with-param name="value">
+                  <xsl:call-template name="account"><xsl:with-param name="value" select="."/></xsl:call-template>
+                </xsl:with-param>
+              </xsl:call-template>
+            </xsl:for-each>
           </xsl:for-each>
           <xsl:call-template name="row">
             <xsl:with-param name="key" select="'remittance'"/>

@@ -21,13 +21,25 @@
   <xsl:variable name="lines" select="$root/cac:InvoiceLine | $root/cac:CreditNoteLine"/>
   <xsl:variable name="currency" select="normalize-space($root/cbc:DocumentCurrencyCode)"/>
   <xsl:variable name="typeCode" select="$root/cbc:InvoiceTypeCode | $root/cbc:CreditNoteTypeCode"/>
-  <!-- The VAT total in the invoice's currency; a second one may give it in the currency the
-       seller accounts VAT in. -->
+  <!-- The VAT total in the invoice's currency, wherever it stands; another one gives it in the
+       currency the seller accounts VAT in, and is none when the invoice's is missing. -->
   <xsl:variable name="vatTotal"
-                select="($root/cac:TaxTotal/cbc:TaxAmount[normalize-space(@currencyID) = $currency]
-                         | $root/cac:TaxTotal[1]/cbc:TaxAmount)[1]"/>
+                select="($root/cac:TaxTotal/cbc:TaxAmount[normalize-space(@currencyID) = $currency or not(@currencyID)])[1]"/>
   <xsl:variable name="otherVatTotals"
                 select="$root/cac:TaxTotal/cbc:TaxAmount[count(. | $vatTotal) != 1]"/>
+  <!-- The breakdown of that total; the other total has none. -->
+  <xsl:variable name="vatRows" select="$vatTotal/../cac:TaxSubtotal"/>
+  <xsl:variable name="paymentMeans" select="$root/cac:PaymentMeans"/>
+  <xsl:variable name="payeeAccounts" select="$paymentMeans/cac:PayeeFinancialAccount"/>
+  <!-- The accounts paid to and, by direct debit, from: each named by one number, an IBAN or
+       another. One of a SEPA credit transfer, or one that begins with letters, is checked as an
+       IBAN. -->
+  <xsl:variable name="accountIds"
+                select="$payeeAccounts/cbc:ID | $paymentMeans/cac:PaymentMandate/cac:PayerFinancialAccount/cbc:ID"/>
+  <xsl:variable name="ibanIds"
+                select="$accountIds[normalize-space(ancestor::cac:PaymentMeans[1]/cbc:PaymentMeansCode) = '58'
+                                    or translate(substring(normalize-space(.), 1, 2), $digits, '')
+                                       = substring(normalize-space(.), 1, 2)]"/>
 
   <xsl:template match="/">
     <xsl:apply-templates select="$root"/>
@@ -48,6 +60,16 @@
             <xsl:with-param name="typeCode" select="$typeCode"/>
             <xsl:with-param name="number" select="cbc:ID"/>
           </xsl:call-template>
+          <xsl:call-template name="warnings">
+            <xsl:with-param name="ibans" select="$accountIds"/>
+            <xsl:with-param name="checkedIbans" select="$ibanIds"/>
+            <xsl:with-param name="accountIds" select="/.."/>
+            <xsl:with-param name="payeeAccounts" select="$payeeAccounts/cbc:ID"/>
+            <xsl:with-param name="bics" select="$payeeAccounts/cac:FinancialInstitutionBranch/cbc:ID"/>
+            <xsl:with-param name="accountNames" select="$payeeAccounts/cbc:Name"/>
+            <xsl:with-param name="amounts" select="$root//cbc:*[@currencyID]"/>
+            <xsl:with-param name="number" select="cbc:ID"/>
+          </xsl:call-template>
           <xsl:call-template name="check">
             <xsl:with-param name="hasLines" select="count($lines) > 0"/>
             <xsl:with-param name="linesAddUp" select="sum($lines/cbc:LineExtensionAmount)"/>
@@ -61,6 +83,8 @@
             <xsl:with-param name="rounding" select="string($totals/cbc:PayableRoundingAmount)"/>
             <xsl:with-param name="due" select="string($totals/cbc:PayableAmount)"/>
             <xsl:with-param name="currency" select="$currency"/>
+            <xsl:with-param name="vatRows" select="$vatRows"/>
+            <xsl:with-param name="vatRowsAddUp" select="sum($vatRows/cbc:TaxAmount)"/>
           </xsl:call-template>
           <xsl:call-template name="facts"/>
           <div class="parties">
@@ -112,7 +136,9 @@
         <table class="facts">
           <xsl:call-template name="row">
             <xsl:with-param name="key" select="'number'"/>
-            <xsl:with-param name="value" select="string(cbc:ID)"/>
+            <xsl:with-param name="value">
+              <xsl:call-template name="visible"><xsl:with-param name="value" select="normalize-space(cbc:ID)"/></xsl:call-template>
+            </xsl:with-param>
           </xsl:call-template>
           <xsl:call-template name="row">
             <xsl:with-param name="key" select="'type'"/>
@@ -702,6 +728,16 @@
     </xsl:if>
   </xsl:template>
 
+  <xsl:template match="cac:TaxSubtotal" mode="vatRate">
+    <xsl:call-template name="rateCheck">
+      <xsl:with-param name="base" select="string(cbc:TaxableAmount)"/>
+      <xsl:with-param name="rate" select="string(cac:TaxCategory/cbc:Percent)"/>
+      <xsl:with-param name="vat" select="string(cbc:TaxAmount)"/>
+      <xsl:with-param name="category" select="cac:TaxCategory/cbc:ID"/>
+      <xsl:with-param name="currency" select="$currency"/>
+    </xsl:call-template>
+  </xsl:template>
+
   <xsl:template name="totals">
     <div class="section">
       <xsl:call-template name="heading"><xsl:with-param name="key" select="'totals'"/></xsl:call-template>
@@ -754,8 +790,10 @@
     </div>
   </xsl:template>
 
+  <!-- Every account, BIC and name as the file gives them: one left out could be the one that
+       is paid. -->
   <xsl:template name="payment">
-    <xsl:variable name="means" select="$root/cac:PaymentMeans"/>
+    <xsl:variable name="means" select="$paymentMeans"/>
     <xsl:variable name="terms" select="$root/cac:PaymentTerms[normalize-space(cbc:Note) != '']"/>
     <xsl:if test="$means or $terms">
       <div class="section">
@@ -776,20 +814,33 @@
               <xsl:with-param name="value" select="string(cbc:PaymentID)"/>
             </xsl:call-template>
             <xsl:for-each select="cac:PayeeFinancialAccount">
-              <xsl:call-template name="row">
-                <xsl:with-param name="key" select="'iban'"/>
-                <xsl:with-param name="value">
-                  <xsl:call-template name="account"><xsl:with-param name="value" select="cbc:ID"/></xsl:call-template>
-                </xsl:with-param>
-              </xsl:call-template>
-              <xsl:call-template name="row">
-                <xsl:with-param name="key" select="'accountName'"/>
-                <xsl:with-param name="value" select="string(cbc:Name)"/>
-              </xsl:call-template>
-              <xsl:call-template name="row">
-                <xsl:with-param name="key" select="'bic'"/>
-                <xsl:with-param name="value" select="string(cac:FinancialInstitutionBranch/cbc:ID)"/>
-              </xsl:call-template>
+              <xsl:for-each select="cbc:ID">
+                <xsl:call-template name="row">
+                  <xsl:with-param name="key" select="'iban'"/>
+                  <xsl:with-param name="value">
+                    <xsl:call-template name="account"><xsl:with-param name="value" select="."/></xsl:call-template>
+                  </xsl:with-param>
+                </xsl:call-template>
+              </xsl:for-each>
+              <xsl:for-each select="cbc:Name">
+                <xsl:call-template name="row">
+                  <xsl:with-param name="key" select="'accountName'"/>
+                  <xsl:with-param name="value">
+                    <xsl:call-template name="visible"><xsl:with-param name="value" select="normalize-space(.)"/></xsl:call-template>
+                  </xsl:with-param>
+                </xsl:call-template>
+              </xsl:for-each>
+              <xsl:for-each select="cac:FinancialInstitutionBranch/cbc:ID">
+                <xsl:call-template name="row">
+                  <xsl:with-param name="key" select="'bic'"/>
+                  <xsl:with-param name="value">
+                    <xsl:call-template name="visible">
+                      <xsl:with-param name="value" select="normalize-space(.)"/>
+                      <xsl:with-param name="strict" select="true()"/>
+                    </xsl:call-template>
+                  </xsl:with-param>
+                </xsl:call-template>
+              </xsl:for-each>
             </xsl:for-each>
             <xsl:for-each select="cac:CardAccount">
               <xsl:call-template name="row">
@@ -807,12 +858,14 @@
                 <xsl:with-param name="key" select="'mandate'"/>
                 <xsl:with-param name="value" select="string(cbc:ID)"/>
               </xsl:call-template>
-              <xsl:call-template name="row">
-                <xsl:with-param name="key" select="'debited'"/>
-                <xsl:with-param name="value">
-                  <xsl:call-template name="account"><xsl:with-param name="value" select="cac:PayerFinancialAccount/cbc:ID"/></xsl:call-template>
-                </xsl:with-param>
-              </xsl:call-template>
+              <xsl:for-each select="cac:PayerFinancialAccount/cbc:ID">
+                <xsl:call-template name="row">
+                  <xsl:with-param name="key" select="'debited'"/>
+                  <xsl:with-param name="value">
+                    <xsl:call-template name="account"><xsl:with-param name="value" select="."/></xsl:call-template>
+                  </xsl:with-param>
+                </xsl:call-template>
+              </xsl:for-each>
             </xsl:for-each>
           </xsl:for-each>
           <!-- The creditor ID of a direct debit is an identifier of the seller or the payee

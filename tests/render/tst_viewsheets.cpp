@@ -460,6 +460,12 @@ private slots:
     void textKeepsItsLines();
     void headingNamesTheFile_data();
     void headingNamesTheFile();
+    void hiddenCharactersShown_data();
+    void hiddenCharactersShown();
+    void accountsChecked_data();
+    void accountsChecked();
+    void vatChecked_data();
+    void vatChecked();
 
 private:
     // The page of the example with the edits made to its bytes (each must match).
@@ -1081,6 +1087,428 @@ void TestViewSheets::headingNamesTheFile()
     QVERIFY(page.isValid());
     QCOMPARE(page.withClass("source"), QStringList{shown});
     QCOMPARE(page.count("b"), 0);
+}
+
+namespace {
+
+// The page of a small invoice of tests/data/view (cii-invoice.xml or ubl-invoice.xml) with the
+// edits made to its bytes (each must match).
+QByteArray fixturePage(const QString &fixture, const Edits &edits,
+                       const QMap<QString, QString> &params)
+{
+    QByteArray bytes = readFile(QStringLiteral(TALLYVANE_TEST_DATA "/view/") + fixture);
+    if (bytes.isEmpty())
+        return QByteArray();
+    for (const auto &[from, to] : edits) {
+        const qsizetype at = bytes.indexOf(from);
+        if (at < 0) {
+            qWarning("Not in %s: %s", qPrintable(fixture), from.constData());
+            return QByteArray();
+        }
+        bytes.replace(at, from.size(), to);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fixture);
+    QFile out(path);
+    if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QByteArray();
+    out.close();
+    return pageOf(path, params);
+}
+
+const QByteArray ciiIban = "<ram:IBANID>NL57 RABO 0107307510</ram:IBANID>";
+const QByteArray ublIban = "<cbc:ID>NL57 RABO 0107307510</cbc:ID>";
+
+// A second means of payment to the account given.
+Edits ciiSecondAccount(const QByteArray &iban)
+{
+    return {{"</ram:SpecifiedTradeSettlementPaymentMeans>",
+             "</ram:SpecifiedTradeSettlementPaymentMeans>"
+             "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>58</ram:TypeCode>"
+             "<ram:PayeePartyCreditorFinancialAccount><ram:IBANID>" +
+                 iban +
+                 "</ram:IBANID></ram:PayeePartyCreditorFinancialAccount>"
+                 "</ram:SpecifiedTradeSettlementPaymentMeans>"}};
+}
+
+// The CII fixture's VAT of its one rate, its VAT total, and its gross total and amount due.
+Edits ciiVat(const QByteArray &rateVat, const QByteArray &total, const QByteArray &gross)
+{
+    return {{"<ram:CalculatedAmount>19.00<", "<ram:CalculatedAmount>" + rateVat + "<"},
+            {">19.00</ram:TaxTotalAmount>", ">" + total + "</ram:TaxTotalAmount>"},
+            {"<ram:GrandTotalAmount>119.00<", "<ram:GrandTotalAmount>" + gross + "<"},
+            {"<ram:DuePayableAmount>119.00<", "<ram:DuePayableAmount>" + gross + "<"}};
+}
+
+// The CII fixture's net amount (of the line, the lines, the invoice and the rate) and rate.
+Edits ciiNetAndRate(const QByteArray &net, const QByteArray &rate)
+{
+    Edits edits;
+    for (const char *element :
+         {"LineTotalAmount", "LineTotalAmount", "TaxBasisTotalAmount", "BasisAmount"}) {
+        const QByteArray name(element);
+        edits.append({"<ram:" + name + ">100.00<", "<ram:" + name + ">" + net + "<"});
+    }
+    for (int twice = 0; twice < 2; ++twice)
+        edits.append(
+            {"<ram:RateApplicablePercent>19<", "<ram:RateApplicablePercent>" + rate + "<"});
+    return edits;
+}
+
+// The UBL fixture's VAT of its one rate, its VAT total, and its gross total and amount due.
+Edits ublVat(const QByteArray &rateVat, const QByteArray &total, const QByteArray &gross)
+{
+    return {{"<cbc:TaxAmount currencyID=\"EUR\">19.00<",
+             "<cbc:TaxAmount currencyID=\"EUR\">" + total + "<"},
+            {"<cbc:TaxAmount currencyID=\"EUR\">19.00<",
+             "<cbc:TaxAmount currencyID=\"EUR\">" + rateVat + "<"},
+            {"<cbc:TaxInclusiveAmount currencyID=\"EUR\">119.00<",
+             "<cbc:TaxInclusiveAmount currencyID=\"EUR\">" + gross + "<"},
+            {"<cbc:PayableAmount currencyID=\"EUR\">119.00<",
+             "<cbc:PayableAmount currencyID=\"EUR\">" + gross + "<"}};
+}
+
+const QString ibanHidden = "The IBAN of this invoice contains hidden or look-alike characters; do "
+                           "not pay before checking it with the supplier.";
+const QString ibanHiddenGerman = "Die IBAN dieser Rechnung enthält unsichtbare oder "
+                                 "verwechselbare Zeichen; Zahlung erst nach Rückfrage beim "
+                                 "Lieferanten freigeben.";
+const QString moreAccounts = "This invoice names more than one account to pay to; do not pay "
+                             "before checking with the supplier which one is right.";
+
+} // namespace
+
+// Characters that show nothing or pass for others in what money follows: the value is shown
+// with each of them as its code point and never with the character itself, under a warning.
+void TestViewSheets::hiddenCharactersShown_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("hidden");
+
+    // Shows as NL57 RABO 0107307510 and pays NL57RABO0157037010.
+    QTest::newRow("CII IBAN turned round by a right-to-left override")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>NL57 RABO 01&#x202E;570370&#x202C;10</ram:IBANID>"}}
+        << ibanHidden << "IBAN NL57 RABO 01⟨U+202E⟩570370⟨U+202C⟩10"
+        << QStringLiteral(u"\u202E\u202C");
+    QTest::newRow("UBL IBAN turned round by a right-to-left override, German")
+        << "ubl-invoice.xml"
+        << "de" << Edits{{ublIban, "<cbc:ID>NL57 RABO 01&#x202E;570370&#x202C;10</cbc:ID>"}}
+        << ibanHiddenGerman << "IBAN NL57 RABO 01⟨U+202E⟩570370⟨U+202C⟩10"
+        << QStringLiteral(u"\u202E\u202C");
+    QTest::newRow("CII IBAN with a zero-width space")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>NL57 RABO 0107&#x200B;307510</ram:IBANID>"}}
+        << ibanHidden << "IBAN NL57 RABO 0107⟨U+200B⟩307510" << QStringLiteral(u"\u200B");
+    QTest::newRow("CII IBAN with a Cyrillic A, German")
+        << "cii-invoice.xml"
+        << "de" << Edits{{ciiIban, "<ram:IBANID>NL57 R&#x410;BO 0107307510</ram:IBANID>"}}
+        << ibanHiddenGerman << "IBAN NL57 R⟨U+0410⟩BO 0107307510" << QStringLiteral(u"\u0410");
+    QTest::newRow("UBL IBAN with a mathematical R")
+        << "ubl-invoice.xml"
+        << "en" << Edits{{ublIban, "<cbc:ID>NL57 &#x1D411;ABO 0107307510</cbc:ID>"}} << ibanHidden
+        << "IBAN NL57 ⟨U+1D411⟩ABO 0107307510" << QStringLiteral(u"\U0001D411");
+    QTest::newRow("CII BIC with a zero-width joiner")
+        << "cii-invoice.xml"
+        << "en" << Edits{{"<ram:BICID>RABONL2U<", "<ram:BICID>RABO&#x200D;NL2U<"}}
+        << "The BIC of this invoice contains hidden or look-alike characters; do not pay before "
+           "checking it with the supplier."
+        << "BIC RABO⟨U+200D⟩NL2U" << QStringLiteral(u"\u200D");
+    QTest::newRow("UBL BIC with a Greek O, German")
+        << "ubl-invoice.xml"
+        << "de" << Edits{{"<cbc:ID>RABONL2U<", "<cbc:ID>RAB&#x39F;NL2U<"}}
+        << "Die BIC dieser Rechnung enthält unsichtbare oder verwechselbare Zeichen; Zahlung erst "
+           "nach Rückfrage beim Lieferanten freigeben."
+        << "BIC RAB⟨U+039F⟩NL2U" << QStringLiteral(u"\u039F");
+    QTest::newRow("CII account name with a left-to-right isolate")
+        << "cii-invoice.xml"
+        << "en"
+        << Edits{{"<ram:AccountName>Kleiwerk B.V.<", "<ram:AccountName>Kleiwerk&#x2066; B.V.<"}}
+        << "The account name of this invoice contains hidden characters; do not pay before "
+           "checking it with the supplier."
+        << "Account name Kleiwerk⟨U+2066⟩ B.V." << QStringLiteral(u"\u2066");
+    QTest::newRow("UBL invoice number with a byte order mark, German")
+        << "ubl-invoice.xml"
+        << "de" << Edits{{"<cbc:ID>R-2026-042<", "<cbc:ID>R-2026-&#xFEFF;042<"}}
+        << "Die Rechnungsnummer enthält unsichtbare Zeichen; Zahlung erst nach Rückfrage beim "
+           "Lieferanten freigeben."
+        << "Rechnungsnummer R-2026-⟨U+FEFF⟩042" << QStringLiteral(u"\uFEFF");
+    QTest::newRow("CII amount due with a word joiner")
+        << "cii-invoice.xml"
+        << "en" << Edits{{"<ram:DuePayableAmount>119.00<", "<ram:DuePayableAmount>119.00&#x2060;<"}}
+        << "The amounts of this invoice contain hidden characters; do not pay before checking "
+           "them with the supplier."
+        << "Amount due 119.00⟨U+2060⟩" << QStringLiteral(u"\u2060");
+    QTest::newRow("UBL amount with a soft hyphen")
+        << "ubl-invoice.xml"
+        << "en"
+        << Edits{{"<cbc:PriceAmount currencyID=\"EUR\">10.00<",
+                  "<cbc:PriceAmount currencyID=\"EUR\">1&#xAD;0.00<"}}
+        << "The amounts of this invoice contain hidden characters; do not pay before checking "
+           "them with the supplier."
+        << "1⟨U+00AD⟩0.00" << QStringLiteral(u"\u00AD");
+}
+
+void TestViewSheets::hiddenCharactersShown()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, locale);
+    QFETCH(Edits, edits);
+    QFETCH(QString, warning);
+    QFETCH(QString, shown);
+    QFETCH(QString, hidden);
+    const QByteArray html = fixturePage(fixture, edits, localeParams(locale));
+    const Page page(html);
+    QVERIFY(page.isValid());
+    QCOMPARE(page.withClass("warning"), QStringList{warning});
+    // The warning stands at the top, before the invoice's figures.
+    QVERIFY(html.indexOf("class=\"warning\"") < html.indexOf("<h2"));
+    QVERIFY2(page.text().contains(shown), qPrintable(page.text()));
+    const QString wholePage = QString::fromUtf8(html);
+    for (const char32_t character : hidden.toUcs4())
+        QVERIFY2(!wholePage.contains(QStringView(QChar::fromUcs4(character))),
+                 qPrintable(QString::number(character, 16)));
+}
+
+// Every account to pay to is shown, one IBAN that breaks the IBAN rule is named, and more than
+// one account is warned of.
+void TestViewSheets::accountsChecked_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("CII one valid IBAN")
+        << "cii-invoice.xml"
+        << "en" << Edits() << QStringList() << QStringList{"IBAN NL57 RABO 0107 3075 10"};
+    QTest::newRow("UBL one valid IBAN")
+        << "ubl-invoice.xml"
+        << "en" << Edits() << QStringList() << QStringList{"IBAN NL57 RABO 0107 3075 10"};
+    QTest::newRow("valid IBAN in small letters")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>nl57 rabo 0107307510</ram:IBANID>"}}
+        << QStringList() << QStringList{"IBAN nl57 rabo 0107307510"};
+    QTest::newRow("CII check digits wrong")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>DE03120300000000202051</ram:IBANID>"}}
+        << QStringList{"The IBAN \"DE03 1203 0000 0000 2020 51\" is not a valid IBAN (its check "
+                       "digits do not match); do not pay before checking it with the supplier."}
+        << QStringList{"IBAN DE03 1203 0000 0000 2020 51"};
+    QTest::newRow("UBL check digits wrong, German")
+        << "ubl-invoice.xml"
+        << "de" << Edits{{ublIban, "<cbc:ID>NL58RABO0107307510</cbc:ID>"}}
+        << QStringList{"Die IBAN „NL58 RABO 0107 3075 10“ ist ungültig (die Prüfziffern stimmen "
+                       "nicht); Zahlung erst nach Rückfrage beim Lieferanten freigeben."}
+        << QStringList{"IBAN NL58 RABO 0107 3075 10"};
+    // A small l for the digit 1 passes for the right IBAN to the eye.
+    QTest::newRow("small l for the digit one")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>NL57 RABO 0l07307510</ram:IBANID>"}}
+        << QStringList{"The IBAN \"NL57 RABO 0l07307510\" is not a valid IBAN (its check digits "
+                       "do not match); do not pay before checking it with the supplier."}
+        << QStringList{"IBAN NL57 RABO 0l07307510"};
+    QTest::newRow("one character short, German")
+        << "cii-invoice.xml"
+        << "de" << Edits{{ciiIban, "<ram:IBANID>DE0212030000000020205</ram:IBANID>"}}
+        << QStringList{"Die IBAN „DE02 1203 0000 0000 2020 5“ ist ungültig (eine IBAN aus DE hat "
+                       "22 Stellen, diese hat 21); Zahlung erst nach Rückfrage beim Lieferanten "
+                       "freigeben."}
+        << QStringList{"IBAN DE02 1203 0000 0000 2020 5"};
+    QTest::newRow("one character long")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>NL57 RABO 0107307510 0</ram:IBANID>"}}
+        << QStringList{"The IBAN \"NL57 RABO 0107 3075 100\" is not a valid IBAN (an IBAN for NL "
+                       "has 18 characters, this one has 19); do not pay before checking it with "
+                       "the supplier."}
+        << QStringList{"IBAN NL57 RABO 0107 3075 100"};
+    QTest::newRow("country without IBANs")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>US64SVBKUS6S3300958879</ram:IBANID>"}}
+        << QStringList{"The IBAN \"US64 SVBK US6S 3300 9588 79\" is not a valid IBAN (there are "
+                       "no IBANs with the country code US); do not pay before checking it with "
+                       "the supplier."}
+        << QStringList{"IBAN US64 SVBK US6S 3300 9588 79"};
+    QTest::newRow("no country code and check digits")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>0107307510</ram:IBANID>"}}
+        << QStringList{"The IBAN \"0107307510\" is not a valid IBAN (it does not begin with a "
+                       "country code and two check digits); do not pay before checking it with "
+                       "the supplier."}
+        << QStringList{"IBAN 0107307510"};
+    QTest::newRow("marks between the groups")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, "<ram:IBANID>NL57-RABO-0107-3075-10</ram:IBANID>"}}
+        << QStringList{"The IBAN \"NL57-RABO-0107-3075-10\" is not a valid IBAN (it holds marks "
+                       "other than letters and digits); do not pay before checking it with the "
+                       "supplier."}
+        << QStringList{"IBAN NL57-RABO-0107-3075-10"};
+    // UBL names any account number so; one of digits only is no IBAN.
+    QTest::newRow("UBL account number, not an IBAN")
+        << "ubl-invoice.xml"
+        << "en"
+        << Edits{{"<cbc:PaymentMeansCode>58<", "<cbc:PaymentMeansCode>30<"},
+                 {ublIban, "<cbc:ID>86011117947</cbc:ID>"}}
+        << QStringList() << QStringList{"IBAN 86011117947"};
+    QTest::newRow("CII two accounts")
+        << "cii-invoice.xml"
+        << "en" << ciiSecondAccount("DE02120300000000202051") << QStringList{moreAccounts}
+        << QStringList{"IBAN NL57 RABO 0107 3075 10", "IBAN DE02 1203 0000 0000 2020 51"};
+    QTest::newRow("UBL two accounts, German")
+        << "ubl-invoice.xml"
+        << "de"
+        << Edits{{"</cac:PaymentMeans>",
+                  "</cac:PaymentMeans><cac:PaymentMeans><cbc:PaymentMeansCode>58"
+                  "</cbc:PaymentMeansCode><cac:PayeeFinancialAccount><cbc:ID>DE02120300000000202051"
+                  "</cbc:ID></cac:PayeeFinancialAccount></cac:PaymentMeans>"}}
+        << QStringList{"Diese Rechnung nennt mehrere Empfängerkonten; Zahlung erst freigeben, wenn "
+                       "der Lieferant bestätigt hat, welches gilt."}
+        << QStringList{"IBAN NL57 RABO 0107 3075 10", "IBAN DE02 1203 0000 0000 2020 51"};
+    QTest::newRow("CII second IBAN in the same account")
+        << "cii-invoice.xml"
+        << "en" << Edits{{ciiIban, ciiIban + "<ram:IBANID>DE02120300000000202051</ram:IBANID>"}}
+        << QStringList{moreAccounts}
+        << QStringList{"IBAN NL57 RABO 0107 3075 10", "IBAN DE02 1203 0000 0000 2020 51"};
+    QTest::newRow("CII second BIC of the same means")
+        << "cii-invoice.xml"
+        << "en"
+        << Edits{{"<ram:BICID>RABONL2U</ram:BICID>",
+                  "<ram:BICID>RABONL2U</ram:BICID><ram:BICID>INGBNL2A</ram:BICID>"}}
+        << QStringList() << QStringList{"BIC RABONL2U", "BIC INGBNL2A"};
+    QTest::newRow("the same account written two ways")
+        << "cii-invoice.xml"
+        << "en" << ciiSecondAccount("nl57rabo0107307510") << QStringList()
+        << QStringList{"IBAN NL57 RABO 0107 3075 10", "IBAN nl57rabo0107307510"};
+    QTest::newRow("the same wrong IBAN twice, named once")
+        << "cii-invoice.xml"
+        << "en"
+        << Edits{{ciiIban, "<ram:IBANID>DE03120300000000202051</ram:IBANID>"}} +
+               ciiSecondAccount("DE03 1203 0000 0000 2020 51")
+        << QStringList{"The IBAN \"DE03 1203 0000 0000 2020 51\" is not a valid IBAN (its check "
+                       "digits do not match); do not pay before checking it with the supplier."}
+        << QStringList{"IBAN DE03 1203 0000 0000 2020 51"};
+}
+
+void TestViewSheets::accountsChecked()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, locale);
+    QFETCH(Edits, edits);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, shown);
+    const Page page(fixturePage(fixture, edits, localeParams(locale)));
+    QVERIFY(page.isValid());
+    QCOMPARE(page.withClass("warning"), warnings);
+    const QString text = page.text();
+    for (const QString &value : shown)
+        QVERIFY2(text.contains(value), qPrintable(value + " / " + text));
+}
+
+// The VAT total in the invoice's currency is the one checked, it is the sum of the breakdown,
+// and each rate's VAT is its taxable amount times the rate.
+void TestViewSheets::vatChecked_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QStringList>("mismatches");
+
+    QTest::newRow("CII as it is") << "cii-invoice.xml"
+                                  << "en" << Edits() << QStringList();
+    QTest::newRow("UBL as it is") << "ubl-invoice.xml"
+                                  << "en" << Edits() << QStringList();
+    QTest::newRow("CII VAT also in the accounting currency, given first")
+        << "cii-invoice.xml"
+        << "en"
+        << Edits{{"<ram:InvoiceCurrencyCode>",
+                  "<ram:TaxCurrencyCode>DKK</ram:TaxCurrencyCode><ram:InvoiceCurrencyCode>"},
+                 {"<ram:TaxTotalAmount currencyID=\"EUR\">",
+                  "<ram:TaxTotalAmount currencyID=\"DKK\">141.70</ram:TaxTotalAmount>"
+                  "<ram:TaxTotalAmount currencyID=\"EUR\">"}}
+        << QStringList();
+    QTest::newRow("UBL VAT also in the accounting currency, given first")
+        << "ubl-invoice.xml"
+        << "en"
+        << Edits{{"</cbc:DocumentCurrencyCode>",
+                  "</cbc:DocumentCurrencyCode><cbc:TaxCurrencyCode>DKK</cbc:TaxCurrencyCode>"},
+                 {"<cac:TaxTotal>", "<cac:TaxTotal><cbc:TaxAmount currencyID=\"DKK\">141.70"
+                                    "</cbc:TaxAmount></cac:TaxTotal><cac:TaxTotal>"}}
+        << QStringList();
+    // The VAT in another currency is no VAT in the invoice's.
+    QTest::newRow("CII VAT only in another currency")
+        << "cii-invoice.xml"
+        << "en"
+        << Edits{{"<ram:TaxTotalAmount currencyID=\"EUR\">19.00<",
+                  "<ram:TaxTotalAmount currencyID=\"DKK\">141.70<"}}
+        << QStringList{"Net 100.00 EUR plus VAT 0.00 EUR makes 100.00 EUR, but the invoice "
+                       "gives 119.00 EUR as the gross total."};
+    QTest::newRow("CII VAT total 10.00 above its breakdown")
+        << "cii-invoice.xml"
+        << "en" << ciiVat("19.00", "29.00", "129.00")
+        << QStringList{"The VAT breakdown adds up to 19.00 EUR, but the invoice gives 29.00 EUR "
+                       "as the VAT total."};
+    QTest::newRow("UBL VAT total 10.00 above its breakdown, German")
+        << "ubl-invoice.xml"
+        << "de" << ublVat("19.00", "29.00", "129.00")
+        << QStringList{"Die Aufschlüsselung der Umsatzsteuer ergibt zusammen 19,00 EUR, die "
+                       "Rechnung nennt als Umsatzsteuer gesamt aber 29,00 EUR."};
+    QTest::newRow("CII 19 % VAT that is not the base times 19 %")
+        << "cii-invoice.xml"
+        << "en" << ciiVat("29.00", "29.00", "129.00")
+        << QStringList{"19 % VAT (Standard rate) on 100.00 EUR makes 19.00 EUR, but the invoice "
+                       "gives 29.00 EUR in its VAT breakdown."};
+    QTest::newRow("UBL 19 % VAT that is not the base times 19 %, German")
+        << "ubl-invoice.xml"
+        << "de" << ublVat("29.00", "29.00", "129.00")
+        << QStringList{"19 % Umsatzsteuer (Normalsatz) auf 100,00 EUR ergibt 19,00 EUR, die "
+                       "Rechnung nennt in der Aufschlüsselung aber 29,00 EUR."};
+    QTest::newRow("a cent off is rounding")
+        << "cii-invoice.xml"
+        << "en" << ciiVat("19.01", "19.01", "119.01") << QStringList();
+    QTest::newRow("two cents off")
+        << "cii-invoice.xml"
+        << "en" << ciiVat("19.02", "19.02", "119.02")
+        << QStringList{"19 % VAT (Standard rate) on 100.00 EUR makes 19.00 EUR, but the invoice "
+                       "gives 19.02 EUR in its VAT breakdown."};
+    // 100.10 × 5 % is 5.005, which binary fractions make a hair less.
+    QTest::newRow("half a cent rounds up")
+        << "cii-invoice.xml"
+        << "en" << ciiNetAndRate("100.10", "5") + ciiVat("4.99", "4.99", "105.09")
+        << QStringList{"5 % VAT (Standard rate) on 100.10 EUR makes 5.01 EUR, but the invoice "
+                       "gives 4.99 EUR in its VAT breakdown."};
+    QTest::newRow("half a cent below zero rounds away from zero")
+        << "cii-invoice.xml"
+        << "en" << ciiNetAndRate("-100.10", "5") + ciiVat("-4.99", "-4.99", "-105.09")
+        << QStringList{"5 % VAT (Standard rate) on -100.10 EUR makes -5.01 EUR, but the invoice "
+                       "gives -4.99 EUR in its VAT breakdown."};
+    QTest::newRow("exempt with VAT")
+        << "cii-invoice.xml"
+        << "en"
+        << ciiNetAndRate("100.00", "0") + Edits{{"<ram:CategoryCode>S<", "<ram:CategoryCode>E<"},
+                                                {"<ram:CategoryCode>S<", "<ram:CategoryCode>E<"}}
+        << QStringList{"0 % VAT (Exempt from VAT) on 100.00 EUR makes 0.00 EUR, but the invoice "
+                       "gives 19.00 EUR in its VAT breakdown."};
+}
+
+void TestViewSheets::vatChecked()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, locale);
+    QFETCH(Edits, edits);
+    QFETCH(QStringList, mismatches);
+    const Page page(fixturePage(fixture, edits, localeParams(locale)));
+    QVERIFY(page.isValid());
+    QCOMPARE(page.withClass("mismatch"), mismatches);
+    if (mismatches.isEmpty()) {
+        QCOMPARE(page.withClass("agree").size(), 2);
+        QVERIFY(page.text().contains("The VAT breakdown adds up to the VAT total, and the VAT of "
+                                     "each rate is its taxable amount times the rate."));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestViewSheets)
