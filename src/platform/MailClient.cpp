@@ -24,11 +24,12 @@ QString lastLine(const QByteArray &output)
 }
 
 // The processes still running when their client went; never destroyed, as that would kill
-// them, and reachable, as they are meant to outlive everything.
+// them, and reachable to the end, as they are meant to outlive everything: the list itself is
+// never destroyed either, or its entries would be lost before the program's very end.
 QList<QProcess *> &leftRunning()
 {
-    static QList<QProcess *> processes;
-    return processes;
+    static auto *processes = new QList<QProcess *>;
+    return *processes;
 }
 
 } // namespace
