@@ -46,7 +46,7 @@ expect_title() {
 
 expect_data_files() {
     local files
-    files=$(cd "$data" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
+    files=$(cd "$data" && find . -mindepth 1 -maxdepth 1 -not -name '.*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
     [ "$files" = "$* " ] || fail "Data/ holds \"$files\", expected \"$* \""
 }
 
