@@ -43,3 +43,12 @@ function(tallyvane_add_tests_in_folder)
         tallyvane_add_test(${base} SOURCES ${source} LIBS ${T_LIBS})
     endforeach()
 endfunction()
+
+# tallyvane_test_needs_rules_kit(TEST)
+# The test checks e-invoices with the official rules kit (tests/support/einvoice): it ends
+# with EInvoiceRules::exec, which exits 77 when the kit is missing and nothing failed, and
+# CTest shows that as skipped.
+function(tallyvane_test_needs_rules_kit name)
+    target_link_libraries(${name} PRIVATE tv_einvoicerules)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
