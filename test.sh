@@ -15,10 +15,11 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 echo "== sanitizer build =="
 # Line tables are all the sanitizers' reports need (-g1); full debug information only makes
-# every object and link larger.
+# every object and link larger. The Qt headers are precompiled once for every target here; the
+# regular build compiles the program's files each on its own, which keeps their includes honest.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTALLYVANE_PCH=ON \
     -DTALLYVANE_SANITIZE=ON -DTALLYVANE_FUZZ=ON -DTALLYVANE_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e

@@ -2,38 +2,13 @@
 math(EXPR TALLYVANE_TEST_VERSION_MS "(0${PROJECT_VERSION_MAJOR} << 16) | 0${PROJECT_VERSION_MINOR}")
 math(EXPR TALLYVANE_TEST_VERSION_LS "(0${PROJECT_VERSION_PATCH} << 16) | 0${PROJECT_VERSION_TWEAK}")
 
-# tallyvane_test_pch(TARGET)
-# The Qt headers a test compiles (Core, Gui, Widgets) take most of its compile time: they are
-# precompiled once and every test and test helper reuses them. The header is compiled with Qt
-# Core's definition only, since a test may add definitions but must not differ in one; QtTest
-# is not in it, as what it declares depends on the Qt modules a test links.
-option(TALLYVANE_TEST_PCH "Precompile the Qt headers once for all tests" ON)
-function(tallyvane_test_pch target)
-    if(NOT TALLYVANE_TEST_PCH)
-        return()
-    endif()
-    if(NOT TARGET tv_testpch)
-        set(anchor ${CMAKE_BINARY_DIR}/tests/tv_testpch.cpp)
-        file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled Qt headers of the tests.\n")
-        add_library(tv_testpch STATIC ${anchor})
-        set_target_properties(tv_testpch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-        target_link_libraries(tv_testpch PRIVATE Qt6::Core)
-        target_include_directories(tv_testpch SYSTEM PRIVATE
-            $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
-            $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
-        target_precompile_headers(tv_testpch PRIVATE
-            <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
-    endif()
-    target_precompile_headers(${target} REUSE_FROM tv_testpch)
-endfunction()
-
 # tallyvane_add_test(NAME SOURCES ... LIBS ...)
 # One Qt Test executable under CTest, offscreen, with the fixtures folder compiled in.
 function(tallyvane_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-    tallyvane_test_pch(${name})
+    tallyvane_pch(${name})
     target_compile_definitions(${name} PRIVATE
         TALLYVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
         TALLYVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
