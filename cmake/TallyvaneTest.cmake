@@ -53,3 +53,13 @@ function(tallyvane_test_needs_rules_kit name)
     target_link_libraries(${name} PRIVATE tv_einvoicerules)
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
+
+# tallyvane_test_in_regular_build(TEST)
+# ./test.sh runs every test in the sanitizer build; the end-to-end tests and the tests marked
+# here run in the regular build as well (label "regular", built by tallyvane_regular_tests):
+# what the build without sanitizers does differently, such as the render worker's real
+# address-space limit.
+function(tallyvane_test_in_regular_build name)
+    set_property(TEST ${name} APPEND PROPERTY LABELS regular)
+    add_dependencies(tallyvane_regular_tests ${name})
+endfunction()
