@@ -3,7 +3,7 @@
 //
 //   tallyvane_bench_view [--runs 20] [--pause 500] [--invoice FILE] [--sheets FOLDER]
 //
-// By default the largest file of ../shared/einvoice/examples beside the source tree, and the
+// By default the largest of the official examples (tests/data/einvoice/examples), and the
 // view sheets of data/viewstyles when they are there, else the tests' stand-ins
 // (tests/data/render/viewstyles), copied into a throw-away program folder's ViewStyles/. The
 // command runs as the menu runs it (OutputCommands::viewEInvoice) with the tests' stand-ins for
@@ -66,7 +66,7 @@ bool isPage(const QString &path)
 QString largestExample()
 {
     const QFileInfoList files =
-        QDir(QStringLiteral(TALLYVANE_SOURCE_DIR "/../shared/einvoice/examples"))
+        QDir(QStringLiteral(TALLYVANE_SOURCE_DIR "/tests/data/einvoice/examples"))
             .entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Size);
     return files.isEmpty() ? QString() : files.constFirst().absoluteFilePath();
 }

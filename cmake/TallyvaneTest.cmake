@@ -8,6 +8,7 @@ function(tallyvane_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    tallyvane_pch(${name})
     target_compile_definitions(${name} PRIVATE
         TALLYVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
         TALLYVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -42,4 +43,23 @@ function(tallyvane_add_tests_in_folder)
         get_filename_component(base ${source} NAME_WE)
         tallyvane_add_test(${base} SOURCES ${source} LIBS ${T_LIBS})
     endforeach()
+endfunction()
+
+# tallyvane_test_needs_rules_kit(TEST)
+# The test checks e-invoices with the official rules kit (tests/support/einvoice): it ends
+# with EInvoiceRules::exec, which exits 77 when the kit is missing and nothing failed, and
+# CTest shows that as skipped.
+function(tallyvane_test_needs_rules_kit name)
+    target_link_libraries(${name} PRIVATE tv_einvoicerules)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
+# tallyvane_test_in_regular_build(TEST)
+# ./test.sh runs every test in the sanitizer build; the end-to-end tests and the tests marked
+# here run in the regular build as well (label "regular", built by tallyvane_regular_tests):
+# what the build without sanitizers does differently, such as the render worker's real
+# address-space limit.
+function(tallyvane_test_in_regular_build name)
+    set_property(TEST ${name} APPEND PROPERTY LABELS regular)
+    add_dependencies(tallyvane_regular_tests ${name})
 endfunction()

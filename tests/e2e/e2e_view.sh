@@ -11,7 +11,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin "$@"
 source_dir=$4
 main=""
-example="$source_dir/../shared/einvoice/examples/cii-CII_example1.xml"
+# An official example invoice, copied into the repository.
+example="$source_dir/tests/data/einvoice/examples/cii-CII_example1.xml"
 
 step() {
     printf '%s\n' "$*"

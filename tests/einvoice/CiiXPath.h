@@ -1,24 +1,37 @@
 #pragma once
 
-#include <QProcess>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
 namespace tv {
 
-// The string value of an XPath on a CII file, by xmllint; "ram:Name" steps match by local
-// name, so the expressions need no namespace declarations.
+// The string value of an XPath on a CII file, evaluated with libxml2 in this process (a test
+// asks dozens of them); "ram:Name" steps match by local name, so the expressions need no
+// namespace declarations.
 inline QString ciiXPath(const QString &file, QString expression)
 {
     static const QRegularExpression step(QStringLiteral("\\b(rsm|ram|udt):(\\w+)"));
     expression.replace(step, QStringLiteral("*[local-name()='\\2']"));
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--xpath"), "string(" + expression + ")", file});
-    if (!xmllint.waitForFinished(60000) || xmllint.exitCode() != 0)
-        return QStringLiteral("<xmllint failed: %1>")
-            .arg(QString::fromUtf8(xmllint.readAllStandardError()));
-    return QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed();
+    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET);
+    if (!document)
+        return QStringLiteral("<not an XML file: %1>").arg(file);
+    xmlXPathContextPtr context = xmlXPathNewContext(document);
+    const QByteArray query = "string(" + expression.toUtf8() + ")";
+    xmlXPathObjectPtr result =
+        context
+            ? xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(query.constData()), context)
+            : nullptr;
+    QString value = QStringLiteral("<XPath failed: %1>").arg(expression);
+    if (result && result->type == XPATH_STRING)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(result->stringval)).trimmed();
+    xmlXPathFreeObject(result);
+    xmlXPathFreeContext(context);
+    xmlFreeDoc(document);
+    return value;
 }
 
 // Where the figures a test compares stand in a CII invoice.

@@ -1,10 +1,12 @@
 #include "document/FieldTable.h"
+#include "einvoice/CiiWriter.h"
 #include "einvoice/CiiXPath.h"
 #include "einvoice/SampleInvoice.h"
 #include "operations/DocumentCommands.h"
 #include "operations/OutputCommands.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
+#include "support/FixtureFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 
@@ -21,9 +23,6 @@ Q_DECLARE_METATYPE(tv::InvoiceFields)
 
 namespace {
 
-const QString dueDate = QStringLiteral("//ram:DueDateDateTime/udt:DateTimeString");
-const QString category =
-    QStringLiteral("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode");
 const QString profile = QStringLiteral("//ram:GuidelineSpecifiedDocumentContextParameter/ram:ID");
 
 const QString notYet = QStringLiteral("The invoice cannot be exported as an e-invoice yet:\n");
@@ -76,22 +75,6 @@ QString detachFacturX(const QString &pdf, const QString &xmlPath)
     return QString();
 }
 
-// validate's verdict: "valid", or what it printed.
-QString validated(const QString &xmlPath, bool xrechnung)
-{
-    QProcess validate;
-    QStringList arguments;
-    if (xrechnung)
-        arguments << QStringLiteral("--xrechnung");
-    validate.start(QStringLiteral(TALLYVANE_EINVOICE_VALIDATE), arguments << xmlPath);
-    if (!validate.waitForFinished(120'000))
-        return QStringLiteral("validate did not finish");
-    const QString output =
-        QString::fromUtf8(validate.readAllStandardOutput() + validate.readAllStandardError())
-            .trimmed();
-    return validate.exitCode() == 0 ? output.section(u'\n', -1) : output;
-}
-
 } // namespace
 
 class TestEInvoiceExport : public QObject
@@ -114,8 +97,6 @@ private:
 
 void TestEInvoiceExport::initTestCase()
 {
-    QVERIFY2(QFile::exists(QStringLiteral(TALLYVANE_EINVOICE_VALIDATE)),
-             "the e-invoice validation kit is missing");
     QVERIFY(m_out.isValid());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
@@ -128,6 +109,8 @@ void TestEInvoiceExport::exported_data()
     // XPath = expected value, worked out by hand.
     QTest::addColumn<QStringList>("expected");
 
+    // The command's two outputs and what each carries; the tax cases and the rules they must
+    // hold by are the writer's test's (tst_ciiexport).
     const QString en = QStringLiteral("urn:cen.eu:en16931:2017");
     QTest::newRow("one VAT rate") << sampleInvoice() << "en_US"
                                   << "r.pdf"
@@ -139,104 +122,6 @@ void TestEInvoiceExport::exported_data()
                                                  issueDate + "=20261214",
                                                  iban + "=DE02120300000000202051",
                                                  profile + "=" + en};
-
-    InvoiceFields two = withoutLines();
-    setLine(two, 1, "Books", "100.00", {"", "", "7", ""});
-    setLine(two, 2, "Service", "200.00", {"", "", "19", ""});
-    setLine(two, 3, "VAT 7 %", "7.00", {"", "", "", "7"});
-    setLine(two, 4, "VAT 19 %", "38.00", {"", "", "", "19"});
-    two.setText(Field::I_Total, "345.00");
-    setPage(two, EInvoiceField::DueDate, "2027-01-13");
-    QTest::newRow("7 % and 19 %") << two << "en_US"
-                                  << "two rates.pdf"
-                                  << QStringList{basisTotal + "=300.00", vatAt("7") + "=7.00",
-                                                 vatAt("19") + "=38.00", taxTotal + "=45.00",
-                                                 due + "=345.00",        dueDate + "=20270113"};
-
-    InvoiceFields small = withoutLines();
-    setLine(small, 1, "Garden work", "500.00", {});
-    setLine(small, 2, "Material", "250.00", {});
-    small.setText(Field::I_Total, "750.00");
-    small.setText(Field::Me_ATU, QString());
-    setPage(small, EInvoiceField::VatTreatment, "E");
-    setPage(small, EInvoiceField::ExemptionReason,
-            "Kein Ausweis von Umsatzsteuer, da Kleinunternehmer gemäß § 19 UStG");
-    setPage(small, EInvoiceField::SellerTaxNumber, "12/345/67890");
-    QTest::newRow("small business (E)")
-        << small << "en_US"
-        << "small.pdf"
-        << QStringList{category + "=E", taxTotal + "=0.00", due + "=750.00",
-                       "//ram:SellerTradeParty/ram:SpecifiedTaxRegistration/ram:ID=12/345/67890",
-                       iban + "=DE02120300000000202051"};
-
-    InvoiceFields reverse = withoutLines();
-    setLine(reverse, 1, "Installation", "1000.00", {});
-    reverse.setText(Field::I_Total, "1000.00");
-    reverse.setText(Field::C_Country, "Österreich");
-    reverse.setText(Field::C_City, "Wien");
-    reverse.setText(Field::C_ZIP, "1010");
-    reverse.setText(Field::C_ATU, "ATU12345678");
-    setPage(reverse, EInvoiceField::VatTreatment, "AE");
-    QTest::newRow("reverse charge to Austria (AE)")
-        << reverse << "en_US"
-        << "reverse.pdf"
-        << QStringList{category + "=AE", taxTotal + "=0.00", due + "=1000.00",
-                       "//ram:BuyerTradeParty/ram:PostalTradeAddress/ram:CountryID=AT",
-                       "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID=ATU12345678"};
-
-    InvoiceFields credit = withoutLines();
-    setLine(credit, 1, "Returned goods", "100.00", {"", "", "19", ""});
-    setLine(credit, 2, "VAT 19 %", "19.00", {"", "", "", "19"});
-    credit.setText(Field::I_Total, "119.00");
-    setPage(credit, EInvoiceField::Type, "381");
-    setPage(credit, EInvoiceField::PrecedingInvoice, "2026-017");
-    QTest::newRow("credit note referring to its invoice")
-        << credit << "en_US"
-        << "credit.pdf"
-        << QStringList{"//rsm:ExchangedDocument/ram:TypeCode=381",
-                       "//ram:InvoiceReferencedDocument/ram:IssuerAssignedID=2026-017",
-                       vatAt("19") + "=19.00", due + "=119.00"};
-
-    InvoiceFields units = withoutLines();
-    setLine(units, 1, "Consulting", "1330.00", {"14", "HUR", "19", ""});
-    setLine(units, 2, "Workshop", "1500.00", {"2.5", "DAY", "19", ""});
-    setLine(units, 3, "VAT 19 %", "537.70", {"", "", "", "19"});
-    units.setText(Field::I_Total, "3367.70");
-    setPage(units, EInvoiceField::DeliveryDate, "2026-12-01");
-    QTest::newRow("quantities and units")
-        << units << "en_US"
-        << "units.pdf"
-        << QStringList{"//ram:IncludedSupplyChainTradeLineItem[1]//ram:BilledQuantity=14",
-                       "//ram:IncludedSupplyChainTradeLineItem[1]//ram:BilledQuantity/"
-                       "@unitCode=HUR",
-                       "//ram:IncludedSupplyChainTradeLineItem[2]//ram:BilledQuantity=2.5",
-                       "//ram:IncludedSupplyChainTradeLineItem[2]//ram:BilledQuantity/"
-                       "@unitCode=DAY",
-                       "//ram:ActualDeliverySupplyChainEvent//udt:DateTimeString=20261201",
-                       basisTotal + "=2830.00",
-                       vatAt("19") + "=537.70",
-                       due + "=3367.70"};
-
-    // 21.50 at 19 % is 4.085: half a cent, rounded away from zero.
-    InvoiceFields half = withoutLines();
-    setLine(half, 1, "Postage", "21.50", {"", "", "19", ""});
-    setLine(half, 2, "VAT 19 %", "4.09", {"", "", "", "19"});
-    half.setText(Field::I_Total, "25.59");
-    QTest::newRow("VAT rounds at half a cent")
-        << half << "en_US"
-        << "half.pdf" << QStringList{vatAt("19") + "=4.09", grand + "=25.59", due + "=25.59"};
-
-    // 1.234,50 at 19 % is 234,555.
-    InvoiceFields german = withoutLines();
-    setLine(german, 1, "Beratung", "1234,50", {"", "", "19", ""});
-    setLine(german, 2, "MwSt. 19 %", "234,56", {"", "", "", "19"});
-    german.setText(Field::I_Total, "1469,06");
-    german.setText(Field::I_InvoiceDate, "3.2.2027");
-    QTest::newRow("comma amounts in a German locale")
-        << german << "de_DE"
-        << "german.pdf"
-        << QStringList{basisTotal + "=1234.50", vatAt("19") + "=234.56", due + "=1469.06",
-                       issueDate + "=20270203"};
 
     InvoiceFields xr = withoutLines();
     setLine(xr, 1, "Maintenance", "800,00", {"", "", "19", ""});
@@ -291,7 +176,13 @@ void TestEInvoiceExport::exported()
         const qsizetype equals = pair.indexOf(u'=', pair.indexOf(u']') + 1);
         QCOMPARE(ciiXPath(xml, pair.left(equals)), pair.mid(equals + 1));
     }
-    QCOMPARE(validated(xml, xrechnung), QStringLiteral("valid"));
+    // The writer's XML for the editors' fields in the user's locale, byte for byte.
+    QStringList problems;
+    const std::optional<QByteArray> written =
+        eInvoiceXml(fields, xrechnung ? EInvoiceProfile::XRechnung : EInvoiceProfile::En16931,
+                    &problems, QLocale(locale));
+    QVERIFY2(written.has_value(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(readFile(xml), *written);
 }
 
 void TestEInvoiceExport::refused_data()

@@ -29,7 +29,7 @@
 namespace {
 
 const QString viewStyles = QStringLiteral(TALLYVANE_VIEWSTYLES);
-const QString examples = QStringLiteral(TALLYVANE_EINVOICE_EXAMPLES);
+const QString examples = QStringLiteral(TALLYVANE_TEST_DATA "/einvoice/examples");
 
 const char *const ciiNamespace = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
 const char *const invoiceNamespace = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
