@@ -3,24 +3,29 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace tv {
 
 inline constexpr int LineItemCount = 5;
 
-// What one line item adds for an e-invoice, each stored as typed and written only when set.
-struct LineEInvoiceData
+// What a line item holds beyond its text and amount, each stored as typed and written only
+// when set, in this order.
+struct LineDetails
 {
-    QString quantity; // a number with a point: "14", "2.5"
-    QString unit;     // a UN/ECE Recommendation 20 code: "HUR", "C62", ...
-    QString vatRate;  // the item's VAT rate in percent with a point: "19", "5.5"
-    QString vatFor;   // instead of a rate: the line holds the VAT amount of this rate
+    QString quantity;    // a number with a point: "14", "2.5"
+    QString unit;        // a UN/ECE Recommendation 20 code: "HUR", "C62", ...
+    QString vatRate;     // the item's VAT rate in percent with a point: "19", "5.5"
+    QString vatFor;      // instead of a rate: the line holds the VAT amount of this rate
+    QString unitPrice;   // the net price of one unit, an amount text
+    QString description; // a longer text under the item's; line breaks CR LF
 
     bool isEmpty() const
     {
-        return quantity.isEmpty() && unit.isEmpty() && vatRate.isEmpty() && vatFor.isEmpty();
+        return quantity.isEmpty() && unit.isEmpty() && vatRate.isEmpty() && vatFor.isEmpty() &&
+               unitPrice.isEmpty() && description.isEmpty();
     }
-    bool operator==(const LineEInvoiceData &other) const = default;
+    bool operator==(const LineDetails &other) const = default;
 };
 
 // The invoice's own e-invoice data, the children of <EInvoice> in the order they are written.
@@ -55,9 +60,11 @@ public:
         m_fields[std::size_t(field)] = value;
     }
 
-    // Line items 1 to 5.
-    const LineEInvoiceData &line(int item) const { return m_lines[std::size_t(item - 1)]; }
-    void setLine(int item, const LineEInvoiceData &data) { m_lines[std::size_t(item - 1)] = data; }
+    // Line items from 1, as many as the invoice has; a line beyond the stored ones is empty.
+    const LineDetails &line(int item) const;
+    void setLine(int item, const LineDetails &data);
+    // The lines up to the last that holds anything.
+    int lineCount() const { return int(m_lines.size()); }
 
     // No field of the whole invoice is set (the lines are not looked at).
     bool headerIsEmpty() const;
@@ -67,7 +74,10 @@ public:
 
 private:
     std::array<QString, EInvoiceFieldCount> m_fields;
-    std::array<LineEInvoiceData, LineItemCount> m_lines;
+    void dropTrailingEmptyLines();
+
+    // Never ends with an empty line, so that equal data compare equal.
+    std::vector<LineDetails> m_lines;
 };
 
 } // namespace tv

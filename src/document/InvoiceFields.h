@@ -7,8 +7,27 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace tv {
+
+// One line item with everything that belongs to it, which moves with it.
+struct LineItem
+{
+    QString text;
+    QString amount;
+    LineDetails details;
+
+    // Nothing a file would keep: a line without text, amount, unit price and description
+    // is not written.
+    bool isBlank() const
+    {
+        return text.isEmpty() && amount.isEmpty() && details.unitPrice.isEmpty() &&
+               details.description.isEmpty();
+    }
+    bool isEmpty() const { return text.isEmpty() && amount.isEmpty() && details.isEmpty(); }
+    bool operator==(const LineItem &other) const = default;
+};
 
 // The content of all 46 invoice fields, independent of any window.
 // Line, text and choice fields hold text(); lines fields hold lines().
@@ -27,6 +46,21 @@ public:
     QStringList lines(Field field) const { return lines(indexOf(field)); }
     void setLines(Field field, const QStringList &value) { setLines(indexOf(field), value); }
 
+    // The line items from 1: the first five are the table's line fields, further ones are kept
+    // beside them; each line's details are in the e-invoice data. Never fewer than five.
+    int lineCount() const;
+    LineItem lineItem(int item) const;
+    void setLineItem(int item, const LineItem &line);
+    std::vector<LineItem> lineItems() const;
+    // Replaces every line; fewer than five leave the rest of the five empty.
+    void setLineItems(const std::vector<LineItem> &lines);
+    // An empty line before item (item may be lineCount() + 1); the line and the ones after it
+    // move down.
+    void insertLineItem(int item);
+    void removeLineItem(int item);
+    // The line moves to the place to, the ones between close up.
+    void moveLineItem(int from, int to);
+
     const EInvoiceData &eInvoice() const { return m_eInvoice; }
     void setEInvoice(const EInvoiceData &data) { m_eInvoice = data; }
 
@@ -43,7 +77,16 @@ private:
         QStringList lines;
         bool operator==(const Value &other) const = default;
     };
+    struct LineText
+    {
+        QString text;
+        QString amount;
+        bool operator==(const LineText &other) const = default;
+    };
+
     std::array<Value, FieldCount> m_values;
+    // Lines 6 and on; never ends with an empty one, so that equal invoices compare equal.
+    std::vector<LineText> m_moreLines;
     EInvoiceData m_eInvoice;
     QString m_paidOn;
 };

@@ -11,27 +11,6 @@ namespace {
 
 const QString stylePrefix = QStringLiteral("../Styles/");
 
-// The text and amount fields of each line item, 1-based, found in the fields table.
-struct LineItemFields
-{
-    std::array<int, LineItemCount + 1> text{};
-    std::array<int, LineItemCount + 1> amount{};
-};
-
-LineItemFields lineItemFields()
-{
-    LineItemFields items;
-    items.text.fill(-1);
-    items.amount.fill(-1);
-    const auto table = fieldTable();
-    for (int i = 0; i < FieldCount; ++i) {
-        if (table[i].place != FieldPlace::InPos)
-            continue;
-        (table[i].amount ? items.amount : items.text)[table[i].lineItem] = i;
-    }
-    return items;
-}
-
 QString elementName(const FieldRow &entry)
 {
     return QString::fromLatin1(entry.element);
@@ -43,14 +22,24 @@ void writeWhenSet(XmlNode *parent, const char *element, const QString &value)
         parent->nodeNew(QString::fromLatin1(element))->setValue(value);
 }
 
-void writeLineEInvoice(XmlNode *pos, const LineEInvoiceData &line)
+// A <Pos> for each line that holds anything, in order: empty lines close up, and a line's
+// details move with it.
+void writeLineItems(XmlNode *parent, const InvoiceFields &fields)
 {
-    if (!pos)
-        return;
-    writeWhenSet(pos, "Quantity", line.quantity);
-    writeWhenSet(pos, "Unit", line.unit);
-    writeWhenSet(pos, "VatRate", line.vatRate);
-    writeWhenSet(pos, "VatFor", line.vatFor);
+    for (const LineItem &line : fields.lineItems()) {
+        if (line.isBlank())
+            continue;
+        XmlNode *pos = parent->nodeNew(QStringLiteral("Pos"));
+        pos->writeUnicodeString(QStringLiteral("Text"), line.text);
+        pos->writeUnicodeString(QStringLiteral("Amount"), line.amount);
+        const LineDetails &details = line.details;
+        writeWhenSet(pos, "Quantity", details.quantity);
+        writeWhenSet(pos, "Unit", details.unit);
+        writeWhenSet(pos, "VatRate", details.vatRate);
+        writeWhenSet(pos, "VatFor", details.vatFor);
+        writeWhenSet(pos, "UnitPrice", details.unitPrice);
+        writeWhenSet(pos, "Description", details.description);
+    }
 }
 
 // <EInvoice> after <Signature>, only when something of it is set, with only the set children.
@@ -65,21 +54,23 @@ void writeEInvoice(XmlNode *root, const EInvoiceData &data)
     }
 }
 
-LineEInvoiceData readLineEInvoice(const XmlNode *pos)
+LineItem readLineItem(const XmlNode *pos)
 {
-    LineEInvoiceData line;
-    line.quantity = pos->readUnicodeString(u"Quantity");
-    line.unit = pos->readUnicodeString(u"Unit");
-    line.vatRate = pos->readUnicodeString(u"VatRate");
-    line.vatFor = pos->readUnicodeString(u"VatFor");
+    LineItem line;
+    line.text = pos->readUnicodeString(u"Text");
+    line.amount = pos->readUnicodeString(u"Amount");
+    LineDetails &details = line.details;
+    details.quantity = pos->readUnicodeString(u"Quantity");
+    details.unit = pos->readUnicodeString(u"Unit");
+    details.vatRate = pos->readUnicodeString(u"VatRate");
+    details.vatFor = pos->readUnicodeString(u"VatFor");
+    details.unitPrice = pos->readUnicodeString(u"UnitPrice");
+    details.description = pos->readUnicodeString(u"Description");
     return line;
 }
 
-EInvoiceData readEInvoice(const XmlNode *root, const std::vector<XmlNode *> &entries)
+EInvoiceData readEInvoice(const XmlNode *root, EInvoiceData data)
 {
-    EInvoiceData data;
-    for (int item = 1; item <= LineItemCount && std::size_t(item) <= entries.size(); ++item)
-        data.setLine(item, readLineEInvoice(entries[std::size_t(item) - 1]));
     if (const XmlNode *block = root->nodeByName(u"EInvoice")) {
         for (int i = 0; i < EInvoiceFieldCount; ++i) {
             const auto field = EInvoiceField(i);
@@ -95,17 +86,14 @@ void writeFields(XmlNode *parent, FieldPlace place, const InvoiceFields &fields,
 {
     const auto table = fieldTable();
     const int invoiceDate = indexOf(Field::I_InvoiceDate);
-    const LineItemFields items = lineItemFields();
+    bool linesWritten = false;
     for (int i = 0; i < FieldCount; ++i) {
         const FieldRow &entry = table[i];
         // Line items stand among the root's elements, in the table's place of their fields.
         if (place == FieldPlace::InRoot && entry.place == FieldPlace::InPos) {
-            if (items.text[entry.lineItem] != i)
-                continue;
-            // The line's e-invoice data moves with it when empty lines close up.
-            writeLineEInvoice(
-                WriteEntry(parent, fields.text(i), fields.text(items.amount[entry.lineItem])),
-                fields.eInvoice().line(entry.lineItem));
+            if (!linesWritten)
+                writeLineItems(parent, fields);
+            linesWritten = true;
             continue;
         }
         if (entry.place != place)
@@ -276,17 +264,13 @@ void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
     if (const XmlNode *customer = root->nodeByName(u"Customer"))
         fieldsFromElements(customer, FieldPlace::InCustomer, fields);
 
-    // The stored line items fill lines 1, 2, ... in file order; more than five are ignored.
-    const std::vector<XmlNode *> entries = root->nodesByName(u"Pos");
-    for (int i = 0; i < FieldCount; ++i) {
-        const FieldRow &entry = table[i];
-        if (entry.place != FieldPlace::InPos || std::size_t(entry.lineItem) > entries.size())
-            continue;
-        fields.setText(
-            i, entries[std::size_t(entry.lineItem) - 1]->readUnicodeString(elementName(entry)));
-    }
+    // Every stored line item, in file order, fills lines 1, 2, ...
+    std::vector<LineItem> lines;
+    for (const XmlNode *pos : root->nodesByName(u"Pos"))
+        lines.push_back(readLineItem(pos));
+    fields.setLineItems(lines);
     fieldsFromElements(root, FieldPlace::InRoot, fields);
-    fields.setEInvoice(readEInvoice(root, entries));
+    fields.setEInvoice(readEInvoice(root, fields.eInvoice()));
     fields.setPaidOn(root->readUnicodeString(u"PaidOn"));
 }
 

@@ -141,19 +141,29 @@ void Cii::lineItem(int number, const EInvoiceItem &item, const QString &category
     end();
     start(ram, QStringLiteral("SpecifiedTradeProduct"));
     element(QStringLiteral("Name"), item.text);
+    optional(QStringLiteral("Description"), item.description);
     end();
 
     const QString quantity = item.quantity.isEmpty() ? QStringLiteral("1") : item.quantity;
     const QString unit = item.unit.isEmpty() ? QStringLiteral("C62") : item.unit;
-    // The line's amount is the price of its whole quantity, so that price times quantity
-    // gives the amount to the cent without a division.
     start(ram, QStringLiteral("SpecifiedLineTradeAgreement"));
     start(ram, QStringLiteral("NetPriceProductTradePrice"));
-    amount(QStringLiteral("ChargeAmount"), item.amount < 0 ? -item.amount : item.amount);
-    m_xml.writeStartElement(ram, QStringLiteral("BasisQuantity"));
-    attribute(QStringLiteral("unitCode"), unit);
-    characters(quantity);
-    end();
+    if (!item.unitPrice.isEmpty()) {
+        // The price of one unit as the line computes its amount from it.
+        element(QStringLiteral("ChargeAmount"), item.unitPrice);
+        m_xml.writeStartElement(ram, QStringLiteral("BasisQuantity"));
+        attribute(QStringLiteral("unitCode"), unit);
+        characters(QStringLiteral("1"));
+        end();
+    } else {
+        // The line's amount is the price of its whole quantity, so that price times quantity
+        // gives the amount to the cent without a division.
+        amount(QStringLiteral("ChargeAmount"), item.amount < 0 ? -item.amount : item.amount);
+        m_xml.writeStartElement(ram, QStringLiteral("BasisQuantity"));
+        attribute(QStringLiteral("unitCode"), unit);
+        characters(quantity);
+        end();
+    }
     end();
     end();
     start(ram, QStringLiteral("SpecifiedLineTradeDelivery"));

@@ -57,6 +57,8 @@ struct EInvoiceItem
     QString quantity; // empty: one
     QString unit;     // empty: C62
     qint64 rate = 0;
+    QString unitPrice; // the net price of one unit with a point; empty: amount / quantity
+    QString description;
 };
 
 // An invoice that passed the check, in the terms of EN 16931; the amounts are the user's.

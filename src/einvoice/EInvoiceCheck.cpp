@@ -4,6 +4,7 @@
 #include "document/EmailAddress.h"
 #include "document/Iban.h"
 #include "document/InvoiceDate.h"
+#include "document/LineSums.h"
 #include "einvoice/Countries.h"
 #include "einvoice/EInvoiceCodes.h"
 
@@ -13,16 +14,6 @@
 
 namespace tv {
 namespace {
-
-Field textField(int item)
-{
-    return Field(int(Field::I_Zeile1_N) + 2 * (item - 1));
-}
-
-Field amountField(int item)
-{
-    return Field(int(Field::I_Zeile1_W) + 2 * (item - 1));
-}
 
 QString withoutBlanks(const QString &text)
 {
@@ -272,13 +263,15 @@ void Review::readLines()
     const bool standard = m_treatment == u"S" || !m_treatmentKnown;
     std::map<qint64, qint64> itemsByRate;
     int stored = 0;
-    for (int item = 1; item <= LineItemCount; ++item) {
-        const QString itemText = text(textField(item));
-        const QString amountText = text(amountField(item));
+    const int lineCount = m_fields.lineCount();
+    for (int item = 1; item <= lineCount; ++item) {
+        const LineItem lineItem = m_fields.lineItem(item);
+        const QString &itemText = lineItem.text;
+        const QString &amountText = lineItem.amount;
         if (itemText.isEmpty() && amountText.isEmpty())
             continue;
         ++stored;
-        const LineEInvoiceData &line = m_data.line(item);
+        const LineDetails &line = lineItem.details;
         const QString name = QStringLiteral("Line %1").arg(item);
 
         const ParsedAmount amount = parseCents(amountText, m_separator);
@@ -351,6 +344,25 @@ void Review::readLines()
         if (!entry.unit.isEmpty() && !unitForm.match(entry.unit).hasMatch())
             problem(name + QStringLiteral("'s unit \"%1\" is not a unit code such as HUR or C62.")
                                .arg(entry.unit));
+        if (!line.unitPrice.trimmed().isEmpty()) {
+            const std::optional<QString> price = unitPriceText(line.unitPrice, m_separator);
+            if (!price || price->startsWith(u'-'))
+                problem(name + QStringLiteral("'s unit price \"%1\" is not a price.")
+                                   .arg(line.unitPrice.trimmed()));
+            else if (entry.quantity.isEmpty())
+                problem(name + QStringLiteral(" has a unit price but no quantity."));
+            else
+                entry.unitPrice = *price;
+            const std::optional<qint64> computed =
+                lineAmountCents(entry.quantity, line.unitPrice, m_separator);
+            if (!entry.unitPrice.isEmpty() && computed && amount.status == ParsedAmount::Ok &&
+                *computed != amount.cents)
+                problem(name + QStringLiteral("'s amount %1 is not its quantity times its unit "
+                                              "price, %2.")
+                                   .arg(localeCents(amount.cents, m_locale),
+                                        localeCents(*computed, m_locale)));
+        }
+        entry.description = line.description.trimmed();
 
         if (amount.status == ParsedAmount::Ok && entry.rate >= 0) {
             itemsByRate[entry.rate] += amount.cents;

@@ -17,6 +17,7 @@ InvoiceFields fieldsFromEditors(const InvoiceEditors &editors)
             fields.setText(i, editors.fieldText(i));
     }
     fields.setEInvoice(editors.eInvoiceData());
+    fields.setLineItems(editors.lineItems());
     fields.setPaidOn(storedPaidOn(editors.paidOnText()));
     return fields;
 }
@@ -38,6 +39,7 @@ void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields)
         }
     }
     editors.setEInvoiceData(fields.eInvoice());
+    editors.setLineItems(fields.lineItems());
     editors.setPaidOnText(shownPaidOn(fields.paidOn()));
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace tv {
 
 // The editors that hold an invoice, addressed by index into fieldTable(). The main window
@@ -41,6 +43,10 @@ public:
     virtual EInvoiceData eInvoiceData() const = 0;
     virtual void setEInvoiceData(const EInvoiceData &data) = 0;
 
+    // Every line item with its details, in order; the first five are the line fields.
+    virtual std::vector<LineItem> lineItems() const = 0;
+    virtual void setLineItems(const std::vector<LineItem> &lines) = 0;
+
     // The "Paid on" field beside the fields, as it shows the date or the user typed it;
     // ClearAll empties it. fieldsFromEditors() turns it into the stored form.
     virtual QString paidOnText() const = 0;
@@ -51,7 +57,7 @@ public:
 // (storedPaidOn()).
 InvoiceFields fieldsFromEditors(const InvoiceEditors &editors);
 
-// Writes the line, text and lines fields, the e-invoice data and the paid date (as
+// Writes the line, text and lines fields, the e-invoice data, every line item and the paid date (as
 // shownPaidOn() shows it) into the editors; choice fields are left alone.
 void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields);
 

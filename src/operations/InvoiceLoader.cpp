@@ -1,11 +1,11 @@
 #include "operations/InvoiceLoader.h"
 
+#include "base/Texts.h"
 #include "document/AmountRules.h"
 #include "document/InvoiceFile.h"
 #include "document/InvoiceXml.h"
 #include "document/ListMatch.h"
 #include "document/SameText.h"
-#include "base/Texts.h"
 #include "platform/SystemError.h"
 #include "xml/XmlReader.h"
 
@@ -64,6 +64,14 @@ LoadedInvoice readInvoiceFile(const QString &path, const InvoiceFields &resetFie
     for (int i = 0; i < FieldCount && normaliseAmounts; ++i) {
         if (table[i].amount)
             loaded.fields.setText(i, CorrectFloatString(loaded.fields.text(i), separator));
+    }
+    // The lines beyond the table's five and every unit price by the same rule.
+    for (int item = 1; item <= loaded.fields.lineCount() && normaliseAmounts; ++item) {
+        LineItem line = loaded.fields.lineItem(item);
+        if (item > LineItemCount)
+            line.amount = CorrectFloatString(line.amount, separator);
+        line.details.unitPrice = CorrectFloatString(line.details.unitPrice, separator);
+        loaded.fields.setLineItem(item, line);
     }
 
     const QString signature = loaded.fields.text(indexOf(Field::I_Signature));

@@ -224,10 +224,13 @@ void EInvoicePage::createInvoiceFields()
 
 EInvoiceData EInvoicePage::data() const
 {
-    EInvoiceData data;
+    // What the rows do not show (prices, descriptions, the lines after the fifth) stays as set.
+    EInvoiceData data = m_data;
     for (int item = 1; item <= LineItemCount; ++item) {
         const LineRow &row = m_lines[std::size_t(item - 1)];
-        LineEInvoiceData line;
+        LineDetails line = m_data.line(item);
+        line.vatFor.clear();
+        line.vatRate.clear();
         const QString rate = withPoint(row.rate->currentText().trimmed());
         if (row.kind->currentIndex() == VatKind)
             line.vatFor = rate;
@@ -249,9 +252,10 @@ EInvoiceData EInvoicePage::data() const
 void EInvoicePage::setData(const EInvoiceData &data)
 {
     m_filling = true;
+    m_data = data;
     for (int item = 1; item <= LineItemCount; ++item) {
         const LineRow &row = m_lines[std::size_t(item - 1)];
-        const LineEInvoiceData &line = data.line(item);
+        const LineDetails &line = data.line(item);
         const bool vat = !line.vatFor.isEmpty();
         row.kind->setCurrentIndex(vat ? VatKind : ItemKind);
         row.rate->setCurrentText(vat ? line.vatFor : line.vatRate);

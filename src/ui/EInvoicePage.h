@@ -67,6 +67,8 @@ private:
     QComboBox *m_treatment = nullptr;
     QLabel *m_figures = nullptr;
     QPlainTextEdit *m_check = nullptr;
+    // The data last set, for what the page has no control for.
+    EInvoiceData m_data;
     bool m_filling = false;
 };
 

@@ -105,6 +105,43 @@ void TForm1::setEInvoiceData(const EInvoiceData &data)
     m_eInvoicePage->setData(data);
 }
 
+std::vector<LineItem> TForm1::lineItems() const
+{
+    std::vector<LineItem> lines;
+    const EInvoiceData details = m_eInvoicePage->data();
+    const auto table = fieldTable();
+    for (int item = 1; item <= LineItemCount; ++item) {
+        LineItem line;
+        for (int i = 0; i < FieldCount; ++i) {
+            if (table[i].lineItem == item)
+                (table[i].amount ? line.amount : line.text) = fieldText(i);
+        }
+        line.details = details.line(item);
+        lines.push_back(line);
+    }
+    lines.insert(lines.end(), m_linesAfterRows.begin(), m_linesAfterRows.end());
+    return lines;
+}
+
+void TForm1::setLineItems(const std::vector<LineItem> &lines)
+{
+    EInvoiceData details = m_eInvoicePage->data();
+    const auto table = fieldTable();
+    const int count = std::max(int(lines.size()), details.lineCount());
+    for (int item = 1; item <= count; ++item) {
+        const LineItem line =
+            std::size_t(item) <= lines.size() ? lines[std::size_t(item) - 1] : LineItem{};
+        details.setLine(item, line.details);
+        for (int i = 0; i < FieldCount && item <= LineItemCount; ++i) {
+            if (table[i].lineItem == item)
+                setFieldText(i, table[i].amount ? line.amount : line.text);
+        }
+    }
+    m_eInvoicePage->setData(details);
+    m_linesAfterRows.assign(lines.begin() + std::min<std::ptrdiff_t>(LineItemCount, lines.size()),
+                            lines.end());
+}
+
 QString TForm1::paidOnText() const
 {
     return m_paidOn->text();

@@ -74,6 +74,8 @@ public:
     void moveCaretToStart(int field) override;
     EInvoiceData eInvoiceData() const override;
     void setEInvoiceData(const EInvoiceData &data) override;
+    std::vector<LineItem> lineItems() const override;
+    void setLineItems(const std::vector<LineItem> &lines) override;
     QString paidOnText() const override;
     void setPaidOnText(const QString &text) override;
 
@@ -169,6 +171,9 @@ private:
     EInvoicePage *m_eInvoicePage = nullptr;
     QTimer m_eInvoiceReview;
     QLineEdit *m_paidOn = nullptr;
+    // The lines after the five rows of the page, kept as they were read so that saving never
+    // drops them.
+    std::vector<LineItem> m_linesAfterRows;
     CustomerCompletion *m_customerCompletion = nullptr;
     // The customers follow the invoice files, taken at most a few times a second while they
     // are read.

@@ -63,9 +63,9 @@ InvoiceFields eInvoiceFields()
     fields.setText(Field::I_Zeile3_W, "19.00");
     fields.setText(Field::I_Total, "119.00");
     EInvoiceData data;
-    data.setLine(1, {"2.5", "HUR", "19", ""});
-    data.setLine(2, {"", "DAY", "", ""});
-    data.setLine(3, {"", "", "", "19"});
+    data.setLine(1, {"2.5", "HUR", "19", "", "", ""});
+    data.setLine(2, {"", "DAY", "", "", "", ""});
+    data.setLine(3, {"", "", "", "19", "", ""});
     data.setText(EInvoiceField::Type, "381");
     data.setText(EInvoiceField::DueDate, "2012-03-01");
     data.setText(EInvoiceField::BuyerReference, "991-12345-67 & <A>");
@@ -110,7 +110,10 @@ private slots:
     void emptyLinesFieldWritesNoElement();
     void emptyLineBetweenLines();
     void emptyLineItemsAreDropped();
-    void sevenEntriesFillFiveLineItems();
+    void everyEntryIsALine();
+    void linesRoundTrip_data();
+    void linesRoundTrip();
+    void lineDetailsInOrderOnlyWhenSet();
     void lineItemWithOnePart_data();
     void lineItemWithOnePart();
     void subjectSurvivesRepeatedSaving();
@@ -168,7 +171,7 @@ void TestInvoiceXml::eInvoiceReadsAndSavesAlike()
     expected.setText(Field::I_Zeile3_N, QString());
     expected.setText(Field::I_Zeile3_W, QString());
     EInvoiceData data = expected.eInvoice();
-    data.setLine(2, {"", "", "", "19"});
+    data.setLine(2, {"", "", "", "19", "", ""});
     data.setLine(3, {});
     expected.setEInvoice(data);
     InvoiceFields loaded = load(bytes);
@@ -210,7 +213,7 @@ void TestInvoiceXml::eInvoiceElementsOnlyWhenSet()
 
     // A line's data on a dropped line item, or none at all, leaves the file as it was.
     data = EInvoiceData();
-    data.setLine(4, {"1", "C62", "7", ""});
+    data.setLine(4, {"1", "C62", "7", "", "", ""});
     fields.setEInvoice(data);
     QCOMPARE(writeInvoice(fields, false), fixture(QStringLiteral("example-invoice.xml")));
 }
@@ -374,7 +377,7 @@ void TestInvoiceXml::emptyLineItemsAreDropped()
     QCOMPARE(loaded.text(Field::I_Zeile3_W), QString());
 }
 
-void TestInvoiceXml::sevenEntriesFillFiveLineItems()
+void TestInvoiceXml::everyEntryIsALine()
 {
     QByteArray body;
     for (int i = 1; i <= 7; ++i)
@@ -382,11 +385,79 @@ void TestInvoiceXml::sevenEntriesFillFiveLineItems()
                 QByteArray::number(i) + "</Amount></Pos>\r\n";
     body += "  <Total>28</Total>\r\n";
     const InvoiceFields loaded = load(invoiceFile(body));
-    QCOMPARE(loaded.text(Field::I_Zeile1_N), QStringLiteral("T1"));
-    QCOMPARE(loaded.text(Field::I_Zeile1_W), QStringLiteral("1"));
+    QCOMPARE(loaded.lineCount(), 7);
     QCOMPARE(loaded.text(Field::I_Zeile5_N), QStringLiteral("T5"));
-    QCOMPARE(loaded.text(Field::I_Zeile5_W), QStringLiteral("5"));
+    QCOMPARE(loaded.lineItem(6).text, QStringLiteral("T6"));
+    QCOMPARE(loaded.lineItem(7).amount, QStringLiteral("7"));
     QCOMPARE(loaded.text(Field::I_Total), QStringLiteral("28"));
+    // Saved again, no line is lost.
+    QCOMPARE(writeInvoice(loaded, false).count("<Pos>"), 7);
+}
+
+void TestInvoiceXml::linesRoundTrip_data()
+{
+    QTest::addColumn<int>("count");
+    for (int count : {0, 5, 6, 7, 40, 1000})
+        QTest::addRow("%d lines", count) << count;
+}
+
+// Each line different, some with details, so that a line read into the wrong place or a
+// detail left behind shows.
+void TestInvoiceXml::linesRoundTrip()
+{
+    QFETCH(int, count);
+
+    InvoiceFields fields = exampleFields();
+    fields.setText(Field::I_Signature, "signature.png"); // reads back as it was written
+    std::vector<LineItem> lines;
+    for (int i = 1; i <= count; ++i) {
+        LineItem line{QStringLiteral("Item %1").arg(i), QStringLiteral("%1.00").arg(i), {}};
+        if (i % 3 == 0)
+            line.details = {QString::number(i), "HUR", "19", "", "1.00", ""};
+        if (i % 7 == 0)
+            line.details.description = QStringLiteral("Line %1\r\nin detail").arg(i);
+        lines.push_back(line);
+    }
+    fields.setLineItems(lines);
+
+    const QByteArray bytes = writeInvoice(fields, false);
+    QCOMPARE(bytes.count("<Pos>"), count);
+    const InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.lineCount(), std::max(count, 5));
+    QCOMPARE(writeInvoice(loaded, false), bytes);
+    for (int i = 1; i <= count; ++i)
+        QCOMPARE(loaded.lineItem(i), lines[std::size_t(i) - 1]);
+}
+
+void TestInvoiceXml::lineDetailsInOrderOnlyWhenSet()
+{
+    InvoiceFields fields = exampleFields();
+    LineItem line = fields.lineItem(1);
+    line.details = {"2.5", "HUR", "", "", "40.00", "First day\r\nSecond day"};
+    fields.setLineItem(1, line);
+    LineItem onlyDescription;
+    onlyDescription.details.description = "Travel included";
+    fields.setLineItem(7, onlyDescription);
+
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY2(bytes.contains("  <Pos>\r\n"
+                            "    <Text>Consulting</Text>\r\n"
+                            "    <Amount>100.00</Amount>\r\n"
+                            "    <Quantity>2.5</Quantity>\r\n"
+                            "    <Unit>HUR</Unit>\r\n"
+                            "    <UnitPrice>40.00</UnitPrice>\r\n"
+                            "    <Description>First day\r\nSecond day</Description>\r\n"
+                            "  </Pos>\r\n"
+                            "  <Pos>\r\n"
+                            "    <Text/>\r\n"
+                            "    <Amount/>\r\n"
+                            "    <Description>Travel included</Description>\r\n"
+                            "  </Pos>\r\n"
+                            "  <TotalName>"),
+             bytes.constData());
+    const InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.lineItem(1), line);
+    QCOMPARE(loaded.lineItem(2), onlyDescription);
 }
 
 void TestInvoiceXml::lineItemWithOnePart_data()

@@ -41,22 +41,18 @@ inline InvoiceFields sampleInvoice()
     fields.setText(Field::I_Total, "4940.88");
     fields.setText(Field::I_PleasePayHere, "Please pay within 30 days.");
     EInvoiceData data;
-    data.setLine(1, {"", "", "19", ""});
-    data.setLine(2, {"", "", "19", ""});
-    data.setLine(4, {"", "", "", "19"});
+    data.setLine(1, {"", "", "19", "", "", ""});
+    data.setLine(2, {"", "", "19", "", "", ""});
+    data.setLine(4, {"", "", "", "19", "", ""});
     fields.setEInvoice(data);
     return fields;
 }
 
-// Line item 1 to 5: its text, its amount as typed and its e-invoice data.
+// A line item: its text, its amount as typed and its details.
 inline void setLine(InvoiceFields &fields, int item, const QString &text, const QString &amount,
-                    const LineEInvoiceData &line)
+                    const LineDetails &line)
 {
-    fields.setText(Field(int(Field::I_Zeile1_N) + 2 * (item - 1)), text);
-    fields.setText(Field(int(Field::I_Zeile1_W) + 2 * (item - 1)), amount);
-    EInvoiceData data = fields.eInvoice();
-    data.setLine(item, line);
-    fields.setEInvoice(data);
+    fields.setLineItem(item, LineItem{text, amount, line});
 }
 
 // A field of the e-invoice page.

@@ -53,10 +53,10 @@ QList<TaxCase> taxCases()
           "count(//ram:IncludedSupplyChainTradeLineItem)=2"}});
 
     InvoiceFields two = withoutLines();
-    setLine(two, 1, "Books", "100.00", {"", "", "7", ""});
-    setLine(two, 2, "Service", "200.00", {"", "", "19", ""});
-    setLine(two, 3, "VAT 7 %", "7.00", {"", "", "", "7"});
-    setLine(two, 4, "VAT 19 %", "38.00", {"", "", "", "19"});
+    setLine(two, 1, "Books", "100.00", {"", "", "7", "", "", ""});
+    setLine(two, 2, "Service", "200.00", {"", "", "19", "", "", ""});
+    setLine(two, 3, "VAT 7 %", "7.00", {"", "", "", "7", "", ""});
+    setLine(two, 4, "VAT 19 %", "38.00", {"", "", "", "19", "", ""});
     two.setText(Field::I_Total, "345.00");
     setPage(two, EInvoiceField::DueDate, "2027-01-13");
     cases.append({"7 % and 19 %",
@@ -107,8 +107,8 @@ QList<TaxCase> taxCases()
                    "ram:CategoryCode=AE"}});
 
     InvoiceFields credit = withoutLines();
-    setLine(credit, 1, "Returned goods", "100.00", {"", "", "19", ""});
-    setLine(credit, 2, "VAT 19 %", "19.00", {"", "", "", "19"});
+    setLine(credit, 1, "Returned goods", "100.00", {"", "", "19", "", "", ""});
+    setLine(credit, 2, "VAT 19 %", "19.00", {"", "", "", "19", "", ""});
     credit.setText(Field::I_Total, "119.00");
     setPage(credit, EInvoiceField::Type, "381");
     setPage(credit, EInvoiceField::PrecedingInvoice, "2026-017");
@@ -121,10 +121,39 @@ QList<TaxCase> taxCases()
           "//ram:InvoiceReferencedDocument/ram:IssuerAssignedID=2026-017", vatAt("19") + "=19.00",
           taxTotal + "=19.00", grand + "=119.00", due + "=119.00"}});
 
+    // Prices of one unit, three decimals among them; descriptions; lines after the fifth.
+    InvoiceFields priced = withoutLines();
+    setLine(priced, 1, "Consulting", "1330.00",
+            {"14", "HUR", "19", "", "95.00", "Architecture review and report"});
+    setLine(priced, 2, "Workshop", "1500.00", {"2.5", "DAY", "19", "", "600.00", ""});
+    setLine(priced, 3, "Mileage", "93.60", {"312", "KMT", "19", "", "0.30", ""});
+    setLine(priced, 4, "Books", "38.85", {"3", "C62", "7", "", "12.95", ""});
+    setLine(priced, 5, "Printing", "31.25", {"250", "C62", "19", "", "0.125", ""});
+    setLine(priced, 6, "Hosting", "118.80", {"12", "MON", "19", "", "9.90", "January to December"});
+    setLine(priced, 7, "VAT 7 %", "2.72", {"", "", "", "7", "", ""});
+    setLine(priced, 8, "VAT 19 %", "583.99", {"", "", "", "19", "", ""});
+    priced.setText(Field::I_Total, "3699.21");
+    const QString fifth = "//ram:IncludedSupplyChainTradeLineItem[5]";
+    const QString sixth = "//ram:IncludedSupplyChainTradeLineItem[6]";
+    cases.append({"unit prices, descriptions and more than five lines",
+                  priced,
+                  false,
+                  "en_US",
+                  {"count(//ram:IncludedSupplyChainTradeLineItem)=6",
+                   "//ram:IncludedSupplyChainTradeLineItem[1]//ram:SpecifiedTradeProduct/"
+                   "ram:Description=Architecture review and report",
+                   fifth + "//ram:NetPriceProductTradePrice/ram:ChargeAmount=0.125",
+                   fifth + "//ram:NetPriceProductTradePrice/ram:BasisQuantity=1",
+                   fifth + "//ram:BilledQuantity=250", fifth + "//ram:LineTotalAmount=31.25",
+                   sixth + "//ram:SpecifiedTradeProduct/ram:Name=Hosting",
+                   sixth + "//ram:SpecifiedTradeProduct/ram:Description=January to December",
+                   sixth + "//ram:BilledQuantity/@unitCode=MON", vatAt("7") + "=2.72",
+                   vatAt("19") + "=583.99", basisTotal + "=3112.50", grand + "=3699.21"}});
+
     InvoiceFields units = withoutLines();
-    setLine(units, 1, "Consulting", "1330.00", {"14", "HUR", "19", ""});
-    setLine(units, 2, "Workshop", "1500.00", {"2.5", "DAY", "19", ""});
-    setLine(units, 3, "VAT 19 %", "537.70", {"", "", "", "19"});
+    setLine(units, 1, "Consulting", "1330.00", {"14", "HUR", "19", "", "", ""});
+    setLine(units, 2, "Workshop", "1500.00", {"2.5", "DAY", "19", "", "", ""});
+    setLine(units, 3, "VAT 19 %", "537.70", {"", "", "", "19", "", ""});
     units.setText(Field::I_Total, "3367.70");
     setPage(units, EInvoiceField::DeliveryDate, "2026-12-01");
     cases.append(
@@ -142,8 +171,8 @@ QList<TaxCase> taxCases()
 
     // 21.50 at 19 % is 4.085: half a cent, rounded away from zero.
     InvoiceFields half = withoutLines();
-    setLine(half, 1, "Postage", "21.50", {"", "", "19", ""});
-    setLine(half, 2, "VAT 19 %", "4.09", {"", "", "", "19"});
+    setLine(half, 1, "Postage", "21.50", {"", "", "19", "", "", ""});
+    setLine(half, 2, "VAT 19 %", "4.09", {"", "", "", "19", "", ""});
     half.setText(Field::I_Total, "25.59");
     cases.append({"VAT rounds at half a cent",
                   half,
@@ -153,8 +182,8 @@ QList<TaxCase> taxCases()
 
     // 1,234.50 at 19 % is 234.555.
     InvoiceFields german = withoutLines();
-    setLine(german, 1, "Beratung", "1234,50", {"", "", "19", ""});
-    setLine(german, 2, "MwSt. 19 %", "234,56", {"", "", "", "19"});
+    setLine(german, 1, "Beratung", "1234,50", {"", "", "19", "", "", ""});
+    setLine(german, 2, "MwSt. 19 %", "234,56", {"", "", "", "19", "", ""});
     german.setText(Field::I_Total, "1469,06");
     german.setText(Field::I_InvoiceDate, "3.2.2027");
     cases.append({"comma amounts in a German locale",
@@ -165,8 +194,8 @@ QList<TaxCase> taxCases()
                    due + "=1469.06", issueDate + "=20270203"}});
 
     InvoiceFields xr = withoutLines();
-    setLine(xr, 1, "Maintenance", "800,00", {"", "", "19", ""});
-    setLine(xr, 2, "VAT 19 %", "152,00", {"", "", "", "19"});
+    setLine(xr, 1, "Maintenance", "800,00", {"", "", "19", "", "", ""});
+    setLine(xr, 2, "VAT 19 %", "152,00", {"", "", "", "19", "", ""});
     xr.setText(Field::I_Total, "952,00");
     setPage(xr, EInvoiceField::BuyerReference, "04011000-12345-67");
     setPage(xr, EInvoiceField::BuyerEmail, "rechnung@stadt.example");

@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(Change)
 
 namespace {
 
-void setLine(InvoiceFields &fields, int item, const LineEInvoiceData &line)
+void setLine(InvoiceFields &fields, int item, const LineDetails &line)
 {
     EInvoiceData data = fields.eInvoice();
     data.setLine(item, line);
@@ -120,7 +120,7 @@ void TestEInvoiceCheck::refusals_data()
         {"The VAT of 19 % (788.88) is not on the invoice: add a line for it."});
     row("VAT line of another rate",
         [](InvoiceFields &f) {
-            setLine(f, 4, {"", "", "", "7"});
+            setLine(f, 4, {"", "", "", "7", "", ""});
         },
         {"Line 4 holds the VAT of 7 %, but no item is at 7 %.",
          "The VAT of 19 % (788.88) is not on the invoice: add a line for it."});
@@ -128,13 +128,13 @@ void TestEInvoiceCheck::refusals_data()
         [](InvoiceFields &f) {
             f.setText(Field::I_Zeile5_N, "VAT 19 %");
             f.setText(Field::I_Zeile5_W, "788.88");
-            setLine(f, 5, {"", "", "", "19"});
+            setLine(f, 5, {"", "", "", "19", "", ""});
             f.setText(Field::I_Total, "5729.76");
         },
         {"Lines 4 and 5 both hold the VAT of 19 %."});
     row("rate and VAT on one line",
         [](InvoiceFields &f) {
-            setLine(f, 4, {"", "", "19", "19"});
+            setLine(f, 4, {"", "", "19", "19", "", ""});
         },
         {"Line 4 has both a VAT rate and a VAT amount."});
     row("customer has no name", [](InvoiceFields &f) { f.setLines(Field::C_Name, {}); },
@@ -192,30 +192,55 @@ void TestEInvoiceCheck::refusals_data()
         {"Line 2 has no VAT rate (E-Invoice page)."});
     row("rate no rate",
         [](InvoiceFields &f) {
-            setLine(f, 2, {"", "", "19%", ""});
+            setLine(f, 2, {"", "", "19%", "", "", ""});
         },
         {"Line 2's VAT rate \"19%\" is not a rate."});
     row("rate of 0 at standard rates",
         [](InvoiceFields &f) {
-            setLine(f, 2, {"", "", "0", ""});
+            setLine(f, 2, {"", "", "0", "", "", ""});
         },
         {"Line 2 has a VAT rate of 0 %: choose the VAT treatment that applies (E-Invoice page).",
          "Line 4 (VAT 19 %) holds 788.88; 19 % of 3,000.00 is 570.00."});
     row("quantity no number",
         [](InvoiceFields &f) {
-            setLine(f, 1, {"14 h", "", "19", ""});
+            setLine(f, 1, {"14 h", "", "19", "", "", ""});
         },
         {"Line 1's quantity \"14 h\" is not a number above 0."});
     row("quantity zero",
         [](InvoiceFields &f) {
-            setLine(f, 1, {"0.0", "", "19", ""});
+            setLine(f, 1, {"0.0", "", "19", "", "", ""});
         },
         {"Line 1's quantity \"0.0\" is not a number above 0."});
     row("unit no code",
         [](InvoiceFields &f) {
-            setLine(f, 1, {"14", "hours", "19", ""});
+            setLine(f, 1, {"14", "hours", "19", "", "", ""});
         },
         {"Line 1's unit \"hours\" is not a unit code such as HUR or C62."});
+    row("unit price no price",
+        [](InvoiceFields &f) {
+            setLine(f, 1, {"20", "HUR", "19", "", "150 EUR", ""});
+        },
+        {"Line 1's unit price \"150 EUR\" is not a price."});
+    row("negative unit price",
+        [](InvoiceFields &f) {
+            setLine(f, 1, {"20", "HUR", "19", "", "-150.00", ""});
+        },
+        {"Line 1's unit price \"-150.00\" is not a price."});
+    row("unit price without quantity",
+        [](InvoiceFields &f) {
+            setLine(f, 1, {"", "", "19", "", "150.00", ""});
+        },
+        {"Line 1 has a unit price but no quantity."});
+    row("amount not quantity times unit price",
+        [](InvoiceFields &f) {
+            setLine(f, 1, {"20", "HUR", "19", "", "149.99", ""});
+        },
+        {"Line 1's amount 3,000.00 is not its quantity times its unit price, 2,999.80."});
+    row("a line after the fifth is checked",
+        [](InvoiceFields &f) {
+            f.setLineItem(7, LineItem{"Hosting", "", {"", "", "19", "", "", ""}});
+        },
+        {"Line 7 has no amount."});
     row("type unknown", [](InvoiceFields &f) { setPage(f, EInvoiceField::Type, "999"); },
         {"The type \"999\" is not one of 380, 381, 384 and 326."});
     row("treatment unknown", [](InvoiceFields &f) { setPage(f, EInvoiceField::VatTreatment, "Z"); },
@@ -232,7 +257,7 @@ void TestEInvoiceCheck::refusals_data()
     row("exempt item with a rate",
         [](InvoiceFields &f) {
             withoutVat(f, "O");
-            setLine(f, 1, {"", "", "19", ""});
+            setLine(f, 1, {"", "", "19", "", "", ""});
         },
         {"Line 1 has a VAT rate of 19 %, but the invoice is without VAT."});
     row("intra-community without delivery date",
@@ -346,8 +371,8 @@ void TestEInvoiceCheck::figuresPerRate()
     fields.setText(Field::I_Zeile2_W, "1250,25");
     fields.setText(Field::I_Zeile3_N, "Book");
     fields.setText(Field::I_Zeile3_W, "-0,50");
-    setLine(fields, 1, {"", "", "7", ""});
-    setLine(fields, 3, {"", "", "7", ""});
+    setLine(fields, 1, {"", "", "7", "", "", ""});
+    setLine(fields, 3, {"", "", "7", "", "", ""});
     fields.setText(Field::I_Zeile4_W, "");
     const EInvoiceReview review =
         reviewEInvoice(fields, EInvoiceProfile::En16931, QLocale(QLocale::German));

@@ -124,8 +124,8 @@ void TestEInvoiceExport::exported_data()
                                                  profile + "=" + en};
 
     InvoiceFields xr = withoutLines();
-    setLine(xr, 1, "Maintenance", "800,00", {"", "", "19", ""});
-    setLine(xr, 2, "VAT 19 %", "152,00", {"", "", "", "19"});
+    setLine(xr, 1, "Maintenance", "800,00", {"", "", "19", "", "", ""});
+    setLine(xr, 2, "VAT 19 %", "152,00", {"", "", "", "19", "", ""});
     xr.setText(Field::I_Total, "952,00");
     setPage(xr, EInvoiceField::BuyerReference, "04011000-12345-67");
     setPage(xr, EInvoiceField::BuyerEmail, "rechnung@stadt.example");

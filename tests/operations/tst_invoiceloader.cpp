@@ -54,6 +54,8 @@ private slots:
     void variants();
     void fullInvoice_data();
     void fullInvoice();
+    void linesAfterTheFifthAndPrices_data();
+    void linesAfterTheFifthAndPrices();
     void noticesSeeTheFieldsOfTheirStep();
     void readerErrorsEscapeWithFieldsReset_data();
     void readerErrorsEscapeWithFieldsReset();
@@ -250,6 +252,46 @@ void TestInvoiceLoader::fullInvoice()
     QCOMPARE(v.text(Field::I_Greetings), QStringLiteral("Regards"));
     QCOMPARE(editors.signatureIndex, 1);
     QCOMPARE(editors.styleIndex, 1);
+}
+
+void TestInvoiceLoader::linesAfterTheFifthAndPrices_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("sixthAmount");
+    QTest::addColumn<QString>("secondPrice");
+    QTest::addColumn<QString>("seventhPrice");
+
+    // In the file: "1.234,50", "12,50" and "2.50 EUR", normalised as every amount is.
+    QTest::newRow("point") << QLocale::c() << "1234.50"
+                           << "12.50"
+                           << "250.";
+    QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany) << "1234,50"
+                           << "12,50"
+                           << "250,";
+}
+
+void TestInvoiceLoader::linesAfterTheFifthAndPrices()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, sixthAmount);
+    QFETCH(QString, secondPrice);
+    QFETCH(QString, seventhPrice);
+    QLocale::setDefault(locale);
+
+    FakeEditors editors;
+    ScriptedMessages boxes;
+    loadInvoice(editors, fixture("seven-lines.xml"));
+    QCOMPARE(boxes.count(), 0);
+
+    const InvoiceFields &v = editors.values;
+    QCOMPARE(v.lineCount(), 7);
+    QCOMPARE(v.lineItem(5).text, QStringLiteral("Item 5"));
+    QCOMPARE(v.lineItem(6).text, QStringLiteral("Item 6"));
+    QCOMPARE(v.lineItem(6).amount, sixthAmount);
+    QCOMPARE(v.lineItem(2).details.quantity, QStringLiteral("2"));
+    QCOMPARE(v.lineItem(2).details.unitPrice, secondPrice);
+    QCOMPARE(v.lineItem(7).details.unitPrice, seventhPrice);
+    QCOMPARE(v.lineItem(7).details.description, QStringLiteral("Seventh"));
 }
 
 // The style-sheet notice comes while every other field is still reset, the signature notice

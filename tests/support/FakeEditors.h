@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/InvoiceFields.h"
 #include "base/Texts.h"
+#include "document/InvoiceFields.h"
 #include "operations/InvoiceEditors.h"
 
 #include <QList>
@@ -37,6 +37,8 @@ public:
     void moveCaretToStart(int field) override { caretMoves.append(field); }
     EInvoiceData eInvoiceData() const override { return values.eInvoice(); }
     void setEInvoiceData(const EInvoiceData &data) override { values.setEInvoice(data); }
+    std::vector<LineItem> lineItems() const override { return values.lineItems(); }
+    void setLineItems(const std::vector<LineItem> &lines) override { values.setLineItems(lines); }
     // values.paidOn() holds the field's text.
     QString paidOnText() const override { return values.paidOn(); }
     void setPaidOnText(const QString &text) override { values.setPaidOn(text); }

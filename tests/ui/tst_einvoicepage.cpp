@@ -23,10 +23,10 @@ namespace {
 EInvoiceData fullData()
 {
     EInvoiceData data;
-    data.setLine(1, {"14", "HUR", "19", ""});
-    data.setLine(2, {"", "", "", "19"});
-    data.setLine(3, {"2.5", "C62", "7", ""});
-    data.setLine(5, {"1", "LS", "5.5", ""});
+    data.setLine(1, {"14", "HUR", "19", "", "", ""});
+    data.setLine(2, {"", "", "", "19", "", ""});
+    data.setLine(3, {"2.5", "C62", "7", "", "", ""});
+    data.setLine(5, {"1", "LS", "5.5", "", "", ""});
     const QStringList values{"381",        "AE",         "Reverse charge", "2026-12-31",
                              "2026-12-01", "2026-11-01", "2026-11-30",     "991-12345-67",
                              "PO 4711",    "ap@example", "12/345/67890",   "2026-014"};
@@ -84,10 +84,10 @@ void TestEInvoicePage::showsAndKeepsWhatItIsGiven_data()
     // Codes the lists do not offer, and the defaults written out: kept as they were read.
     unknown.setText(EInvoiceField::Type, QStringLiteral("380"));
     unknown.setText(EInvoiceField::VatTreatment, QStringLiteral("S"));
-    unknown.setLine(4, {"3", "XYZ", "", ""});
+    unknown.setLine(4, {"3", "XYZ", "", "", "", ""});
     QTest::newRow("codes the lists lack") << unknown;
     EInvoiceData vatOnly;
-    vatOnly.setLine(5, {"", "", "", "7"});
+    vatOnly.setLine(5, {"", "", "", "7", "", ""});
     QTest::newRow("a VAT line alone") << vatOnly;
 }
 
@@ -107,8 +107,8 @@ void TestEInvoicePage::numbersAreStoredWithAPoint()
     child<QComboBox>(&page, "E_Kind2")->setCurrentIndex(1);
     child<QComboBox>(&page, "E_Rate2")->setCurrentText(QStringLiteral("5,5"));
     const EInvoiceData data = page.data();
-    QCOMPARE(data.line(1), (LineEInvoiceData{"2.5", "", "5.5", ""}));
-    QCOMPARE(data.line(2), (LineEInvoiceData{"", "", "", "5.5"}));
+    QCOMPARE(data.line(1), (LineDetails{"2.5", "", "5.5", "", "", ""}));
+    QCOMPARE(data.line(2), (LineDetails{"", "", "", "5.5", "", ""}));
 }
 
 void TestEInvoicePage::checkFollowsTheOtherPages()

@@ -986,11 +986,23 @@ void TestMainWindow::clearAll()
     filled.setText(Field::O_Style, QStringLiteral("Blue.xsl"));
     EInvoiceData eInvoice;
     eInvoice.setText(EInvoiceField::VatTreatment, QStringLiteral("E"));
-    eInvoice.setLine(2, {QStringLiteral("3"), QStringLiteral("DAY"), QString(), QString()});
+    eInvoice.setLine(2, {QStringLiteral("3"), QStringLiteral("DAY"), QString(), QString(),
+                         QString(), QString()});
     filled.setEInvoice(eInvoice);
+    // What no control of the window shows is kept all the same: a unit price, a description,
+    // the lines after the fifth.
+    LineItem second = filled.lineItem(2);
+    second.details.unitPrice = QStringLiteral("2,50");
+    second.details.description = QStringLiteral("two\r\nlines");
+    filled.setLineItem(2, second);
+    filled.setLineItem(7, LineItem{QStringLiteral("seventh"),
+                                   QStringLiteral("7"),
+                                   {QStringLiteral("1"), QString(), QString(), QString(),
+                                    QStringLiteral("7"), QStringLiteral("kept")}});
     filled.setPaidOn(QStringLiteral("2031-03-01"));
     m_form->setFields(filled);
     QCOMPARE(m_form->fields(), filled);
+    QCOMPARE(m_form->fields().lineItem(7).text, QStringLiteral("seventh"));
     // Shown as the invoice date is written, stored as yyyy-MM-dd.
     QCOMPARE(lineEdit("I_PaidOn")->text(), QStringLiteral("01.03.2031"));
     m_form->SetDateiName(QStringLiteral("a.xml"));
@@ -998,6 +1010,7 @@ void TestMainWindow::clearAll()
     m_form->ClearAll();
 
     QCOMPARE(m_form->eInvoiceData(), EInvoiceData());
+    QCOMPARE(m_form->fields().lineCount(), 5);
     QCOMPARE(lineEdit("I_PaidOn")->text(), QString());
 
     for (int i = 0; i < FieldCount; ++i) {

@@ -1,0 +1,202 @@
+#include "document/LineSums.h"
+
+#include "base/Ascii.h"
+#include "document/AmountRules.h"
+#include "document/Cents.h"
+
+#include <map>
+#include <vector>
+
+namespace tv {
+namespace {
+
+// A decimal number as digits and the count of them after the separator.
+struct Decimal
+{
+    qint64 mantissa = 0;
+    int scale = 0;
+};
+
+constexpr int maxDigits = 15;
+constexpr int maxScale = 6;
+constexpr qint64 maxCents = 9'999'999'999'999'99; // 13 digits before the separator
+
+std::optional<Decimal> parseDecimal(const QString &text, QChar separator)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed.at(i) == u'+' || trimmed.at(i) == u'-'))
+        negative = trimmed.at(i++) == u'-';
+    Decimal value;
+    int digits = 0;
+    bool afterSeparator = false;
+    for (; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (c == separator && !afterSeparator) {
+            afterSeparator = true;
+            continue;
+        }
+        if (!isAsciiDigit(c) || ++digits > maxDigits)
+            return std::nullopt;
+        value.mantissa = value.mantissa * 10 + (c.unicode() - u'0');
+        if (afterSeparator && ++value.scale > maxScale)
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (negative)
+        value.mantissa = -value.mantissa;
+    return value;
+}
+
+__int128 powerOfTen(int exponent)
+{
+    __int128 power = 1;
+    while (exponent-- > 0)
+        power *= 10;
+    return power;
+}
+
+struct Rated
+{
+    qint64 cents = 0;
+    qint64 rate = -1;
+};
+
+bool isVatLine(const LineItem &line)
+{
+    return parseRate(line.details.vatFor) >= 0;
+}
+
+} // namespace
+
+std::optional<qint64> lineAmountCents(const QString &quantity, const QString &unitPrice,
+                                      QChar separator)
+{
+    const std::optional<Decimal> count = parseDecimal(quantity, u'.');
+    const std::optional<Decimal> price = parseDecimal(unitPrice, separator);
+    if (!count || !price)
+        return std::nullopt;
+    const __int128 product = __int128(count->mantissa) * price->mantissa;
+    const int scale = count->scale + price->scale - 2; // from the product's digits to cents
+    __int128 cents;
+    if (scale <= 0) {
+        cents = product * powerOfTen(-scale);
+    } else {
+        const __int128 divisor = powerOfTen(scale);
+        const __int128 magnitude = product < 0 ? -product : product;
+        __int128 rounded = magnitude / divisor;
+        if ((magnitude % divisor) * 2 >= divisor)
+            ++rounded;
+        cents = product < 0 ? -rounded : rounded;
+    }
+    if (cents > maxCents || cents < -maxCents)
+        return std::nullopt;
+    return qint64(cents);
+}
+
+std::optional<QString> unitPriceText(const QString &unitPrice, QChar separator)
+{
+    const std::optional<Decimal> price = parseDecimal(unitPrice, separator);
+    if (!price)
+        return std::nullopt;
+    const bool negative = price->mantissa < 0;
+    QString digits = QString::number(negative ? -price->mantissa : price->mantissa);
+    if (price->scale > 0) {
+        digits = digits.rightJustified(price->scale + 1, u'0');
+        digits.insert(digits.size() - price->scale, u'.');
+    }
+    return negative ? u'-' + digits : digits;
+}
+
+std::optional<QString> computedLineAmount(const LineDetails &details, QChar separator)
+{
+    if (details.quantity.trimmed().isEmpty() || details.unitPrice.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> cents =
+        lineAmountCents(details.quantity, details.unitPrice, separator);
+    if (!cents)
+        return std::nullopt;
+    return centsText(*cents).replace(u'.', separator);
+}
+
+QString vatLineCaption(qint64 rate, bool german)
+{
+    return german ? QStringLiteral("USt. %1 %").arg(rateText(rate).replace(u'.', u','))
+                  : QStringLiteral("VAT %1 %").arg(rateText(rate));
+}
+
+bool followVatLines(InvoiceFields &fields, QChar separator, bool german)
+{
+    const std::vector<LineItem> lines = fields.lineItems();
+    std::vector<LineItem> items;
+    std::map<qint64, LineItem> vatLines; // the first line of each rate, with its text
+    std::map<qint64, qint64> itemsByRate;
+    for (const LineItem &line : lines) {
+        if (isVatLine(line)) {
+            vatLines.try_emplace(parseRate(line.details.vatFor), line);
+            continue;
+        }
+        items.push_back(line);
+        const qint64 rate = parseRate(line.details.vatRate);
+        if (rate < 0)
+            continue;
+        const ParsedAmount amount = parseCents(line.amount, separator);
+        itemsByRate[rate] += amount.status == ParsedAmount::Ok ? amount.cents : 0;
+    }
+    if (itemsByRate.empty())
+        return false;
+
+    while (!items.empty() && items.back().isEmpty())
+        items.pop_back();
+    std::vector<LineItem> arranged = items;
+    for (const auto &[rate, base] : itemsByRate) {
+        auto kept = vatLines.find(rate);
+        LineItem vat = kept != vatLines.end() ? kept->second : LineItem{};
+        if (kept == vatLines.end()) {
+            vat.text = vatLineCaption(rate, german);
+            vat.details.vatFor = rateText(rate);
+        }
+        vat.amount = centsText(vatOf(base, rate)).replace(u'.', separator);
+        arranged.push_back(vat);
+    }
+    std::vector<LineItem> before = lines;
+    while (!before.empty() && before.back().isEmpty())
+        before.pop_back();
+    if (arranged == before)
+        return false;
+    fields.setLineItems(arranged);
+    return true;
+}
+
+QString linesTotal(const InvoiceFields &fields, QChar separator)
+{
+    QStringList amounts;
+    for (const LineItem &line : fields.lineItems())
+        amounts.append(line.amount);
+    return computeTotal(amounts, separator);
+}
+
+QString followedTotal(const QString &total, const QString &sumBefore, const QString &sumAfter)
+{
+    return total.isEmpty() || total == sumBefore ? sumAfter : total;
+}
+
+std::optional<TotalMismatch> totalMismatch(const InvoiceFields &fields, QChar separator)
+{
+    const QString total = fields.text(Field::I_Total);
+    if (total.isEmpty())
+        return std::nullopt;
+    const QString sum = linesTotal(fields, separator);
+    const ParsedAmount given = parseCents(total, separator);
+    const ParsedAmount computed = parseCents(sum, separator);
+    const bool agree = given.status == ParsedAmount::Ok && computed.status == ParsedAmount::Ok
+                           ? given.cents == computed.cents
+                           : total == sum;
+    if (agree)
+        return std::nullopt;
+    return TotalMismatch{total, sum};
+}
+
+} // namespace tv
