@@ -37,9 +37,20 @@
   <xsl:variable name="label.buyerReference" select="'Ihre Referenz'"/>
   <xsl:variable name="label.orderReference" select="'Ihre Bestellung'"/>
   <xsl:variable name="label.dueDate" select="'Zahlbar bis'"/>
-  <xsl:variable name="label.creditNoteFor" select="'Gutschrift zu Rechnung'"/>
+  <!-- "Gutschrift" would be self-billing in German VAT law. -->
+  <xsl:variable name="label.creditNoteFor" select="'Rechnungskorrektur zu Rechnung'"/>
   <xsl:variable name="label.correctionOf" select="'Korrektur der Rechnung'"/>
   <xsl:variable name="label.refersTo" select="'Bezieht sich auf Rechnung'"/>
+  <xsl:variable name="label.precedingDate" select="'vom'"/>
+  <xsl:variable name="label.credited" select="'Der Betrag wird Ihrem Konto gutgeschrieben.'"/>
+  <xsl:variable name="label.unitPrice" select="'Einzelpreis'"/>
+  <xsl:variable name="label.vatRate" select="'USt.'"/>
+  <xsl:variable name="label.net" select="'Nettobetrag'"/>
+  <xsl:variable name="label.vatBaseOf" select="'auf'"/>
+  <xsl:variable name="label.taxNumber" select="'Steuernummer'"/>
+  <xsl:variable name="note.reverseCharge" select="'Steuerschuldnerschaft des Leistungsempf&#xE4;ngers'"/>
+  <xsl:variable name="note.smallBusiness" select="'Gem&#xE4;&#xDF; &#xA7; 19 UStG wird keine Umsatzsteuer berechnet'"/>
+  <xsl:variable name="note.intraCommunity" select="'Steuerfreie innergemeinschaftliche Lieferung'"/>
   <xsl:variable name="decimalMark" select="','"/>
   <xsl:variable name="unitWords"
                 select="concat('|HUR:Std.:Std.|MIN:Min.:Min.|DAY:Tag:Tage|WEE:Woche:Wochen',

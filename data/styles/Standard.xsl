@@ -16,6 +16,10 @@
 
   <!-- A payment QR code as an image data URI; the program may pass it, empty means none. -->
   <xsl:param name="qr" select="''"/>
+  <!-- The sum of the items and of each rate's items ("|19:1234.00|7:100.00|"), written as the
+       amounts are, when the invoice has VAT lines and every item's amount is an amount. -->
+  <xsl:param name="net" select="''"/>
+  <xsl:param name="vatBases" select="''"/>
 
   <!-- The language of the page and every fixed text on it. -->
   <xsl:variable name="lang" select="'en'"/>
@@ -51,6 +55,16 @@
   <xsl:variable name="label.creditNoteFor" select="'Credit note for invoice'"/>
   <xsl:variable name="label.correctionOf" select="'Correction of invoice'"/>
   <xsl:variable name="label.refersTo" select="'Refers to invoice'"/>
+  <xsl:variable name="label.precedingDate" select="'of'"/>
+  <xsl:variable name="label.credited" select="'The amount will be credited to your account.'"/>
+  <xsl:variable name="label.unitPrice" select="'Unit price'"/>
+  <xsl:variable name="label.vatRate" select="'VAT'"/>
+  <xsl:variable name="label.net" select="'Net amount'"/>
+  <xsl:variable name="label.vatBaseOf" select="'of'"/>
+  <xsl:variable name="label.taxNumber" select="'Tax number'"/>
+  <xsl:variable name="note.reverseCharge" select="'Reverse charge: the recipient is liable for the VAT'"/>
+  <xsl:variable name="note.smallBusiness" select="'No VAT is charged (small business, &#xA7; 19 UStG)'"/>
+  <xsl:variable name="note.intraCommunity" select="'Tax-exempt intra-community supply'"/>
   <!-- A quantity's decimal mark; the file writes a point. -->
   <xsl:variable name="decimalMark" select="'.'"/>
   <!-- Units (UN/ECE Recommendation 20 codes) as words, "|code:one:more"; any other code is
@@ -65,16 +79,53 @@
 
   <xsl:variable name="me" select="/Invoice/Me"/>
   <xsl:variable name="eInvoice" select="/Invoice/EInvoice"/>
+  <!-- Money the customer gets (a credit note, a negative total) or nothing to pay (a total of
+       zero): no request to pay, no account to pay into. -->
+  <xsl:variable name="totalText" select="normalize-space(/Invoice/Total)"/>
+  <xsl:variable name="totalIsZero"
+                select="contains($totalText, '0') and translate($totalText, '123456789', '') = $totalText
+                        and translate($totalText, '0.,+- ', '') = ''"/>
+  <xsl:variable name="credited"
+                select="normalize-space($eInvoice/Type) = '381'
+                        or (starts-with($totalText, '-') and not($totalIsZero))"/>
+  <xsl:variable name="nothingToPay" select="$credited or $totalIsZero"/>
   <!-- Line items with a quantity or a unit get a column for them. -->
   <xsl:variable name="hasQuantities"
                 select="/Invoice/Pos[normalize-space(concat(Quantity, Unit)) != '']"/>
+  <xsl:variable name="items" select="/Invoice/Pos[normalize-space(VatFor) = '']"/>
+  <xsl:variable name="hasUnitPrices" select="/Invoice/Pos[normalize-space(UnitPrice) != '']"/>
+  <!-- More than one rate among the items: each item shows its own. -->
+  <xsl:variable name="hasMixedRates"
+                select="$items[normalize-space(VatRate) != '' and normalize-space(VatRate) != normalize-space($items[normalize-space(VatRate) != ''][1]/VatRate)]"/>
+  <xsl:variable name="taxNumber" select="normalize-space(/Invoice/EInvoice/SellerTaxNumber)"/>
+  <xsl:variable name="legalNote">
+    <xsl:variable name="treatment" select="translate(normalize-space(/Invoice/EInvoice/VatTreatment), 'aeko', 'AEKO')"/>
+    <xsl:variable name="reason"
+                  select="translate(/Invoice/EInvoice/ExemptionReason, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ&#xC4;&#xD6;&#xDC;', 'abcdefghijklmnopqrstuvwxyz&#xE4;&#xF6;&#xFC;')"/>
+    <!-- Unless the user's reason says it already. -->
+    <xsl:choose>
+      <xsl:when test="$treatment = 'AE' and not(contains($reason, 'reverse charge') or contains($reason, 'steuerschuldnerschaft'))">
+        <xsl:value-of select="$note.reverseCharge"/>
+      </xsl:when>
+      <xsl:when test="$treatment = 'E' and normalize-space($reason) = ''">
+        <xsl:value-of select="$note.smallBusiness"/>
+      </xsl:when>
+      <xsl:when test="$treatment = 'K' and not(contains($reason, 'intra-community') or contains($reason, 'innergemeinschaftlich'))">
+        <xsl:value-of select="$note.intraCommunity"/>
+      </xsl:when>
+    </xsl:choose>
+  </xsl:variable>
+  <!-- The line data beyond quantity and unit: their page gets their styles. -->
+  <xsl:variable name="showsLineData"
+                select="$hasUnitPrices or $hasMixedRates or $net != '' or /Invoice/Pos[normalize-space(Description) != '']"/>
   <xsl:variable name="hasReferences"
                 select="normalize-space(concat($eInvoice/DeliveryDate, $eInvoice/PeriodStart, $eInvoice/PeriodEnd, $eInvoice/BuyerReference, $eInvoice/OrderReference)) != ''"/>
   <!-- Only a page that shows e-invoice data gets their styles: any other page stays as it
        was. -->
   <xsl:variable name="showsEInvoiceData"
                 select="$hasQuantities or $hasReferences
-                        or normalize-space(concat($eInvoice/ExemptionReason, $eInvoice/DueDate, $eInvoice/PrecedingInvoice)) != ''"/>
+                        or normalize-space(concat($eInvoice/ExemptionReason, $eInvoice/DueDate, $eInvoice/PrecedingInvoice)) != ''
+                        or $showsLineData or $legalNote != '' or $taxNumber != ''"/>
   <xsl:variable name="customer" select="/Invoice/Customer"/>
   <xsl:variable name="salutation" select="normalize-space($customer/Salutation)"/>
   <!-- A salutation ending in a comma opens the letter; any other stands in the address. -->
@@ -312,6 +363,11 @@
       table.items th.quantity { text-align: left; }
       table.items .unit { width: 1%; white-space: nowrap; padding-left: 0; }
       .exemption { break-before: avoid; page-break-before: avoid; }
+      /* A heading as wide as its column: no column is printed over another. */
+      table.items th { white-space: nowrap; }
+      table.items .description { font-size: 8.5pt; color: #555555; margin-top: 0.5mm; }
+      table.items .price, table.items .rate { width: 1%; white-space: nowrap; text-align: right; }
+      table.items tr.net td { border-top: 0.8pt solid #1d1d1f; }
     </style>
   </xsl:template>
 
@@ -616,6 +672,9 @@
         </xsl:call-template>
       </p>
     </xsl:if>
+    <xsl:if test="$legalNote != ''">
+      <p class="exemption note"><xsl:value-of select="$legalNote"/></p>
+    </xsl:if>
     <xsl:call-template name="payment"/>
     <xsl:if test="normalize-space(Comment) != ''">
       <p class="comment">
@@ -638,12 +697,27 @@
               <th class="quantity" colspan="2"><xsl:value-of select="$label.quantity"/></th>
             </xsl:if>
             <th class="text"><xsl:value-of select="$label.description"/></th>
+            <xsl:if test="$hasUnitPrices">
+              <th class="price"><xsl:value-of select="$label.unitPrice"/></th>
+            </xsl:if>
+            <xsl:if test="$hasMixedRates">
+              <th class="rate"><xsl:value-of select="$label.vatRate"/></th>
+            </xsl:if>
             <th class="amount"><xsl:value-of select="$label.amount"/></th>
             <th class="currency"></th>
           </tr>
         </thead>
         <tbody>
           <xsl:for-each select="Pos">
+            <xsl:variable name="vatFor" select="normalize-space(VatFor)"/>
+            <!-- The items' sum before the first VAT line. -->
+            <xsl:if test="$net != '' and $vatFor != '' and not(preceding-sibling::Pos[normalize-space(VatFor) != ''])">
+              <xsl:call-template name="sumRow">
+                <xsl:with-param name="class" select="'net'"/>
+                <xsl:with-param name="label" select="$label.net"/>
+                <xsl:with-param name="amount" select="$net"/>
+              </xsl:call-template>
+            </xsl:if>
             <tr>
               <td class="number"><xsl:value-of select="position()"/></td>
               <xsl:if test="$hasQuantities">
@@ -657,7 +731,32 @@
                   </xsl:call-template>
                 </td>
               </xsl:if>
-              <td class="text"><xsl:value-of select="Text"/></td>
+              <td class="text">
+                <xsl:value-of select="Text"/>
+                <!-- A VAT line says what it is the VAT of. -->
+                <xsl:variable name="base"
+                              select="substring-before(substring-after($vatBases, concat('|', $vatFor, ':')), '|')"/>
+                <xsl:if test="$vatFor != '' and $base != ''">
+                  <xsl:value-of select="concat(' ', $label.vatBaseOf, ' ', $base)"/>
+                </xsl:if>
+                <xsl:if test="normalize-space(Description) != ''">
+                  <div class="description">
+                    <xsl:call-template name="lines">
+                      <xsl:with-param name="text" select="Description"/>
+                    </xsl:call-template>
+                  </div>
+                </xsl:if>
+              </td>
+              <xsl:if test="$hasUnitPrices">
+                <td class="price"><xsl:value-of select="UnitPrice"/></td>
+              </xsl:if>
+              <xsl:if test="$hasMixedRates">
+                <td class="rate">
+                  <xsl:if test="$vatFor = '' and normalize-space(VatRate) != ''">
+                    <xsl:value-of select="concat(translate(normalize-space(VatRate), '.', $decimalMark), '&#xA0;%')"/>
+                  </xsl:if>
+                </td>
+              </xsl:if>
               <td class="amount"><xsl:value-of select="Amount"/></td>
               <td class="currency">
                 <xsl:if test="normalize-space(Amount) != ''">
@@ -667,20 +766,38 @@
             </tr>
           </xsl:for-each>
           <xsl:if test="normalize-space(Total) != ''">
-            <tr class="total">
-              <td class="number"></td>
-              <xsl:if test="$hasQuantities">
-                <td class="quantity"></td>
-                <td class="unit"></td>
-              </xsl:if>
-              <td class="text"><xsl:value-of select="TotalName"/></td>
-              <td class="amount"><xsl:value-of select="Total"/></td>
-              <td class="currency"><xsl:value-of select="Currency"/></td>
-            </tr>
+            <xsl:call-template name="sumRow">
+              <xsl:with-param name="class" select="'total'"/>
+              <xsl:with-param name="label" select="TotalName"/>
+              <xsl:with-param name="amount" select="Total"/>
+            </xsl:call-template>
           </xsl:if>
         </tbody>
       </table>
     </xsl:if>
+  </xsl:template>
+
+  <!-- A row of the items table with a sum, its optional columns empty. -->
+  <xsl:template name="sumRow">
+    <xsl:param name="class"/>
+    <xsl:param name="label"/>
+    <xsl:param name="amount"/>
+    <tr class="{$class}">
+      <td class="number"></td>
+      <xsl:if test="$hasQuantities">
+        <td class="quantity"></td>
+        <td class="unit"></td>
+      </xsl:if>
+      <td class="text"><xsl:value-of select="$label"/></td>
+      <xsl:if test="$hasUnitPrices">
+        <td class="price"></td>
+      </xsl:if>
+      <xsl:if test="$hasMixedRates">
+        <td class="rate"></td>
+      </xsl:if>
+      <td class="amount"><xsl:value-of select="$amount"/></td>
+      <td class="currency"><xsl:value-of select="/Invoice/Currency"/></td>
+    </tr>
   </xsl:template>
 
   <!-- The request to pay, the account to pay into and, when given, the QR code beside it. -->
@@ -688,7 +805,15 @@
     <xsl:variable name="hasBank"
                   select="normalize-space(concat($me/BankName, $me/IBAN, $me/BIC, $me/AccountNumber, $me/BankCode)) != ''"/>
     <xsl:variable name="due" select="normalize-space($eInvoice/DueDate)"/>
-    <xsl:if test="normalize-space(PleasePayHere) != '' or $hasBank or $qr != '' or $due != ''">
+    <xsl:if test="$credited">
+      <div class="payment">
+        <div class="details">
+          <p class="pay"><xsl:value-of select="$label.credited"/></p>
+        </div>
+      </div>
+    </xsl:if>
+    <xsl:if test="not($nothingToPay)
+                  and (normalize-space(PleasePayHere) != '' or $hasBank or $qr != '' or $due != '')">
       <div class="payment">
         <div class="details">
           <xsl:if test="normalize-space(PleasePayHere) != ''">
@@ -790,7 +915,7 @@
                   select="normalize-space(concat($me/Email, $me/Phone, $me/Fax, $me/Mobile)) != ''"/>
     <xsl:variable name="hasBank"
                   select="normalize-space(concat($me/BankName, $me/IBAN, $me/BIC, $me/AccountNumber, $me/BankCode)) != ''"/>
-    <xsl:variable name="hasTax" select="normalize-space($me/ATU) != ''"/>
+    <xsl:variable name="hasTax" select="normalize-space($me/ATU) != '' or $taxNumber != ''"/>
     <xsl:if test="$hasAddress or $hasContact or $hasBank or $hasTax">
       <div class="footer">
         <xsl:if test="$hasAddress">
@@ -853,6 +978,10 @@
               <xsl:with-param name="label" select="$label.vat"/>
               <xsl:with-param name="value" select="$me/ATU"/>
             </xsl:call-template>
+            <xsl:call-template name="labelled">
+              <xsl:with-param name="label" select="$label.taxNumber"/>
+              <xsl:with-param name="value" select="$taxNumber"/>
+            </xsl:call-template>
           </div>
         </xsl:if>
       </div>
@@ -872,6 +1001,13 @@
         </xsl:choose>
         <xsl:text> </xsl:text>
         <xsl:value-of select="$number"/>
+        <xsl:variable name="date" select="normalize-space($eInvoice/PrecedingDate)"/>
+        <xsl:if test="$date != ''">
+          <xsl:value-of select="concat(' ', $label.precedingDate, ' ')"/>
+          <xsl:call-template name="date">
+            <xsl:with-param name="iso" select="$date"/>
+          </xsl:call-template>
+        </xsl:if>
       </p>
     </xsl:if>
   </xsl:template>

@@ -10,6 +10,7 @@ const char *eInvoiceElement(EInvoiceField field)
         "Type",           "VatTreatment", "ExemptionReason", "DueDate",
         "DeliveryDate",   "PeriodStart",  "PeriodEnd",       "BuyerReference",
         "OrderReference", "BuyerEmail",   "SellerTaxNumber", "PrecedingInvoice",
+        "PrecedingDate",
     };
     return names[std::size_t(field)];
 }

@@ -43,8 +43,9 @@ enum class EInvoiceField
     BuyerEmail,
     SellerTaxNumber,
     PrecedingInvoice,
+    PrecedingDate, // the date of the preceding invoice
 };
-inline constexpr int EInvoiceFieldCount = 12;
+inline constexpr int EInvoiceFieldCount = 13;
 
 // The element name of an e-invoice field, e.g. "DueDate".
 const char *eInvoiceElement(EInvoiceField field);

@@ -170,6 +170,40 @@ bool followVatLines(InvoiceFields &fields, QChar separator, bool german)
     return true;
 }
 
+VatLineBases vatLineBases(const InvoiceFields &fields, QChar separator)
+{
+    qint64 net = 0;
+    std::map<qint64, qint64> itemsByRate;
+    QStringList vatRates;
+    for (const LineItem &line : fields.lineItems()) {
+        if (isVatLine(line)) {
+            vatRates.append(line.details.vatFor.trimmed());
+            continue;
+        }
+        if (line.text.isEmpty() && line.amount.isEmpty())
+            continue;
+        const ParsedAmount amount = parseCents(line.amount, separator);
+        if (amount.status != ParsedAmount::Ok)
+            return {};
+        net += amount.cents;
+        const qint64 rate = parseRate(line.details.vatRate);
+        if (rate >= 0)
+            itemsByRate[rate] += amount.cents;
+    }
+    if (vatRates.isEmpty())
+        return {};
+    const auto written = [separator](qint64 cents) {
+        return centsText(cents).replace(u'.', separator);
+    };
+    QString bases = QStringLiteral("|");
+    for (const QString &rate : vatRates) {
+        const auto items = itemsByRate.find(parseRate(rate));
+        if (items != itemsByRate.end())
+            bases += rate + u':' + written(items->second) + u'|';
+    }
+    return {written(net), bases};
+}
+
 QString linesTotal(const InvoiceFields &fields, QChar separator)
 {
     QStringList amounts;

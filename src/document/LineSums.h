@@ -36,6 +36,17 @@ QString vatLineCaption(qint64 rate, bool german);
 // changes. Returns whether anything changed.
 bool followVatLines(InvoiceFields &fields, QChar separator, bool german);
 
+// What the printed page says beside the VAT lines: the items' sum ("Net amount") and the
+// base of each VAT line as "|19:1234.00|7:100.00|", keyed by the VAT line's rate as written,
+// the amounts written with the separator. Both empty when the invoice has no VAT line or an
+// item's amount is no amount.
+struct VatLineBases
+{
+    QString net;
+    QString bases;
+};
+VatLineBases vatLineBases(const InvoiceFields &fields, QChar separator);
+
 // Every line's amount summed as the total's Space key does it.
 QString linesTotal(const InvoiceFields &fields, QChar separator);
 

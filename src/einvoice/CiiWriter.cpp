@@ -14,6 +14,7 @@ const QString rsm = QStringLiteral("urn:un:unece:uncefact:data:standard:CrossInd
 const QString ram = QStringLiteral(
     "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100");
 const QString udt = QStringLiteral("urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100");
+const QString qdt = QStringLiteral("urn:un:unece:uncefact:data:standard:QualifiedDataType:100");
 
 // The VATEX code of a treatment whose reason is fixed by the treatment itself; else empty.
 QString exemptionCode(const QString &category)
@@ -302,6 +303,11 @@ void Cii::write(const EInvoice &invoice, EInvoiceProfile profile)
     if (!invoice.precedingInvoice.isEmpty()) {
         start(ram, QStringLiteral("InvoiceReferencedDocument"));
         element(QStringLiteral("IssuerAssignedID"), invoice.precedingInvoice);
+        if (invoice.precedingDate.isValid()) {
+            // Declared here only, so that every other e-invoice is written as before.
+            m_xml.writeNamespace(qdt, QStringLiteral("qdt"));
+            date(QStringLiteral("FormattedIssueDateTime"), invoice.precedingDate, qdt);
+        }
         end();
     }
     end();

@@ -79,6 +79,7 @@ struct EInvoice
     QString buyerReference;
     QString orderReference;
     QString precedingInvoice;
+    QDate precedingDate;
     QString iban; // without blanks
     QString bic;
     EInvoiceParty seller;

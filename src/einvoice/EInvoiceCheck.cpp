@@ -81,6 +81,7 @@ private:
     bool m_treatmentKnown = true;
     qint64 m_linesSum = 0;
     bool m_linesRead = true;
+    bool m_negativeLine = false;
     // The VAT lines: page line number and rate.
     struct VatLine
     {
@@ -278,6 +279,7 @@ void Review::readLines()
         switch (amount.status) {
         case ParsedAmount::Ok:
             m_linesSum += amount.cents;
+            m_negativeLine = m_negativeLine || amount.cents < 0;
             break;
         case ParsedAmount::Empty:
             problem(name + QStringLiteral(" has no amount."));
@@ -467,11 +469,28 @@ void Review::readEInvoicePage()
     if (!findCode(documentTypes(), m_invoice.typeCode))
         problem(QStringLiteral("The type \"%1\" is not one of %2.")
                     .arg(m_invoice.typeCode, codesInWords(documentTypes())));
+    // Negative figures on a credit note would turn the money's direction round once more.
+    const ParsedAmount total = parseCents(text(Field::I_Total), m_separator);
+    if (m_invoice.typeCode == u"381" &&
+        (m_negativeLine || (total.status == ParsedAmount::Ok && total.cents < 0)))
+        problem(QStringLiteral("A credit note states its amounts as positive figures; its type "
+                               "already says that the money goes to the customer."));
     if (!m_treatmentKnown)
         problem(QStringLiteral("The VAT treatment \"%1\" is not one of %2.")
                     .arg(m_treatment, codesInWords(vatTreatments())));
     m_invoice.category = m_treatment;
     m_invoice.exemptionReason = eText(EInvoiceField::ExemptionReason);
+    // The note the printed page gives, in its language, rather than the bare code.
+    const bool german =
+        text(Field::O_Style).contains(QLatin1String("Deutsch"), Qt::CaseInsensitive);
+    if (m_invoice.exemptionReason.isEmpty() && m_treatment == u"AE")
+        m_invoice.exemptionReason =
+            german ? QStringLiteral("Steuerschuldnerschaft des Leistungsempf\u00E4ngers")
+                   : QStringLiteral("Reverse charge: the recipient is liable for the VAT");
+    if (m_invoice.exemptionReason.isEmpty() && m_treatment == u"K")
+        m_invoice.exemptionReason =
+            german ? QStringLiteral("Steuerfreie innergemeinschaftliche Lieferung")
+                   : QStringLiteral("Tax-exempt intra-community supply");
     if (m_treatment == u"E" && m_invoice.exemptionReason.isEmpty())
         problem(QStringLiteral("A VAT-exempt invoice needs the reason for the exemption "
                                "(E-Invoice page)."));
@@ -497,6 +516,11 @@ void Review::readEInvoicePage()
     if (m_invoice.typeCode == u"384" && m_invoice.precedingInvoice.isEmpty())
         problem(QStringLiteral("A corrected invoice needs the number of the invoice it corrects "
                                "(E-Invoice page)."));
+    if (m_invoice.typeCode == u"381" && m_invoice.precedingInvoice.isEmpty())
+        problem(QStringLiteral("A credit note needs the number of the invoice it credits "
+                               "(E-Invoice page)."));
+    m_invoice.precedingDate =
+        readPageDate(EInvoiceField::PrecedingDate, QStringLiteral("date of the preceding invoice"));
     if (m_review.figures.gross > 0 && eText(EInvoiceField::DueDate).isEmpty() &&
         m_invoice.paymentTerms.isEmpty())
         problem(QStringLiteral("A positive amount due needs a due date (E-Invoice page) or a "

@@ -38,6 +38,8 @@ public:
 
     // Caret before the first character, nothing selected.
     virtual void moveCaretToStart(int field) = 0;
+    // Brings the field's page forward and the keyboard focus into the field.
+    virtual void showField(int field) = 0;
 
     // The e-invoice data stored with the fields; ClearAll empties it.
     virtual EInvoiceData eInvoiceData() const = 0;

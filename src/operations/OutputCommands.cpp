@@ -4,6 +4,7 @@
 #include "document/AmountRules.h"
 #include "document/EmailAddress.h"
 #include "document/FieldTable.h"
+#include "document/LineSums.h"
 #include "einvoice/CiiWriter.h"
 #include "einvoice/EInvoiceCheck.h"
 #include "operations/CommandWindow.h"
@@ -98,6 +99,23 @@ bool OutputCommands::addressFitsWindow()
     return false;
 }
 
+bool OutputCommands::totalAgreed()
+{
+    const std::optional<TotalMismatch> mismatch =
+        totalMismatch(fieldsFromEditors(m_editors), localeDecimalSeparator());
+    if (!mismatch)
+        return true;
+    const QString question =
+        QStringLiteral("The total %1 does not match the lines, which add up to %2. Continue "
+                       "anyway?")
+            .arg(mismatch->total, mismatch->linesSum);
+    if (showMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) ==
+        MessageResult::Yes)
+        return true;
+    m_editors.showField(indexOf(Field::I_Total));
+    return false;
+}
+
 std::optional<QString> OutputCommands::renderSaved(const QString &failureText)
 {
     if (!m_document.saveBeforeOutput())
@@ -105,9 +123,9 @@ std::optional<QString> OutputCommands::renderSaved(const QString &failureText)
     return renderPage(failureText);
 }
 
-std::optional<QString> OutputCommands::pageForPdf(const QString &failureText)
+std::optional<QString> OutputCommands::pageForPdf(const QString &failureText, bool askTotal)
 {
-    if (!addressFitsWindow())
+    if ((askTotal && !totalAgreed()) || !addressFitsWindow())
         return std::nullopt;
     // Started while the page is made, which the PDF waits for.
     m_pdfEngine.prepare();
@@ -151,7 +169,7 @@ std::optional<QString> OutputCommands::render(const RenderRequest &request,
 
 void OutputCommands::showInvoice()
 {
-    if (!addressFitsWindow())
+    if (!totalAgreed() || !addressFitsWindow())
         return;
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be displayed:\n%1"));
@@ -232,7 +250,7 @@ void OutputCommands::writePdf(const QString &pdf, const QString &target)
 
 void OutputCommands::exportEInvoice()
 {
-    if (!addressFitsWindow())
+    if (!totalAgreed() || !addressFitsWindow())
         return;
     m_pdfEngine.prepare();
     if (!m_document.saveBeforeOutput())
@@ -325,6 +343,8 @@ QString OutputCommands::newMailFolder()
 
 void OutputCommands::sendByEmail()
 {
+    if (!totalAgreed())
+        return;
     // Before anything is saved or made: without it there is nothing to hand the PDF to.
     const QString unavailable = m_mailClient.unavailableText();
     if (!unavailable.isEmpty()) {
@@ -342,7 +362,7 @@ void OutputCommands::sendByEmail()
         return;
     }
     const std::optional<QString> page =
-        pageForPdf(QStringLiteral("The invoice could not be sent:\n%1"));
+        pageForPdf(QStringLiteral("The invoice could not be sent:\n%1"), false);
     if (!page)
         return;
     const std::optional<QString> pdf = outgoingPdf(*page);

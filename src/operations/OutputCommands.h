@@ -54,6 +54,9 @@ private:
         Xml
     };
 
+    // A total that is not the sum of the lines leaves the program only when the user says so;
+    // answered No, the total field comes forward. True when the command may go on.
+    bool totalAgreed();
     // Whether the customer's address fits the envelope's window; if not, the warning names
     // the lines that do not, and the output command makes nothing.
     bool addressFitsWindow();
@@ -68,9 +71,10 @@ private:
     // Saves the invoice as output needs it and renders the saved file; the page, or nothing
     // when the user stopped or a failure has been reported.
     std::optional<QString> renderSaved(const QString &failureText);
-    // The first steps of a command that makes a PDF of the invoice: the address checked, the
-    // invoice saved and rendered; the page, or nothing when stopped or reported.
-    std::optional<QString> pageForPdf(const QString &failureText);
+    // The first steps of a command that makes a PDF of the invoice: the total agreed (unless
+    // the command asked already), the address checked, the invoice saved and rendered; the
+    // page, or nothing when stopped or reported.
+    std::optional<QString> pageForPdf(const QString &failureText, bool askTotal = true);
     // Renders the saved file; the page, or nothing when stopped or reported.
     std::optional<QString> renderPage(const QString &failureText);
     // Runs the rendering while the user waits; the page, or nothing when stopped or reported.

@@ -80,6 +80,9 @@ std::optional<QString> euroAmount(const QString &total, QChar separator)
 
 std::optional<QString> epcPayload(const InvoiceFields &fields, QChar decimalSeparator)
 {
+    // A credit note's money goes to the customer: a code would have them pay it instead.
+    if (fields.eInvoice().text(EInvoiceField::Type).trimmed() == u"381")
+        return std::nullopt;
     const QString ibanText = fields.text(Field::Me_IBAN);
     if (!isValidIban(ibanText) || !isEuro(fields.text(Field::I_Currency)))
         return std::nullopt;

@@ -82,6 +82,8 @@ bool AmountKeyFilter::I_TotalKeyPress(QLineEdit *sender, QKeyEvent *event)
     QStringList values;
     for (const QLineEdit *editor : m_lineAmounts)
         values.append(editor->text());
+    if (m_furtherAmounts)
+        values.append(m_furtherAmounts());
     const QString total = computeTotal(values, localeDecimalSeparator());
     if (total != sender->text()) {
         sender->setText(total);

@@ -200,10 +200,17 @@ void EInvoicePage::createInvoiceFields()
     addLineEdit(EInvoiceField::OrderReference, "&Order ref.", left, 248, 160, "E_OrderReference");
     addLineEdit(EInvoiceField::BuyerEmail, "Buyer e-&mail", right, 248, half, "E_BuyerEmail");
     addLineEdit(EInvoiceField::SellerTaxNumber, "Tax &number", left, 272, 160, "E_SellerTaxNumber");
-    addLineEdit(EInvoiceField::PrecedingInvoice, "Precedin&g", right, 272, half,
+    addLineEdit(EInvoiceField::PrecedingInvoice, "Precedin&g", right, 272, 77,
                 "E_PrecedingInvoice");
-    for (EInvoiceField date : {EInvoiceField::DueDate, EInvoiceField::DeliveryDate,
-                               EInvoiceField::PeriodStart, EInvoiceField::PeriodEnd})
+    addLineEdit(EInvoiceField::PrecedingDate, nullptr, right + 83, 272, half - 83,
+                "E_PrecedingDate");
+    m_texts[std::size_t(EInvoiceField::PrecedingInvoice)]->setToolTip(
+        QStringLiteral("The number of the invoice this one corrects or credits"));
+    m_texts[std::size_t(EInvoiceField::PrecedingDate)]->setToolTip(
+        QStringLiteral("The date of the invoice this one corrects or credits"));
+    for (EInvoiceField date :
+         {EInvoiceField::DueDate, EInvoiceField::DeliveryDate, EInvoiceField::PeriodStart,
+          EInvoiceField::PeriodEnd, EInvoiceField::PrecedingDate})
         m_texts[std::size_t(date)]->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     m_texts[std::size_t(EInvoiceField::SellerTaxNumber)]->setToolTip(
         QStringLiteral("The issuer's tax number, when the issuer has no VAT ID"));

@@ -105,6 +105,18 @@ void TForm1::setEInvoiceData(const EInvoiceData &data)
     m_eInvoicePage->setData(data);
 }
 
+void TForm1::showField(int field)
+{
+    QWidget *editor = m_editors[std::size_t(field)];
+    for (QWidget *page = editor; page != nullptr; page = page->parentWidget()) {
+        if (m_pageControl->indexOf(page) >= 0) {
+            m_pageControl->setCurrentWidget(page);
+            break;
+        }
+    }
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
 std::vector<LineItem> TForm1::lineItems() const
 {
     std::vector<LineItem> lines;
@@ -264,7 +276,13 @@ void TForm1::createEditors()
         else
             total = edit;
     }
-    new AmountKeyFilter(lineAmounts, total, this);
+    auto *amountKeys = new AmountKeyFilter(lineAmounts, total, this);
+    amountKeys->setFurtherAmounts([this] {
+        QStringList amounts;
+        for (const LineItem &line : m_linesAfterRows)
+            amounts.append(line.amount);
+        return amounts;
+    });
 
     // The e-invoice page follows every field: once per turn of the event loop, however many
     // fields a load or a key changed.

@@ -74,6 +74,7 @@ public:
     void moveCaretToStart(int field) override;
     EInvoiceData eInvoiceData() const override;
     void setEInvoiceData(const EInvoiceData &data) override;
+    void showField(int field) override;
     std::vector<LineItem> lineItems() const override;
     void setLineItems(const std::vector<LineItem> &lines) override;
     QString paidOnText() const override;

@@ -193,9 +193,12 @@ void TestInvoiceXml::eInvoiceElementsOnlyWhenSet_data()
                            << QByteArray("  <EInvoice>\r\n    <Type>384</Type>\r\n");
     QTest::newRow("middle") << int(EInvoiceField::PeriodEnd)
                             << QByteArray("  <EInvoice>\r\n    <PeriodEnd>384</PeriodEnd>\r\n");
-    QTest::newRow("last") << int(EInvoiceField::PrecedingInvoice)
-                          << QByteArray("  <EInvoice>\r\n"
-                                        "    <PrecedingInvoice>384</PrecedingInvoice>\r\n");
+    QTest::newRow("preceding invoice")
+        << int(EInvoiceField::PrecedingInvoice)
+        << QByteArray("  <EInvoice>\r\n    <PrecedingInvoice>384</PrecedingInvoice>\r\n");
+    QTest::newRow("last") << int(EInvoiceField::PrecedingDate)
+                          << QByteArray(
+                                 "  <EInvoice>\r\n    <PrecedingDate>384</PrecedingDate>\r\n");
 }
 
 void TestInvoiceXml::eInvoiceElementsOnlyWhenSet()

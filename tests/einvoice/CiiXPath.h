@@ -14,7 +14,7 @@ namespace tv {
 // namespace declarations.
 inline QString ciiXPath(const QString &file, QString expression)
 {
-    static const QRegularExpression step(QStringLiteral("\\b(rsm|ram|udt):(\\w+)"));
+    static const QRegularExpression step(QStringLiteral("\\b(rsm|ram|udt|qdt):(\\w+)"));
     expression.replace(step, QStringLiteral("*[local-name()='\\2']"));
     xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET);
     if (!document)

@@ -104,7 +104,20 @@ QList<TaxCase> taxCases()
                    "//ram:BuyerTradeParty/ram:PostalTradeAddress/ram:CountryID=AT",
                    "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID=ATU12345678",
                    "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/"
-                   "ram:CategoryCode=AE"}});
+                   "ram:CategoryCode=AE",
+                   // The page's note as the reason, not the code a second time.
+                   "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/"
+                   "ram:ExemptionReason=Reverse charge: the recipient is liable for the VAT",
+                   "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/"
+                   "ram:ExemptionReasonCode=VATEX-EU-AE"}});
+    InvoiceFields reverseGerman = reverse;
+    reverseGerman.setText(Field::O_Style, "Standard-Deutsch.xsl");
+    cases.append({"reverse charge on a German page",
+                  reverseGerman,
+                  false,
+                  "en_US",
+                  {"//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/"
+                   "ram:ExemptionReason=Steuerschuldnerschaft des Leistungsempf\u00E4ngers"}});
 
     InvoiceFields credit = withoutLines();
     setLine(credit, 1, "Returned goods", "100.00", {"", "", "19", "", "", ""});
@@ -112,13 +125,16 @@ QList<TaxCase> taxCases()
     credit.setText(Field::I_Total, "119.00");
     setPage(credit, EInvoiceField::Type, "381");
     setPage(credit, EInvoiceField::PrecedingInvoice, "2026-017");
+    setPage(credit, EInvoiceField::PrecedingDate, "2026-11-02");
     cases.append(
         {"credit note referring to its invoice",
          credit,
          false,
          "en_US",
          {"//rsm:ExchangedDocument/ram:TypeCode=381",
-          "//ram:InvoiceReferencedDocument/ram:IssuerAssignedID=2026-017", vatAt("19") + "=19.00",
+          "//ram:InvoiceReferencedDocument/ram:IssuerAssignedID=2026-017",
+          "//ram:InvoiceReferencedDocument/ram:FormattedIssueDateTime/qdt:DateTimeString=20261102",
+          "//ram:InvoiceReferencedDocument//qdt:DateTimeString/@format=102", vatAt("19") + "=19.00",
           taxTotal + "=19.00", grand + "=119.00", due + "=119.00"}});
 
     // Prices of one unit, three decimals among them; descriptions; lines after the fifth.

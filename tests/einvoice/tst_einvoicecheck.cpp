@@ -241,6 +241,33 @@ void TestEInvoiceCheck::refusals_data()
             f.setLineItem(7, LineItem{"Hosting", "", {"", "", "19", "", "", ""}});
         },
         {"Line 7 has no amount."});
+    row("credit note without the credited invoice",
+        [](InvoiceFields &f) { setPage(f, EInvoiceField::Type, "381"); },
+        {"A credit note needs the number of the invoice it credits (E-Invoice page)."});
+    row("credit note of negative amounts",
+        [](InvoiceFields &f) {
+            setPage(f, EInvoiceField::Type, "381");
+            setPage(f, EInvoiceField::PrecedingInvoice, "16");
+            f.setText(Field::I_Zeile1_W, "-3000.00");
+            f.setText(Field::I_Zeile2_W, "-1152.00");
+            f.setText(Field::I_Zeile4_W, "-788.88");
+            f.setText(Field::I_Total, "-4940.88");
+        },
+        {"A credit note states its amounts as positive figures; its type already says that the "
+         "money goes to the customer."});
+    row("credit note of one negative line",
+        [](InvoiceFields &f) {
+            setPage(f, EInvoiceField::Type, "381");
+            setPage(f, EInvoiceField::PrecedingInvoice, "16");
+            f.setText(Field::I_Zeile1_W, "-3000.00");
+        },
+        {"Line 4 (VAT 19 %) holds 788.88; 19 % of -1,848.00 is -351.12.",
+         "The total 4,940.88 is not the sum of the lines, -1,059.12.",
+         "A credit note states its amounts as positive figures; its type already says that the "
+         "money goes to the customer."});
+    row("preceding invoice's date not a date",
+        [](InvoiceFields &f) { setPage(f, EInvoiceField::PrecedingDate, "01.02.2012"); },
+        {"The date of the preceding invoice \"01.02.2012\" is not a date (E-Invoice page)."});
     row("type unknown", [](InvoiceFields &f) { setPage(f, EInvoiceField::Type, "999"); },
         {"The type \"999\" is not one of 380, 381, 384 and 326."});
     row("treatment unknown", [](InvoiceFields &f) { setPage(f, EInvoiceField::VatTreatment, "Z"); },

@@ -195,11 +195,12 @@ void TestEInvoiceExport::refused_data()
 
     InvoiceFields twoFaults = sampleInvoice();
     twoFaults.setText(Field::C_Country, "Bavaria");
-    twoFaults.setText(Field::I_Total, "4940.89");
+    // (A total that is not the lines' sum is asked about before the check.)
+    setPage(twoFaults, EInvoiceField::DueDate, "soon");
     QTest::newRow("the check fails: its sentences, no dialog")
         << twoFaults << "E-Invoices/r.pdf" << false
         << QStringList{notYet + "The customer's country \"Bavaria\" is not a country.\n"
-                                "The total 4,940.89 is not the sum of the lines, 4,940.88."};
+                                "The due date \"soon\" is not a date (E-Invoice page)."};
 
     InvoiceFields vatMissing = sampleInvoice();
     setLine(vatMissing, 4, QString(), QString(), {});

@@ -126,8 +126,36 @@ enum class Output
     Print
 };
 
+// Every command that sends the invoice out.
+enum class Outgoing
+{
+    Show,
+    ExportPdf,
+    ExportEInvoice,
+    Print,
+    Send
+};
+
+// PATH without any program while it lives, so that Send by E-mail finds no mail program.
+class NoProgramsOnPath
+{
+public:
+    NoProgramsOnPath() : m_path(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(m_empty.path()));
+    }
+    ~NoProgramsOnPath() { qputenv("PATH", m_path); }
+    NoProgramsOnPath(const NoProgramsOnPath &) = delete;
+    NoProgramsOnPath &operator=(const NoProgramsOnPath &) = delete;
+
+private:
+    QTemporaryDir m_empty;
+    QByteArray m_path;
+};
+
 } // namespace
 
+Q_DECLARE_METATYPE(Outgoing)
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Guarded)
 Q_DECLARE_METATYPE(Output)
@@ -160,6 +188,8 @@ private slots:
     void whatCountsAsAChange();
     void addressMustFitTheWindow_data();
     void addressMustFitTheWindow();
+    void totalMustMatchTheLines_data();
+    void totalMustMatchTheLines();
     void withoutQuestionsNothingHappens();
     void pagesGoToOnePrivateFolder();
 };
@@ -914,8 +944,13 @@ void TestFileCommandsLogic::unsavedChanges()
     QVERIFY(useStandInPdfEngine(bench.installation, out.filePath(QStringLiteral("engine.sh")),
                                 "printf '%%PDF-new' > \"$out\"\n"));
     bench.folder.putStyle(QStringLiteral("Standard.xsl"));
-    // a.xml holds the invoice number 17, the template and b.xml none.
+    // a.xml holds the invoice number 17, the template and b.xml none. a.xml's total is the
+    // sum of its lines, so that the output commands have nothing to ask about it.
     bench.folder.copyToData(fixture(QStringLiteral("full.xml")), QStringLiteral("a.xml"));
+    QByteArray full = bench.folder.readData(QStringLiteral("a.xml"));
+    QVERIFY(full.contains("<Total>1254.50 EUR</Total>"));
+    bench.folder.putData(QStringLiteral("a.xml"),
+                         full.replace("<Total>1254.50 EUR</Total>", "<Total>1254.50</Total>"));
     bench.folder.copyToData(fixture(QStringLiteral("template.xml")), QStringLiteral("b.xml"));
     bench.folder.copyToData(fixture(QStringLiteral("template.xml")), QStringLiteral("Default.xml"));
     bench.editors.signatures.append(QStringLiteral("sign.png"));
@@ -1091,6 +1126,111 @@ void TestFileCommandsLogic::addressMustFitTheWindow_data()
         QTest::addRow("%s, ten lines, no file yet: nothing asked or saved", output.name)
             << output.output << "" << twoStreets << QStringList{tenLines} << false;
     }
+}
+
+void TestFileCommandsLogic::totalMustMatchTheLines_data()
+{
+    QTest::addColumn<Outgoing>("command");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QList<MessageResult>>("answers");
+
+    const struct
+    {
+        Outgoing command;
+        const char *name;
+    } commands[] = {{Outgoing::Show, "Show Invoice"},
+                    {Outgoing::ExportPdf, "Export PDF"},
+                    {Outgoing::ExportEInvoice, "Export E-Invoice"},
+                    {Outgoing::Print, "Print"},
+                    {Outgoing::Send, "Send by E-mail"}};
+    for (const auto &command : commands) {
+        QTest::addRow("%s, another total, No", command.name)
+            << command.command << "226.10" << QList<MessageResult>{MessageResult::No};
+        QTest::addRow("%s, another total, Yes", command.name)
+            << command.command << "226.10" << QList<MessageResult>{MessageResult::Yes};
+        QTest::addRow("%s, the lines' sum written otherwise: no question", command.name)
+            << command.command << "286.1" << QList<MessageResult>();
+    }
+}
+
+// Nothing leaves the program with a total that is not the sum of its lines unless the user
+// says so, first of all; Save keeps such a total without a word.
+void TestFileCommandsLogic::totalMustMatchTheLines()
+{
+    QFETCH(Outgoing, command);
+    QFETCH(QString, total);
+    QFETCH(QList<MessageResult>, answers);
+    const bool asked = !answers.isEmpty();
+    const bool goesOn = !asked || answers.first() == MessageResult::Yes;
+
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    QVERIFY(useStandInPdfEngine(bench.installation, scripts.filePath(QStringLiteral("engine.sh")),
+                                "printf '%%PDF-new' > \"$out\"\n", ""));
+    bench.editors.values.setText(Field::I_Zeile1_N, QStringLiteral("Design"));
+    bench.editors.values.setText(Field::I_Zeile1_W, QStringLiteral("250.00"));
+    bench.editors.values.setText(Field::I_Zeile2_N, QStringLiteral("Print"));
+    bench.editors.values.setText(Field::I_Zeile2_W, QStringLiteral("36.10"));
+    bench.editors.values.setText(Field::I_Total, total);
+    bool pdfAsked = false;
+    bench.window.pdfName = [&](const QString &) -> std::optional<QString> {
+        pdfAsked = true;
+        return bench.folder.dataDir() + "shown.pdf";
+    };
+    bool eInvoiceAsked = false;
+    bench.window.eInvoiceName = [&](const QString &) -> std::optional<QString> {
+        eInvoiceAsked = true;
+        return std::nullopt;
+    };
+    // Send by E-mail going on finds no mail program; the PDF engine needs the PATH.
+    std::optional<NoProgramsOnPath> noMailProgram;
+    if (command == Outgoing::Send)
+        noMailProgram.emplace();
+
+    ScriptedMessages messages;
+    QVERIFY(bench.saveShown());
+    bench.editors.dateiName = QStringLiteral("shown.xml");
+    QCOMPARE(messages.count(), 0);
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+    OpenRecorder shell;
+    switch (command) {
+    case Outgoing::Show:
+        bench.output.showInvoice();
+        QCOMPARE(shell.count(), goesOn ? 1 : 0);
+        break;
+    case Outgoing::ExportPdf:
+        bench.output.exportPdf();
+        QCOMPARE(pdfAsked, goesOn);
+        QCOMPARE(bench.folder.exists(QStringLiteral("Data/shown.pdf")), goesOn);
+        break;
+    case Outgoing::ExportEInvoice:
+        bench.output.exportEInvoice();
+        // The sample is no e-invoice: going on, the check says why.
+        QCOMPARE(messages.texts().filter("cannot be exported as an e-invoice yet").size(),
+                 goesOn ? 1 : 0);
+        QVERIFY(!eInvoiceAsked);
+        break;
+    case Outgoing::Print:
+        bench.output.print();
+        QCOMPARE(bench.window.printedDocuments.size(), goesOn ? 1 : 0);
+        break;
+    case Outgoing::Send:
+        bench.output.sendByEmail();
+        QCOMPARE(messages.texts().filter("needs xdg-email").size(), goesOn ? 1 : 0);
+        break;
+    }
+
+    const QString question = QStringLiteral(
+        "The total 226.10 does not match the lines, which add up to 286.10. Continue anyway?");
+    QCOMPARE(messages.texts().contains(question), asked);
+    if (asked)
+        QCOMPARE(messages.texts().first(), question);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    QCOMPARE(bench.editors.shownFields,
+             goesOn ? QList<int>() : QList<int>{indexOf(Field::I_Total)});
 }
 
 // The output commands check the customer's address first: one that has more lines than the

@@ -174,10 +174,10 @@ void TestSendByEmail::eInvoiceSentAsFacturX_data()
         << withAddress << QStringList{"einkauf@kunde.example"} << QStringList{"factur-x.xml"};
     QTest::newRow("valid, no e-mail: Factur-X, no address")
         << sampleInvoice() << QStringList() << QStringList{"factur-x.xml"};
-    InvoiceFields wrongTotal = withAddress;
-    wrongTotal.setText(Field::I_Total, QStringLiteral("4940.89"));
+    InvoiceFields noCountry = withAddress;
+    noCountry.setText(Field::C_Country, QStringLiteral("Bavaria"));
     QTest::newRow("failing the check: the plain PDF, still to the buyer")
-        << wrongTotal << QStringList{"einkauf@kunde.example"} << QStringList();
+        << noCountry << QStringList{"einkauf@kunde.example"} << QStringList();
 }
 
 void TestSendByEmail::eInvoiceSentAsFacturX()

@@ -18,6 +18,7 @@ struct Issue
     QString total = QStringLiteral("1254.50");
     QString kind = QStringLiteral("Invoice");
     QString number = QStringLiteral("17");
+    QString type; // the e-invoice type, "381" for a credit note
 };
 
 InvoiceFields fieldsOf(const Issue &issue)
@@ -30,6 +31,9 @@ InvoiceFields fieldsOf(const Issue &issue)
     fields.setText(Field::I_Total, issue.total);
     fields.setText(Field::I_Kind, issue.kind);
     fields.setText(Field::I_InvoiceNumber, issue.number);
+    EInvoiceData data;
+    data.setText(EInvoiceField::Type, issue.type);
+    fields.setEInvoice(data);
     // Fields the code must not read.
     fields.setText(Field::Me_AccountNumber, QStringLiteral("12345678"));
     fields.setText(Field::I_PleasePayHere, QStringLiteral("Pay within 14 days"));
@@ -415,6 +419,11 @@ void TestEpcPayload::refused_data()
     issue = full;
     issue.currency = QStringLiteral("USD");
     QTest::newRow("other currency") << issue << point;
+
+    // The customer would pay the sum the issuer owes them.
+    issue = full;
+    issue.type = QStringLiteral("381");
+    QTest::newRow("credit note") << issue << point;
 
     issue = full;
     issue.currency.clear();

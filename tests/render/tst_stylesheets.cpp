@@ -132,6 +132,10 @@ private slots:
     void eInvoiceDataInTheLetter();
     void quantityAndUnit_data();
     void quantityAndUnit();
+    void lineDataOnThePage_data();
+    void lineDataOnThePage();
+    void noRequestToPayWhereNothingIsOwed_data();
+    void noRequestToPayWhereNothingIsOwed();
 
 private:
     QByteArray render(const QString &sheet, const QByteArray &invoiceBytes);
@@ -574,19 +578,20 @@ void TestStyleSheets::pageWithoutEInvoiceDataAsBefore_data()
     QTest::addColumn<Edits>("edits");
     QTest::addColumn<QString>("page"); // in tests/data/render/pages, made before the data existed
 
-    // Elements the page does not show, and shown ones left empty or blank.
+    // Elements the page does not show, and shown ones left empty or blank. (A VAT line, the
+    // credit note's type and the tax number are shown: the page names the VAT's base, asks
+    // no one to pay a credit note, and gives the tax number.)
     const Edits unshown{
         {"    <Amount>2480.00</Amount>\r\n",
          "    <Amount>2480.00</Amount>\r\n    <Quantity/>\r\n    <Unit> </Unit>\r\n"
-         "    <VatRate>19</VatRate>\r\n"},
-        {"    <Amount>788.88</Amount>\r\n",
-         "    <Amount>788.88</Amount>\r\n    <VatFor>19</VatFor>\r\n"},
+         "    <VatRate>19</VatRate>\r\n    <UnitPrice/>\r\n    <Description> </Description>\r\n"},
         {"</Signature>\r\n",
-         "</Signature>\r\n  <EInvoice>\r\n    <Type>381</Type>\r\n"
+         "</Signature>\r\n  <EInvoice>\r\n    <Type>380</Type>\r\n"
          "    <VatTreatment>S</VatTreatment>\r\n    <ExemptionReason>\r\n</ExemptionReason>\r\n"
          "    <DueDate/>\r\n    <BuyerReference> </BuyerReference>\r\n"
          "    <BuyerEmail>lena@morgenrot.example</BuyerEmail>\r\n"
-         "    <SellerTaxNumber>06/123/45678</SellerTaxNumber>\r\n  </EInvoice>\r\n"}};
+         "    <SellerTaxNumber> </SellerTaxNumber>\r\n    <PrecedingDate>2026-11-02</PrecedingDate>\r\n"
+         "  </EInvoice>\r\n"}};
     for (const QString &sheet : sheets) {
         const QString name = QFileInfo(sheet).baseName();
         QTest::addRow("%s: the example invoice", qPrintable(name))
@@ -672,7 +677,12 @@ void TestStyleSheets::eInvoiceData_data()
         {"credit note",
          "    <Type>381</Type>\r\n    <PrecedingInvoice>2026-011</PrecedingInvoice>\r\n",
          "<p class=\"preceding\">Credit note for invoice 2026-011</p>",
-         "<p class=\"preceding\">Gutschrift zu Rechnung 2026-011</p>"},
+         "<p class=\"preceding\">Rechnungskorrektur zu Rechnung 2026-011</p>"},
+        {"credit note with the credited invoice's date",
+         "    <Type>381</Type>\r\n    <PrecedingInvoice>16</PrecedingInvoice>\r\n"
+         "    <PrecedingDate>2012-02-01</PrecedingDate>\r\n",
+         "<p class=\"preceding\">Credit note for invoice 16 of 1 February 2012</p>",
+         "<p class=\"preceding\">Rechnungskorrektur zu Rechnung 16 vom 01.02.2012</p>"},
         {"corrected invoice",
          "    <Type>384</Type>\r\n    <PrecedingInvoice>2026-011</PrecedingInvoice>\r\n",
          "<p class=\"preceding\">Correction of invoice 2026-011</p>",
@@ -724,7 +734,7 @@ void TestStyleSheets::eInvoiceDataInTheLetter()
         "  <Currency>EUR</Currency>\r\n" +
             item("Oak counter", "2480.00", "    <Quantity>1</Quantity>\r\n") +
             "  <Total>2480.00</Total>\r\n  <PleasePayHere>Please pay.</PleasePayHere>\r\n" +
-            eInvoice("    <Type>381</Type>\r\n    <ExemptionReason>Exempt</ExemptionReason>\r\n"
+            eInvoice("    <Type>384</Type>\r\n    <ExemptionReason>Exempt</ExemptionReason>\r\n"
                      "    <DueDate>2026-12-28</DueDate>\r\n"
                      "    <DeliveryDate>2026-12-05</DeliveryDate>\r\n"
                      "    <OrderReference>PO 4711</OrderReference>\r\n"
@@ -747,6 +757,167 @@ void TestStyleSheets::eInvoiceDataInTheLetter()
         QVERIFY2(at > previous, piece.constData());
         previous = at;
     }
+}
+
+void TestStyleSheets::lineDataOnThePage_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QByteArray>("body"); // the line items and what follows them
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<bool>("shown");
+
+    struct Row
+    {
+        const char *name;
+        QByteArray body, english, german;
+        bool shown;
+    };
+    const QByteArray priced = item("Consulting", "1330.00",
+                                   "    <Quantity>14</Quantity>\r\n    <Unit>HUR</Unit>\r\n"
+                                   "    <UnitPrice>95.00</UnitPrice>\r\n");
+    const QByteArray described =
+        item("Consulting", "100.00", "    <Description>Review\r\nand report</Description>\r\n");
+    const QByteArray mixed = item("Books", "100.00", "    <VatRate>7</VatRate>\r\n") +
+                             item("Service", "200.00", "    <VatRate>19</VatRate>\r\n") +
+                             item("VAT 7 %", "7.00", "    <VatFor>7</VatFor>\r\n") +
+                             item("VAT 19 %", "38.00", "    <VatFor>19</VatFor>\r\n");
+    const QByteArray oneRate = item("Design", "100.00", "    <VatRate>19</VatRate>\r\n") +
+                               item("Print", "50.00", "    <VatRate>19</VatRate>\r\n") +
+                               item("VAT 19 %", "28.50", "    <VatFor>19</VatFor>\r\n");
+    const auto treated = [](const QByteArray &treatment, const QByteArray &reason) {
+        return item("Installation", "1000.00", QByteArray()) +
+               eInvoice("    <VatTreatment>" + treatment + "</VatTreatment>\r\n" +
+                        (reason.isEmpty()
+                             ? QByteArray()
+                             : "    <ExemptionReason>" + reason + "</ExemptionReason>\r\n"));
+    };
+    const QList<Row> rows{
+        {"unit price heading", priced, "<th class=\"price\">Unit price</th>",
+         "<th class=\"price\">Einzelpreis</th>", true},
+        {"unit price", priced, "<td class=\"price\">95.00</td>", "<td class=\"price\">95.00</td>",
+         true},
+        {"no unit price, no column", described, "class=\"price\"", "class=\"price\"", false},
+        {"description under the text", described,
+         "<td class=\"text\">Consulting<div class=\"description\">Review<br>and report</div>",
+         "<td class=\"text\">Consulting<div class=\"description\">Review<br>and report</div>",
+         true},
+        {"rate heading on mixed rates", mixed, "<th class=\"rate\">VAT</th>",
+         "<th class=\"rate\">USt.</th>", true},
+        {"each item's rate on mixed rates", mixed, "<td class=\"rate\">7\xC2\xA0%</td>",
+         "<td class=\"rate\">7\xC2\xA0%</td>", true},
+        {"one rate: no rate column", oneRate, "class=\"rate\"", "class=\"rate\"", false},
+        {"net amount before the VAT lines", oneRate,
+         "<tr class=\"net\">\n<td class=\"number\"></td>\n<td class=\"text\">Net amount</td>\n"
+         "<td class=\"amount\">150.00</td>",
+         "<tr class=\"net\">\n<td class=\"number\"></td>\n<td class=\"text\">Nettobetrag</td>\n"
+         "<td class=\"amount\">150.00</td>",
+         true},
+        {"VAT line with its base", oneRate, ">VAT 19 % of 150.00</td>", ">VAT 19 % auf 150.00</td>",
+         true},
+        {"each VAT line with its rate's base", mixed, ">VAT 7 % of 100.00</td>",
+         ">VAT 7 % auf 100.00</td>", true},
+        {"no VAT line, no net amount", described, "class=\"net\"", "class=\"net\"", false},
+        {"reverse charge note", treated("AE", QByteArray()),
+         "<p class=\"exemption note\">Reverse charge: the recipient is liable for the VAT</p>",
+         "<p class=\"exemption note\">Steuerschuldnerschaft des Leistungsempf\xC3\xA4ngers</p>",
+         true},
+        {"reverse charge said by the reason already",
+         treated("AE", "Reverse Charge, Art. 196 MwStSystRL"), "exemption note", "exemption note",
+         false},
+        {"small business note", treated("E", QByteArray()),
+         "<p class=\"exemption note\">No VAT is charged (small business, \xC2\xA7 19 UStG)</p>",
+         "<p class=\"exemption note\">Gem\xC3\xA4\xC3\x9F \xC2\xA7 19 UStG wird keine Umsatzsteuer "
+         "berechnet</p>",
+         true},
+        {"exempt with a reason of its own", treated("E", "Heilbehandlung, \xC2\xA7 4 Nr. 14 UStG"),
+         "exemption note", "exemption note", false},
+        {"intra-community supply note", treated("K", QByteArray()),
+         "<p class=\"exemption note\">Tax-exempt intra-community supply</p>",
+         "<p class=\"exemption note\">Steuerfreie innergemeinschaftliche Lieferung</p>", true},
+        {"standard rate: no note", treated("S", QByteArray()), "exemption note", "exemption note",
+         false},
+        {"tax number",
+         item("Design", "100.00", QByteArray()) +
+             eInvoice("    <SellerTaxNumber>12/345/67890</SellerTaxNumber>\r\n"),
+         "Tax number", "Steuernummer", true},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("English: %s", row.name)
+            << "Standard.xsl" << row.body << row.english << row.shown;
+        QTest::addRow("German: %s", row.name)
+            << "Standard-Deutsch.xsl" << row.body << row.german << row.shown;
+    }
+}
+
+// What a line carries beyond its text and amount, and the notes the law asks for.
+void TestStyleSheets::lineDataOnThePage()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, piece);
+    QFETCH(bool, shown);
+
+    const QByteArray html = part(render(sheet, invoice({"Lindenholz Joinery"}, "Firma",
+                                                       "  <Currency>EUR</Currency>\r\n" + body)),
+                                 "<body>", "</body>");
+    QVERIFY(!html.isEmpty());
+    QVERIFY2(html.contains(piece) == shown, html.constData());
+}
+
+void TestStyleSheets::noRequestToPayWhereNothingIsOwed_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("total");
+    QTest::addColumn<QByteArray>("credited"); // the sentence, or empty
+    QTest::addColumn<bool>("askedToPay");
+
+    const QByteArray english = "The amount will be credited to your account.";
+    const QByteArray german = "Der Betrag wird Ihrem Konto gutgeschrieben.";
+    QTest::newRow("invoice") << "Standard.xsl" << QByteArray("380") << QByteArray("119.00")
+                             << QByteArray() << true;
+    QTest::newRow("credit note") << "Standard.xsl" << QByteArray("381") << QByteArray("119.00")
+                                 << english << false;
+    QTest::newRow("credit note, German")
+        << "Standard-Deutsch.xsl" << QByteArray("381") << QByteArray("119,00") << german << false;
+    QTest::newRow("negative total")
+        << "Standard.xsl" << QByteArray("380") << QByteArray("-19.00") << english << false;
+    QTest::newRow("negative total, German")
+        << "Standard-Deutsch.xsl" << QByteArray() << QByteArray("-19,00") << german << false;
+    QTest::newRow("zero total") << "Standard.xsl" << QByteArray() << QByteArray("0.00")
+                                << QByteArray() << false;
+    QTest::newRow("minus zero") << "Standard-Deutsch.xsl" << QByteArray() << QByteArray("-0,00")
+                                << QByteArray() << false;
+    QTest::newRow("no total") << "Standard.xsl" << QByteArray() << QByteArray() << QByteArray()
+                              << true;
+}
+
+// A credit note, or an invoice whose total is nothing or negative, asks no one to pay: no
+// request to pay, no due date, no account to pay into; money going to the customer says so.
+void TestStyleSheets::noRequestToPayWhereNothingIsOwed()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, total);
+    QFETCH(QByteArray, credited);
+    QFETCH(bool, askedToPay);
+
+    QByteArray bytes = invoice(
+        {"Lindenholz Joinery"}, "Firma",
+        "  <Currency>EUR</Currency>\r\n" + item("Oak counter", "100.00", QByteArray()) +
+            "  <Total>" + total + "</Total>\r\n  <PleasePayHere>Please pay.</PleasePayHere>\r\n" +
+            eInvoice((type.isEmpty() ? QByteArray() : "    <Type>" + type + "</Type>\r\n") +
+                     "    <DueDate>2026-12-28</DueDate>\r\n"
+                     "    <PrecedingInvoice>2026-011</PrecedingInvoice>\r\n"));
+    bytes.replace("  </Me>", "    <IBAN>DE65 9991 2345 0012 3456 78</IBAN>\r\n  </Me>");
+    const QByteArray html = part(render(sheet, bytes), "<body>", "</body>");
+    QCOMPARE(html.contains("Please pay."), askedToPay);
+    QCOMPARE(html.contains("<p class=\"due\">"), askedToPay);
+    QCOMPARE(html.contains("<table class=\"bank\">"), askedToPay);
+    if (credited.isEmpty())
+        QVERIFY(!html.contains("<p class=\"pay\">") || askedToPay);
+    else
+        QVERIFY2(html.contains("<p class=\"pay\">" + credited + "</p>"), html.constData());
 }
 
 void TestStyleSheets::quantityAndUnit_data()
@@ -826,13 +997,17 @@ void TestStyleSheets::quantityAndUnit()
                                     "<th class=\"quantity\" colspan=\"2\">Menge</th>\n"
                                     "<th class=\"text\">Beschreibung</th>";
     QVERIFY2(items.contains(header), items.constData());
-    QVERIFY(items.contains("<td class=\"quantity\"></td>\n<td class=\"unit\"></td>\n"
-                           "<td class=\"text\">VAT 19 %</td>\n<td class=\"amount\">154.28</td>"));
+    const QByteArray of = sheet == "Standard.xsl" ? " of " : " auf ";
+    QVERIFY2(items.contains("<td class=\"quantity\"></td>\n<td class=\"unit\"></td>\n"
+                            "<td class=\"text\">VAT 19 %" +
+                            of + "812.00</td>\n<td class=\"amount\">154.28</td>"),
+             items.constData());
     QVERIFY(items.contains("<td class=\"quantity\"></td>\n<td class=\"unit\"></td>\n"
                            "<td class=\"text\">Total</td>\n<td class=\"amount\">966.28</td>"));
+    // The item, the net amount, the VAT and the total.
     const QByteArray body = part(items, "<tbody>", "</tbody>");
-    QCOMPARE(body.count("<tr"), 3);
-    QCOMPARE(body.count("<td"), 3 * 6);
+    QCOMPARE(body.count("<tr"), 4);
+    QCOMPARE(body.count("<td"), 4 * 6);
 }
 
 QTEST_GUILESS_MAIN(TestStyleSheets)

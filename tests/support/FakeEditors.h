@@ -35,6 +35,7 @@ public:
     QStringList choiceEntries(int field) const override;
     void selectChoice(int field, int index) override;
     void moveCaretToStart(int field) override { caretMoves.append(field); }
+    void showField(int field) override { shownFields.append(field); }
     EInvoiceData eInvoiceData() const override { return values.eInvoice(); }
     void setEInvoiceData(const EInvoiceData &data) override { values.setEInvoice(data); }
     std::vector<LineItem> lineItems() const override { return values.lineItems(); }
@@ -51,6 +52,7 @@ public:
     int clears = 0;
     QString dateiName;
     QList<int> caretMoves;
+    QList<int> shownFields;
 };
 
 } // namespace tv

@@ -29,7 +29,8 @@ EInvoiceData fullData()
     data.setLine(5, {"1", "LS", "5.5", "", "", ""});
     const QStringList values{"381",        "AE",         "Reverse charge", "2026-12-31",
                              "2026-12-01", "2026-11-01", "2026-11-30",     "991-12345-67",
-                             "PO 4711",    "ap@example", "12/345/67890",   "2026-014"};
+                             "PO 4711",    "ap@example", "12/345/67890",   "2026-014",
+                             "2026-10-15"};
     for (int i = 0; i < EInvoiceFieldCount; ++i)
         data.setText(EInvoiceField(i), values.at(i));
     return data;

@@ -140,6 +140,7 @@ private slots:
 
     void amountKeys_data();
     void amountKeys();
+    void showFieldBringsItsPageForward();
     void totalBySpace_data();
     void totalBySpace();
     void totalEqualKeepsCaretAndSelection();
@@ -836,23 +837,41 @@ void TestMainWindow::amountKeys()
     QCOMPARE(beeps.count(), beepCount);
 }
 
+// Where a command sends the user to correct a field: its page in front, the caret in it.
+void TestMainWindow::showFieldBringsItsPageForward()
+{
+    auto *pages = child<QTabWidget>("PageControl1");
+    pages->setCurrentIndex(0);
+    m_form->showField(indexOf(Field::I_Total));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(lineEdit("I_Total")));
+
+    m_form->showField(indexOf(Field::C_City));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(lineEdit("C_City")));
+}
+
 void TestMainWindow::totalBySpace_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("further"); // the amounts of the lines after the fifth
 
     QTest::newRow("all empty") << point << QStringList{"", "", "", "", ""} << ""
-                               << "0.00";
+                               << "0.00" << QStringList();
+    QTest::newRow("the lines after the fifth count")
+        << point << QStringList{"1", "2", "", "", "5"} << ""
+        << "15.00" << QStringList{"3", "", "4"};
     QTest::newRow("comma, malformed values count 0")
         << comma << QStringList{"10", "2,5", "", "1-2", "-0,25"} << "99"
-        << "12,25";
+        << "12,25" << QStringList();
     QTest::newRow("point, rounded to two decimals")
         << point << QStringList{"1234.567", "", "", "", ""} << "typed by hand"
-        << "1234.57";
+        << "1234.57" << QStringList();
     QTest::newRow("overflow") << point << QStringList{"1E4932", "1E4932", "", "", ""} << ""
-                              << "Error";
+                              << "Error" << QStringList();
 }
 
 void TestMainWindow::totalBySpace()
@@ -861,11 +880,16 @@ void TestMainWindow::totalBySpace()
     QFETCH(QStringList, values);
     QFETCH(QString, before);
     QFETCH(QString, total);
+    QFETCH(QStringList, further);
 
     QLocale::setDefault(locale);
+    std::vector<LineItem> lines;
+    for (const QString &amount : values + further)
+        lines.push_back({QStringLiteral("Item"), amount, {}});
+    m_form->setLineItems(lines);
     for (int i = 0; i < 5; ++i)
-        lineEdit(QStringLiteral("I_Zeile%1_W").arg(i + 1).toLatin1().constData())
-            ->setText(values.at(i));
+        QCOMPARE(lineEdit(QStringLiteral("I_Zeile%1_W").arg(i + 1).toLatin1().constData())->text(),
+                 values.at(i));
     QLineEdit *edit = lineEdit("I_Total");
     edit->setText(before);
 

@@ -4,6 +4,7 @@
 #include "document/InvoiceFile.h"
 #include "document/InvoiceSource.h"
 #include "document/InvoiceXml.h"
+#include "document/LineSums.h"
 #include "paymentcode/EpcPayload.h"
 #include "paymentcode/EpcQrCode.h"
 #include "render/worker/InvoiceTree.h"
@@ -38,10 +39,8 @@ using namespace libxml;
 
 // The payment code of the saved invoice as an image the style sheet can show, or empty when
 // the invoice does not qualify for one.
-QByteArray paymentCode(const XmlDocument &document, QChar decimalSeparator)
+QByteArray paymentCode(const InvoiceFields &fields, QChar decimalSeparator)
 {
-    InvoiceFields fields;
-    readInvoiceFields(document, fields);
     const std::optional<QString> payload = epcPayload(fields, decimalSeparator);
     return payload ? epcQrDataUri(*payload).toLatin1() : QByteArray();
 }
@@ -139,10 +138,16 @@ PageOutcome renderPage(const PageRequest &request, long long pageLimit)
     const DocPtr invoice = buildInvoiceTree(
         source.document, QUrl::fromLocalFile(invoiceInfo.absoluteFilePath()).toEncoded(),
         request.signatureNames, request.bundledSignatureDir);
-    const QByteArray qrCode = paymentCode(source.document, request.decimalSeparator);
+    InvoiceFields fields;
+    readInvoiceFields(source.document, fields);
+    const QByteArray qrCode = paymentCode(fields, request.decimalSeparator);
+    const VatLineBases bases = vatLineBases(fields, request.decimalSeparator);
     source.document = XmlDocument(); // the libxml2 tree holds all the style sheet needs
     const DocPtr page = applyStyleSheet(style.get(), invoice.get(), guard.prefs(),
-                                        {{QByteArrayLiteral("qr"), qrCode}}, state, &error);
+                                        {{QByteArrayLiteral("qr"), qrCode},
+                                         {QByteArrayLiteral("net"), bases.net.toUtf8()},
+                                         {QByteArrayLiteral("vatBases"), bases.bases.toUtf8()}},
+                                        state, &error);
     if (!page)
         return refused(error);
 
