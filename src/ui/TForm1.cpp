@@ -2,6 +2,7 @@
 
 #include "base/Texts.h"
 #include "document/AmountRules.h"
+#include "document/LineSums.h"
 #include "einvoice/EInvoiceCheck.h"
 #include "help/Help.h"
 #include "help/HelpKey.h"
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -152,6 +154,27 @@ void TForm1::setLineItems(const std::vector<LineItem> &lines)
     m_eInvoicePage->setData(details);
     m_linesAfterRows.assign(lines.begin() + std::min<std::ptrdiff_t>(LineItemCount, lines.size()),
                             lines.end());
+    m_linesSum = linesSum();
+}
+
+QString TForm1::linesSum() const
+{
+    QStringList amounts;
+    for (const LineItem &line : lineItems())
+        amounts.append(line.amount);
+    return computeTotal(amounts, localeDecimalSeparator());
+}
+
+void TForm1::totalFollowsLines()
+{
+    const QString sum = linesSum();
+    if (!m_programWrites) {
+        auto *total = qobject_cast<QLineEdit *>(editor(indexOf(Field::I_Total)));
+        const QString followed = followedTotal(total->text(), m_linesSum, sum);
+        if (followed != total->text())
+            total->setText(followed);
+    }
+    m_linesSum = sum;
 }
 
 QString TForm1::paidOnText() const
@@ -276,6 +299,10 @@ void TForm1::createEditors()
         else
             total = edit;
     }
+    // The total follows what the user types into the lines while it is their sum or empty.
+    for (QLineEdit *lineAmount : lineAmounts)
+        connect(lineAmount, &QLineEdit::textChanged, this, &TForm1::totalFollowsLines);
+    m_linesSum = linesSum();
     auto *amountKeys = new AmountKeyFilter(lineAmounts, total, this);
     amountKeys->setFurtherAmounts([this] {
         QStringList amounts;
@@ -453,8 +480,10 @@ QStringList TForm1::fieldLines(int field) const
 
 void TForm1::setFieldText(int field, const QString &text)
 {
-    // What the program writes is no typing: it offers no customers.
+    // What the program writes is no typing: it offers no customers, and the total does not
+    // follow it.
     const CustomerCompletion::ProgramWrites writing(m_customerCompletion);
+    const QScopedValueRollback<bool> programWrites(m_programWrites, true);
     QWidget *widget = editor(field);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);

@@ -151,6 +151,11 @@ private:
 
     // True when the key is swallowed.
     bool I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event);
+    // Every line's amount summed as the Space key sums them.
+    QString linesSum() const;
+    // After a line's amount changed: the total the user left as the lines' sum, or empty,
+    // becomes their new sum.
+    void totalFollowsLines();
 
     std::array<QWidget *, FieldCount> m_editors{};
     std::array<QWidget *, 3> m_pages{};
@@ -175,6 +180,9 @@ private:
     // The lines after the five rows of the page, kept as they were read so that saving never
     // drops them.
     std::vector<LineItem> m_linesAfterRows;
+    // The lines' sum as the total last saw it, and whether the program is writing the fields.
+    QString m_linesSum;
+    bool m_programWrites = false;
     CustomerCompletion *m_customerCompletion = nullptr;
     // The customers follow the invoice files, taken at most a few times a second while they
     // are read.

@@ -141,6 +141,8 @@ private slots:
     void amountKeys_data();
     void amountKeys();
     void showFieldBringsItsPageForward();
+    void totalFollowsTheLines_data();
+    void totalFollowsTheLines();
     void totalBySpace_data();
     void totalBySpace();
     void totalEqualKeepsCaretAndSelection();
@@ -849,6 +851,54 @@ void TestMainWindow::showFieldBringsItsPageForward()
     m_form->showField(indexOf(Field::C_City));
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(lineEdit("C_City")));
+}
+
+void TestMainWindow::totalFollowsTheLines_data()
+{
+    QTest::addColumn<QString>("loadedTotal"); // with the lines 250.00 and 36.10
+    QTest::addColumn<QString>("typed");       // into Value 3
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("empty total follows") << ""
+                                         << "5"
+                                         << "291.10";
+    QTest::newRow("the lines' sum follows") << "286.10"
+                                            << "5"
+                                            << "291.10";
+    QTest::newRow("a line emptied") << "286.10"
+                                    << ""
+                                    << "286.10";
+    QTest::newRow("another total stays") << "226.10"
+                                         << "5"
+                                         << "226.10";
+    QTest::newRow("the sum written otherwise stays") << "286.1"
+                                                     << "5"
+                                                     << "286.1";
+}
+
+// Typing into a line moves a total that agreed with the lines, or none; a total the user set
+// otherwise, or that came so from the file, stays for the output commands to ask about.
+void TestMainWindow::totalFollowsTheLines()
+{
+    QFETCH(QString, loadedTotal);
+    QFETCH(QString, typed);
+    QFETCH(QString, total);
+
+    InvoiceFields fields = m_form->fields();
+    fields.setText(Field::I_Zeile1_N, QStringLiteral("Design"));
+    fields.setText(Field::I_Zeile1_W, QStringLiteral("250.00"));
+    fields.setText(Field::I_Zeile2_N, QStringLiteral("Print"));
+    fields.setText(Field::I_Zeile2_W, QStringLiteral("36.10"));
+    fields.setText(Field::I_Total, loadedTotal);
+    m_form->setFields(fields);
+    QCOMPARE(lineEdit("I_Total")->text(), loadedTotal);
+
+    QLineEdit *value = lineEdit("I_Zeile3_W");
+    value->setFocus();
+    QTest::keyClicks(value, QStringLiteral("9"));
+    QTest::keyClick(value, Qt::Key_Backspace);
+    QTest::keyClicks(value, typed);
+    QCOMPARE(lineEdit("I_Total")->text(), total);
 }
 
 void TestMainWindow::totalBySpace_data()

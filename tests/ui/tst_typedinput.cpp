@@ -190,6 +190,8 @@ void TestTypedInput::amountFilterInEveryEditor()
     QLocale::setDefault(locale);
     for (const char *name : amountEditors) {
         QLineEdit *editor = focusedAmountEditor(name);
+        // Typed into empty: the total has followed the lines typed before it.
+        editor->clear();
         BeepCounter beepCount;
         type(editor, typed);
         QVERIFY2(editor->text() == shown, name);
