@@ -184,8 +184,25 @@ def render(weasyprint, page, fetcher):
     return rendered
 
 
+def pdf_now():
+    """This moment as a PDF date string, in UTC."""
+    import time
+    return time.strftime('D:%Y%m%d%H%M%S', time.gmtime()) + "+00'00'"
+
+
+def dated(now):
+    """A finisher that gives the PDF its creation and modification date: WeasyPrint writes
+    none of its own, and its date strings would lack the "D:" that PDF dates begin with."""
+    import pydyf
+
+    def finish(document, pdf):
+        pdf.info['CreationDate'] = pydyf.String(now)
+        pdf.info['ModDate'] = pydyf.String(now)
+    return finish
+
+
 def make_pdf(weasyprint, page, out, fetcher):
-    render(weasyprint, page, fetcher).write_pdf(out)
+    render(weasyprint, page, fetcher).write_pdf(out, finisher=dated(pdf_now()))
 
 
 FACTURX_NAMESPACE = 'urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#'
@@ -298,10 +315,11 @@ def make_facturx_pdf(weasyprint, pikepdf, page, out, fetcher, xml, level):
     """The page as PDF/A-3b with the e-invoice embedded as factur-x.xml. The PDF is finished in
     memory and only then written, under a name of its own that becomes out when it is whole."""
     import io
-    import time
-    data = render(weasyprint, page, fetcher).write_pdf(variant='pdf/a-3b')
+    now = pdf_now()
+    # The dates go into the information dictionary and from there into the XMP packet, which
+    # PDF/A wants to agree with it.
+    data = render(weasyprint, page, fetcher).write_pdf(variant='pdf/a-3b', finisher=dated(now))
     pdf = pikepdf.open(io.BytesIO(data))
-    now = time.strftime('D:%Y%m%d%H%M%S', time.gmtime()) + "+00'00'"
     attached = pikepdf.AttachedFileSpec(pdf, xml, filename=FACTURX_FILE, mime_type='text/xml',
                                     description='Factur-X invoice', mod_date=now)
     attached.obj.AFRelationship = pikepdf.Name.Alternative

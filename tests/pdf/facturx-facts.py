@@ -18,6 +18,7 @@ NAMESPACES = {
     'dc': 'http://purl.org/dc/elements/1.1/',
     'pdfaSchema': 'http://www.aiim.org/pdfa/ns/schema#',
     'pdfaProperty': 'http://www.aiim.org/pdfa/ns/property#',
+    'xmp': 'http://ns.adobe.com/xap/1.0/',
 }
 
 
@@ -59,6 +60,17 @@ def main(pdf_path, attachment_path):
     title = [li.text for t in tree.iter('{%s}title' % NAMESPACES['dc']) for li in t.iter(RDF + 'li')]
     print('dc:title', ' | '.join(title) if title else '(none)',
           '= Info' if title == [str(pdf.docinfo.get('/Title'))] else '!= Info')
+
+    # A date of the information dictionary as the XMP packet writes it, to the minute.
+    def info_date(key):
+        text = str(pdf.docinfo.get(key, ''))
+        if not text.startswith('D:') or len(text) < 16:
+            return '(none)'
+        return '%s-%s-%sT%s:%s' % (text[2:6], text[6:8], text[8:10], text[10:12], text[12:14])
+    for key, name in (('/CreationDate', 'CreateDate'), ('/ModDate', 'ModifyDate')):
+        packet = value(tree, 'xmp', name)
+        print('xmp:%s' % name, 'dated' if packet != '(none)' else '(none)',
+              '= Info' if packet[:16] == info_date(key) else '!= Info')
 
     files = pdf.Root.get('/AF', pikepdf.Array())
     print('AF', len(files))

@@ -337,6 +337,12 @@ void TestPdfEngine::invoiceOnA4()
     QVERIFY2(qAbs(size.captured(1).toDouble() - 595.28) < 0.01, qPrintable(info));
     QVERIFY2(qAbs(size.captured(2).toDouble() - 841.89) < 0.01, qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    // Dated as PDF dates are: poppler reads them, "Tue Dec 15 08:12:44 2026 UTC".
+    for (const char *date : {"CreationDate", "ModDate"})
+        QVERIFY2(info.contains(QRegularExpression(
+                     QString::fromLatin1(date) +
+                     QStringLiteral(":\\s+\\w+ \\w+ +\\d+ \\d\\d:\\d\\d:\\d\\d \\d{4}"))),
+                 qPrintable(info));
     const QString text = poppler(QStringLiteral("pdftotext"), {result.value, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("100.00")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Example Trading")), qPrintable(text));
@@ -753,6 +759,8 @@ void TestPdfEngine::facturXInvoice()
         "  property Version Text external",
         "  property ConformanceLevel Text external",
         "dc:title Invoice 17 = Info",
+        "xmp:CreateDate dated = Info",
+        "xmp:ModifyDate dated = Info",
         "AF 1",
         "  file /Filespec factur-x.xml factur-x.xml /Alternative /EmbeddedFile /text/xml ModDate",
         "EmbeddedFiles factur-x.xml the AF entry",
