@@ -8,30 +8,56 @@
 #include <QDirIterator>
 #include <QHash>
 
+#include <algorithm>
+
 namespace tv {
 
 InvoiceNumbers::~InvoiceNumbers() = default;
 
-QStringList FolderInvoiceNumbers::invoiceNumbers() const
+QStringList InvoiceNumbers::invoiceNumbers() const
 {
     QStringList numbers;
+    for (const NumberedFile &file : numberedFiles())
+        numbers.append(file.number);
+    return numbers;
+}
+
+QString InvoiceNumbers::fileHolding(const QString &number, const QString &except) const
+{
+    const QString wanted = number.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    QList<NumberedFile> files = numberedFiles();
+    // The same file named first whatever order the folder gives.
+    std::sort(files.begin(), files.end(),
+              [](const NumberedFile &a, const NumberedFile &b) { return a.fileName < b.fileName; });
+    for (const NumberedFile &file : files) {
+        if (file.fileName != except && file.number.trimmed() == wanted)
+            return file.fileName;
+    }
+    return QString();
+}
+
+QList<NumberedFile> FolderInvoiceNumbers::numberedFiles() const
+{
+    QList<NumberedFile> files;
     const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
         if (!isInvoiceFileName(name))
             continue;
         const InvoiceSummary summary = readInvoiceSummary(m_folder + name);
         if (summary.readable())
-            numbers.append(summary.number);
+            files.append({name, summary.number});
     }
-    return numbers;
+    return files;
 }
 
-QStringList ListedInvoiceNumbers::invoiceNumbers() const
+QList<NumberedFile> ListedInvoiceNumbers::numberedFiles() const
 {
     QHash<QString, const InvoiceSummary *> listed;
     for (const InvoiceSummary &summary : m_list.summaries())
         listed.insert(summary.fileName, &summary);
-    QStringList numbers;
+    QList<NumberedFile> numbers;
     QDirIterator files(m_folder, QDir::Files | QDir::Hidden);
     while (files.hasNext()) {
         files.next();
@@ -41,12 +67,12 @@ QStringList ListedInvoiceNumbers::invoiceNumbers() const
         const InvoiceSummary *known = listed.value(info.fileName());
         if (known && known->readable() && known->fileTime.isValid() &&
             known->fileTime == info.lastModified()) {
-            numbers.append(known->number);
+            numbers.append({info.fileName(), known->number});
             continue;
         }
         const InvoiceSummary summary = readInvoiceSummary(info.filePath());
         if (summary.readable())
-            numbers.append(summary.number);
+            numbers.append({info.fileName(), summary.number});
     }
     return numbers;
 }

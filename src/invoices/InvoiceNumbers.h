@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -7,14 +8,28 @@ namespace tv {
 
 class InvoiceFolder;
 
-// Where New Invoice learns the numbers the business has given so far.
+// An invoice file and the number it holds.
+struct NumberedFile
+{
+    QString fileName;
+    QString number;
+};
+
+// Where New Invoice learns the numbers the business has given so far, and Save which file
+// holds a number already.
 class InvoiceNumbers
 {
 public:
     virtual ~InvoiceNumbers();
 
+    // Every readable invoice file with its number, in no particular order.
+    virtual QList<NumberedFile> numberedFiles() const = 0;
+
     // The invoice numbers of the invoice files, in no particular order.
-    virtual QStringList invoiceNumbers() const = 0;
+    QStringList invoiceNumbers() const;
+    // The first file other than except (a bare file name) whose number is number, ignoring
+    // blanks around both; empty when there is none.
+    QString fileHolding(const QString &number, const QString &except) const;
 };
 
 // The numbers of the invoice files in a folder (isInvoiceFileName()), each file read; a file
@@ -25,7 +40,7 @@ public:
     // folder ends with "/".
     explicit FolderInvoiceNumbers(const QString &folder) : m_folder(folder) {}
 
-    QStringList invoiceNumbers() const override;
+    QList<NumberedFile> numberedFiles() const override;
 
 private:
     QString m_folder;
@@ -44,7 +59,7 @@ public:
     {
     }
 
-    QStringList invoiceNumbers() const override;
+    QList<NumberedFile> numberedFiles() const override;
 
 private:
     const InvoiceFolder &m_list;

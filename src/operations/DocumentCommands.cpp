@@ -137,6 +137,8 @@ bool DocumentCommands::save(const QString &path, bool isTemplate)
     case OverChanges::Stop:
         return false;
     }
+    if (!isTemplate && !numberMayBeSaved(path, fields))
+        return false;
     const int error = saveInvoice(fields, path, isTemplate);
     if (error != 0) {
         showMessage(MessageKind::Warning, saveFailedText(error));
@@ -239,6 +241,26 @@ DocumentCommands::OverChanges DocumentCommands::askAboutChangesOnDisk(const QStr
         break;
     }
     return OverChanges::Stop;
+}
+
+bool DocumentCommands::numberMayBeSaved(const QString &path, const InvoiceFields &fields)
+{
+    const QString number = fields.text(Field::I_InvoiceNumber).trimmed();
+    if (number.isEmpty())
+        return true;
+    const FolderInvoiceNumbers inFolder(m_installation.dataDir);
+    const InvoiceNumbers &numbers = m_numbers ? *m_numbers : inFolder;
+    const QString holder = numbers.fileHolding(number, QFileInfo(path).fileName());
+    if (holder.isEmpty())
+        return true;
+    const QString question = QStringLiteral("The invoice number \"%1\" is already used by \"%2\". "
+                                            "Save this invoice with the same number?")
+                                 .arg(number, holder);
+    if (showMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) ==
+        MessageResult::Yes)
+        return true;
+    m_editors.showField(indexOf(Field::I_InvoiceNumber));
+    return false;
 }
 
 void DocumentCommands::loadStartDocument()

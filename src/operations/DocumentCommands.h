@@ -125,6 +125,10 @@ private:
     // Before path is written: whether another program changed it since the window read or
     // wrote it, and if so what the user wants.
     OverChanges askAboutChangesOnDisk(const QString &path) const;
+    // Before an invoice is saved as path: when another invoice file holds its number, the
+    // user is asked, naming that file; No brings the number field forward. True when the save
+    // may go on.
+    bool numberMayBeSaved(const QString &path, const InvoiceFields &fields);
 
     InvoiceEditors &m_editors;
     CommandWindow &m_window;

@@ -298,15 +298,15 @@ void TestEInvoiceExport::surrogateReferencesStayAsWritten()
     const QString path = bench.folder.putData(QStringLiteral("r.xml"), bytes);
     ScriptedMessages messages;
     QVERIFY(bench.document.load(path));
-    QVERIFY(bench.document.save(bench.folder.dataDir() + "s.xml", false));
-    bench.editors.dateiName = QStringLiteral("s.xml");
-    const QString target = bench.eInvoiceDir() + "s.xml";
+    QVERIFY(bench.document.save(path, false));
+    bench.editors.dateiName = QStringLiteral("r.xml");
+    const QString target = bench.eInvoiceDir() + "r.xml";
     bench.window.eInvoiceName = answering(target);
     bench.output.exportEInvoice();
 
     QCOMPARE(messages.texts(), QStringList());
     const QString written = "Marienplatz 2 " + reference;
-    QCOMPARE(ciiXPath(bench.folder.dataDir() + "s.xml", "//Customer/Street"), written);
+    QCOMPARE(ciiXPath(path, "//Customer/Street"), written);
     QCOMPARE(ciiXPath(target, "//ram:BuyerTradeParty/ram:PostalTradeAddress/ram:LineTwo"), written);
     QCOMPARE(ciiXPath(target, "//ram:BuyerTradeParty/ram:PostalTradeAddress/ram:CityName"),
              QStringLiteral("München"));

@@ -221,7 +221,10 @@ void TestNewInvoice::numbersFromAnotherSource()
 {
     struct Listed : InvoiceNumbers
     {
-        QStringList invoiceNumbers() const override { return {"R-41", "R-7"}; }
+        QList<NumberedFile> numberedFiles() const override
+        {
+            return {{"b.xml", "R-41"}, {"c.xml", "R-7"}};
+        }
     } listed;
 
     Bench bench;

@@ -76,6 +76,8 @@ private slots:
     void aClaimOfARunningProgram();
     void markPaidLeavesAnInvoiceOpenElsewhere();
     void oneNumberOneInvoice();
+    void aNumberAnotherFileHoldsIsAskedAbout_data();
+    void aNumberAnotherFileHoldsIsAskedAbout();
 
 private:
     QString lockOf(const QString &name) const
@@ -169,10 +171,14 @@ void TestSharedFolder::anInvoiceOpenElsewhereOpensReadOnly()
                          "your changes under another name."});
     QCOMPARE(m_folder->readData(QStringLiteral("2026-014.xml")), before);
 
+    // A copy under another name holds the same number: asked, and kept.
     messages.clear();
+    messages.queueAnswer(MessageResult::Yes);
     second.window.saveName = answering(QStringLiteral("2026-014 copy.xml"));
     QVERIFY(second.document.saveAs());
-    QCOMPARE(messages.count(), 0);
+    QCOMPARE(messages.texts(),
+             QStringList{"The invoice number \"2026-014\" is already used by \"2026-014.xml\". "
+                         "Save this invoice with the same number?"});
     QVERIFY(!second.window.readOnly);
     QVERIFY(QFile::exists(lockOf(QStringLiteral("2026-014 copy.xml"))));
     QVERIFY(m_folder->readData(QStringLiteral("2026-014 copy.xml")).contains("Theirs"));
@@ -354,6 +360,67 @@ void TestSharedFolder::oneNumberOneInvoice()
              QStringList{"2026-016"});
     // Reset All's own question, and no warning.
     QCOMPARE(messages.count(), 1);
+}
+
+void TestSharedFolder::aNumberAnotherFileHoldsIsAskedAbout_data()
+{
+    QTest::addColumn<QString>("number"); // typed into the window
+    QTest::addColumn<QString>("savedAs");
+    QTest::addColumn<QList<MessageResult>>("answers");
+    QTest::addColumn<bool>("saved");
+
+    const QList<MessageResult> none;
+    QTest::newRow("another file's number, Yes: saved")
+        << "2026-014"
+        << "copy.xml" << QList<MessageResult>{MessageResult::Yes} << true;
+    QTest::newRow("another file's number, No: nothing written")
+        << "2026-014"
+        << "copy.xml" << QList<MessageResult>{MessageResult::No} << false;
+    QTest::newRow("blanks around it are the same number")
+        << " 2026-014 "
+        << "copy.xml" << QList<MessageResult>{MessageResult::No} << false;
+    QTest::newRow("the file's own number: nothing asked") << "2026-014"
+                                                          << "2026-014.xml" << none << true;
+    QTest::newRow("a number no file holds: nothing asked") << "2026-015"
+                                                           << "copy.xml" << none << true;
+    QTest::newRow("no number: nothing asked") << ""
+                                              << "copy.xml" << none << true;
+}
+
+// Another program, or the user by mistake, gave the number already: Save names the file that
+// holds it before a second invoice gets it.
+void TestSharedFolder::aNumberAnotherFileHoldsIsAskedAbout()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, savedAs);
+    QFETCH(QList<MessageResult>, answers);
+    QFETCH(bool, saved);
+
+    putInvoice(QStringLiteral("2026-014.xml"), QStringLiteral("2026-014"));
+    const QByteArray before =
+        QFile::exists(m_folder->dataDir() + savedAs) ? m_folder->readData(savedAs) : QByteArray();
+    Program program(m_installation);
+    program.editors.values.setText(Field::I_InvoiceNumber, number);
+    program.editors.values.setText(Field::I_Kind, QStringLiteral("Invoice"));
+    program.window.saveName = answering(savedAs);
+    ScriptedMessages messages;
+    for (MessageResult answer : answers)
+        messages.queueAnswer(answer);
+
+    QCOMPARE(program.document.saveAs(), saved);
+
+    const QStringList expected =
+        answers.isEmpty()
+            ? QStringList()
+            : QStringList{QStringLiteral("The invoice number \"2026-014\" is already used by "
+                                         "\"2026-014.xml\". Save this invoice with the same "
+                                         "number?")};
+    QCOMPARE(messages.texts(), expected);
+    QCOMPARE(messages.pendingAnswers(), 0);
+    const bool written = m_folder->readData(savedAs) != before;
+    QCOMPARE(written, saved);
+    QCOMPARE(program.editors.shownFields,
+             saved ? QList<int>() : QList<int>{indexOf(Field::I_InvoiceNumber)});
 }
 
 QTEST_MAIN(TestSharedFolder)

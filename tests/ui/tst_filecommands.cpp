@@ -826,8 +826,11 @@ void TestFileCommands::eInvoiceFileOpenedAndSavedAsIsUnchanged()
     ScriptedMessages boxes;
     m_form->LoadXML(m_folder->dataDir() + "e.xml");
     QCOMPARE(m_form->eInvoiceData().text(EInvoiceField::PrecedingInvoice), QStringLiteral("16"));
+    // The copy holds e.xml's number: asked, and kept.
+    boxes.queueAnswer(MessageResult::Yes);
     m_form->SaveXML(m_folder->dataDir() + "f.xml", false);
-    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(boxes.texts(), QStringList{"The invoice number \"17\" is already used by \"e.xml\". "
+                                        "Save this invoice with the same number?"});
     QCOMPARE(m_folder->readData(QStringLiteral("f.xml")), bytes);
 }
 

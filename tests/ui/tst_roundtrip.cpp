@@ -111,7 +111,7 @@ void TestRoundTrip::openThenSaveKeepsTheBytes_data()
                                     "<Name>a</Name>\r\n    <Name>b</Name>");
 }
 
-// Open a file, then Save as, with no edit between: the file comes out as it went in.
+// Open a file, then Save, with no edit between: the file comes out as it went in.
 void TestRoundTrip::openThenSaveKeepsTheBytes()
 {
     QFETCH(QString, editor);
@@ -124,7 +124,7 @@ void TestRoundTrip::openThenSaveKeepsTheBytes()
     ScriptedMessages boxes;
     const QByteArray opened = openWithValue(form, folder, editor, value);
     QVERIFY(opened != exampleInvoice());
-    const QString target = folder.dataDir() + QStringLiteral("out.xml");
+    const QString target = folder.dataDir() + QStringLiteral("in.xml");
     QVERIFY(form.SaveXML(target, false));
     QCOMPARE(boxes.texts(), QStringList());
 
@@ -159,13 +159,12 @@ void TestRoundTrip::openThenSaveRefusesWhatNoFileHolds()
     ScriptedMessages boxes;
     openWithValue(form, folder, editor, value);
     QCOMPARE(boxes.texts(), QStringList());
-    const QString target = folder.dataDir() + QStringLiteral("out.xml");
-    QVERIFY(!form.SaveXML(target, false));
+    // Saved over the file it came from, which keeps its bytes.
+    QVERIFY(!form.SaveXML(folder.dataDir() + QStringLiteral("in.xml"), false));
     QCOMPARE(boxes.texts(),
              QStringList{"The following error occured during the save process:\r\nA field holds a "
                          "character that an invoice file cannot hold, such as a control "
                          "character."});
-    QVERIFY(!QFile::exists(target));
     QCOMPARE(folder.readData(QStringLiteral("in.xml")), withValue(editor, value));
 }
 
