@@ -211,6 +211,10 @@
           font-size: 7pt; color: #1d1d1f;
         }
       }
+      /* The first page is the letter itself: the number begins on the second. */
+      @page numbered:first {
+        @bottom-right { content: none; }
+      }
       html { background: #ffffff; }
       body {
         margin: 0;

@@ -1,7 +1,7 @@
+#include "base/Texts.h"
 #include "document/FieldTable.h"
 #include "document/InvoiceFields.h"
 #include "document/InvoiceXml.h"
-#include "base/Texts.h"
 #include "platform/WaitForJob.h"
 #include "render/RenderJob.h"
 #include "support/TempProgramFolder.h"
@@ -97,23 +97,30 @@ void TestPaymentCode::onThePrintedInvoice_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("iban");
     QTest::addColumn<QByteArray>("payload"); // empty: no code on the page
+    QTest::addColumn<QString>("type");       // the e-invoice type, empty for none
 
     const QString iban = QStringLiteral("DE65 9991 2345 0012 3456 78");
     const QByteArray brenner = "BCD\n002\n1\nSCT\nGENODEF1ABC\nBrenner Innenausbau\n"
                                "DE65999123450012345678\nEUR1254.50\n\n\nRechnung 2026-014";
     QTest::newRow("point locale") << QChar(u'.') << "1254.50"
-                                  << "EUR" << iban << brenner;
+                                  << "EUR" << iban << brenner << QString();
     QTest::newRow("comma locale") << QChar(u',') << "1254,50"
-                                  << "EUR" << iban << brenner;
+                                  << "EUR" << iban << brenner << QString();
     QTest::newRow("euro sign") << QChar(u',') << "1254,50"
-                               << "\u20AC" << iban << brenner;
+                               << "\u20AC" << iban << brenner << QString();
     QTest::newRow("another currency") << QChar(u'.') << "1254.50"
-                                      << "CHF" << iban << QByteArray();
-    QTest::newRow("check digits fail") << QChar(u'.') << "1254.50"
-                                       << "EUR"
-                                       << "DE66 9991 2345 0012 3456 78" << QByteArray();
+                                      << "CHF" << iban << QByteArray() << QString();
+    QTest::newRow("check digits fail")
+        << QChar(u'.') << "1254.50"
+        << "EUR"
+        << "DE66 9991 2345 0012 3456 78" << QByteArray() << QString();
     QTest::newRow("no total") << QChar(u'.') << ""
-                              << "EUR" << iban << QByteArray();
+                              << "EUR" << iban << QByteArray() << QString();
+    // The customer would pay what the issuer owes them.
+    QTest::newRow("credit note") << QChar(u'.') << "1254.50"
+                                 << "EUR" << iban << QByteArray() << QStringLiteral("381");
+    QTest::newRow("corrected invoice") << QChar(u'.') << "1254.50"
+                                       << "EUR" << iban << brenner << QStringLiteral("384");
 }
 
 // Show Invoice of a saved file through the bundled sheet: the page carries the code, and the
@@ -125,13 +132,17 @@ void TestPaymentCode::onThePrintedInvoice()
     QFETCH(QString, currency);
     QFETCH(QString, iban);
     QFETCH(QByteArray, payload);
+    QFETCH(QString, type);
 
     TempProgramFolder folder;
     QVERIFY(folder.isValid());
     folder.putStyle(QStringLiteral("Standard.xsl"),
                     readAll(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/styles/Standard.xsl")));
-    const QString path = folder.putData(QStringLiteral("brenner.xml"),
-                                        writeInvoice(invoice(total, currency, iban), false));
+    InvoiceFields fields = invoice(total, currency, iban);
+    EInvoiceData eInvoice;
+    eInvoice.setText(EInvoiceField::Type, type);
+    fields.setEInvoice(eInvoice);
+    const QString path = folder.putData(QStringLiteral("brenner.xml"), writeInvoice(fields, false));
     QTemporaryDir output;
     PageRequest request;
     request.invoicePath = path;

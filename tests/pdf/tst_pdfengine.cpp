@@ -84,13 +84,13 @@ struct Word
     double xMin, yMin, xMax, yMax;
 };
 
-// The words of the first page, with their boxes in points from the top left.
-QList<Word> wordsOf(const QString &pdf)
+// The words of one page (the first by default), with their boxes in points from the top left.
+QList<Word> wordsOf(const QString &pdf, int page = 1)
 {
-    const QString html =
-        poppler(QStringLiteral("pdftotext"),
-                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString number = QString::number(page);
+    const QString html = poppler(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                                  QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Word> words;
@@ -397,12 +397,13 @@ void TestPdfEngine::longInvoiceRunsOverToASecondPage()
     const QString info = poppler(QStringLiteral("pdfinfo"), {result.value});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
     const QString text = poppler(QStringLiteral("pdftotext"), {result.value, QStringLiteral("-")});
-    QVERIFY2(text.contains(QStringLiteral("Page 1 of 2")), qPrintable(text));
+    // The letter's first page carries no number; the pages after it do.
+    QVERIFY2(!text.contains(QStringLiteral("Page 1 of 2")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page 2 of 2")), qPrintable(text));
 
-    // The number stands below the footer, the lowest line of the page, clear of the paper's
-    // edge, and in the page's own font.
-    const QList<Word> words = wordsOf(result.value);
+    // On the second page the number stands below the footer, the lowest line of the page,
+    // clear of the paper's edge, and in the page's own font.
+    const QList<Word> words = wordsOf(result.value, 2);
     const auto number = std::find_if(words.cbegin(), words.cend(), [](const Word &w) {
         return w.text == QStringLiteral("Page");
     });
