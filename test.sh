@@ -36,6 +36,9 @@ cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
 
 echo "== regular build =="
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${kit[@]}" >/dev/null
+# Optimised as the program is shipped, with line tables only, as above.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${kit[@]}" >/dev/null
 cmake --build build -j "$jobs" --target tallyvane_regular_tests
 ctest --test-dir build --output-on-failure -j "$jobs" -L '^(e2e|regular)$'
