@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -49,6 +50,7 @@ LineDetailsDialog::LineDetailsDialog(int number, const QString &text, const Line
     m_rate = new QComboBox(this);
     m_rate->setObjectName(QStringLiteral("D_Rate"));
     m_rate->setEditable(true);
+    m_rate->setMinimumContentsLength(5);
     m_rate->addItems({QString(), QStringLiteral("19"), QStringLiteral("7"), QStringLiteral("0")});
     const bool vat = !details.vatFor.isEmpty();
     m_kind->setCurrentIndex(vat ? VatKind : ItemKind);
@@ -68,7 +70,9 @@ LineDetailsDialog::LineDetailsDialog(int number, const QString &text, const Line
     form->addRow(QStringLiteral("&Quantity:"), m_quantity);
     form->addRow(QStringLiteral("U&nit:"), m_unit);
     form->addRow(QStringLiteral("Unit &price:"), m_unitPrice);
-    form->addRow(QStringLiteral("&VAT %:"), vatRow);
+    auto *vatLabel = new QLabel(QStringLiteral("&VAT %:"), this);
+    vatLabel->setBuddy(m_kind);
+    form->addRow(vatLabel, vatRow);
     form->addRow(QStringLiteral("&Description:"), m_description);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -58,6 +59,17 @@ LineWindow::LineWindow(const std::array<QLineEdit *, Rows> &texts,
             editor->installEventFilter(this);
             connect(editor, &QLineEdit::textChanged, this,
                     [this, row, amount] { typed(row, amount); });
+        }
+    }
+    // The captions that name a row's editor carry its number: it becomes the shown line's.
+    for (QLabel *label : m_texts[0]->parentWidget()->findChildren<QLabel *>()) {
+        for (int row = 0; row < Rows; ++row) {
+            const QString number = QString::number(row + 1);
+            if ((label->buddy() == m_texts[std::size_t(row)] ||
+                 label->buddy() == m_amounts[std::size_t(row)]) &&
+                label->text().contains(number))
+                m_captions.push_back(
+                    {label, QString(label->text()).replace(number, QStringLiteral("%1")), row});
         }
     }
     for (QScrollBar *bar : {m_scrollBar, m_details->lineScrollBar()}) {
@@ -272,6 +284,8 @@ void LineWindow::show()
         amount->setToolTip(locked);
         texts.append(line.text);
     }
+    for (const Caption &caption : m_captions)
+        caption.label->setText(caption.text.arg(m_first + caption.row + 1));
     m_details->setFirstLine(m_first);
     m_details->setLineTexts(texts);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
@@ -104,6 +105,14 @@ private:
 
     std::array<QLineEdit *, Rows> m_texts;
     std::array<QLineEdit *, Rows> m_amounts;
+    // The rows' captions ("Line 1 Text", "Value 1") with the number of the line shown.
+    struct Caption
+    {
+        QLabel *label = nullptr;
+        QString text; // with %1 for the number
+        int row = 0;
+    };
+    std::vector<Caption> m_captions;
     QScrollBar *m_scrollBar;
     EInvoicePage *m_details;
     std::function<bool()> m_german;

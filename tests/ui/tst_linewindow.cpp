@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -173,6 +174,9 @@ void TestLineWindow::rowsShowTheLinesScrolledTo()
     f.scrollBar()->setValue(6);
     QCOMPARE(f.text(1)->text(), QStringLiteral("Item 7"));
     QCOMPARE(f.amount(5)->text(), QStringLiteral("11.00"));
+    // The captions name the lines shown.
+    QCOMPARE(f.window.findChild<QLabel *>("Label27")->text(), QStringLiteral("Line 7 Text"));
+    QCOMPARE(f.window.findChild<QLabel *>("Label43")->text(), QStringLiteral("Value 11"));
     // The fields stay the invoice's first five lines, wherever the rows look.
     QCOMPARE(f.window.fieldText(indexOf(Field::I_Zeile1_N)), QStringLiteral("Item 1"));
     // An edit in a scrolled row changes the line it shows, details kept.
