@@ -1,5 +1,6 @@
 #include "ui/LineDetailsDialog.h"
 
+#include "help/HelpKey.h"
 #include "ui/UnitChoices.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 namespace tv {
 namespace {
 
+constexpr int LinesHelpContext = 600; // the help's page on line items
 constexpr int ItemKind = 0;
 constexpr int VatKind = 1;
 
@@ -29,6 +31,7 @@ LineDetailsDialog::LineDetailsDialog(int number, const QString &text, const Line
     : QDialog(parent), m_given(details)
 {
     setObjectName(QStringLiteral("LineDetails"));
+    setProperty(HelpKey::ContextProperty, LinesHelpContext);
     const QString shown = text.simplified();
     setWindowTitle(shown.isEmpty() ? QStringLiteral("Line %1").arg(number)
                                    : QStringLiteral("Line %1: %2").arg(number).arg(shown));

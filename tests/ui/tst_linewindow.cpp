@@ -359,6 +359,7 @@ void TestLineWindow::detailsDialogByKey()
     dialogs.queue([](QDialog *dialog) {
         auto *details = static_cast<LineDetailsDialog *>(dialog);
         QCOMPARE(details->windowTitle(), QStringLiteral("Line 6: Item 6"));
+        QCOMPARE(details->property("helpContext").toInt(), 600); // F1: the page on lines
         QCOMPARE(details->description()->toPlainText(), QStringLiteral("about 6"));
         details->quantity()->setText(QStringLiteral("4"));
         QTest::keyClicks(details->unitPrice(), QStringLiteral("12.5x"));
