@@ -58,12 +58,6 @@ __int128 powerOfTen(int exponent)
     return power;
 }
 
-struct Rated
-{
-    qint64 cents = 0;
-    qint64 rate = -1;
-};
-
 bool isVatLine(const LineItem &line)
 {
     return parseRate(line.details.vatFor) >= 0;
@@ -127,18 +121,19 @@ QString vatLineCaption(qint64 rate, bool german)
                   : QStringLiteral("VAT %1 %").arg(rateText(rate));
 }
 
-bool followVatLines(InvoiceFields &fields, QChar separator, bool german)
+bool followVatLines(std::vector<LineItem> &lines, QChar separator, bool german, int *tracked)
 {
-    const std::vector<LineItem> lines = fields.lineItems();
-    std::vector<LineItem> items;
-    std::map<qint64, LineItem> vatLines; // the first line of each rate, with its text
+    // Each line of the new order with the index it had, -1 for a new VAT line.
+    std::vector<std::pair<LineItem, int>> items;
+    std::map<qint64, std::pair<LineItem, int>> vatLines; // the first line of each rate
     std::map<qint64, qint64> itemsByRate;
-    for (const LineItem &line : lines) {
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const LineItem &line = lines[std::size_t(i)];
         if (isVatLine(line)) {
-            vatLines.try_emplace(parseRate(line.details.vatFor), line);
+            vatLines.try_emplace(parseRate(line.details.vatFor), line, i);
             continue;
         }
-        items.push_back(line);
+        items.emplace_back(line, i);
         const qint64 rate = parseRate(line.details.vatRate);
         if (rate < 0)
             continue;
@@ -148,26 +143,53 @@ bool followVatLines(InvoiceFields &fields, QChar separator, bool german)
     if (itemsByRate.empty())
         return false;
 
-    while (!items.empty() && items.back().isEmpty())
+    // An empty item before the VAT lines goes, unless it is the one being worked on.
+    while (!items.empty() && items.back().first.isEmpty() &&
+           !(tracked && items.back().second == *tracked))
         items.pop_back();
-    std::vector<LineItem> arranged = items;
+    std::vector<std::pair<LineItem, int>> arranged = std::move(items);
     for (const auto &[rate, base] : itemsByRate) {
         auto kept = vatLines.find(rate);
-        LineItem vat = kept != vatLines.end() ? kept->second : LineItem{};
+        std::pair<LineItem, int> vat =
+            kept != vatLines.end() ? kept->second : std::pair<LineItem, int>{LineItem{}, -1};
         if (kept == vatLines.end()) {
-            vat.text = vatLineCaption(rate, german);
-            vat.details.vatFor = rateText(rate);
+            vat.first.text = vatLineCaption(rate, german);
+            vat.first.details.vatFor = rateText(rate);
         }
-        vat.amount = centsText(vatOf(base, rate)).replace(u'.', separator);
+        vat.first.amount = centsText(vatOf(base, rate)).replace(u'.', separator);
         arranged.push_back(vat);
+    }
+    std::vector<LineItem> result;
+    result.reserve(arranged.size());
+    int trackedTo = int(arranged.size()); // a line that is gone: the place after the lines
+    for (int i = 0; i < int(arranged.size()); ++i) {
+        result.push_back(arranged[std::size_t(i)].first);
+        if (tracked && arranged[std::size_t(i)].second == *tracked)
+            trackedTo = i;
     }
     std::vector<LineItem> before = lines;
     while (!before.empty() && before.back().isEmpty())
         before.pop_back();
-    if (arranged == before)
+    if (result == before)
         return false;
-    fields.setLineItems(arranged);
+    lines = std::move(result);
+    if (tracked)
+        *tracked = trackedTo;
     return true;
+}
+
+bool followVatLines(InvoiceFields &fields, QChar separator, bool german)
+{
+    std::vector<LineItem> lines = fields.lineItems();
+    if (!followVatLines(lines, separator, german))
+        return false;
+    fields.setLineItems(lines);
+    return true;
+}
+
+bool isGermanStyle(const QString &styleSheet)
+{
+    return styleSheet.contains(QLatin1String("Deutsch"), Qt::CaseInsensitive);
 }
 
 VatLineBases vatLineBases(const InvoiceFields &fields, QChar separator)

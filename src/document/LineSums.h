@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 namespace tv {
 
@@ -35,6 +36,13 @@ QString vatLineCaption(qint64 rate, bool german);
 // items; an item's amount that is no amount counts as 0. Without any rated item nothing
 // changes. Returns whether anything changed.
 bool followVatLines(InvoiceFields &fields, QChar separator, bool german);
+// The same on lines as a window holds them; tracked, when given, is a line's index before and
+// its index after (a line that went away: the place after the last line).
+bool followVatLines(std::vector<LineItem> &lines, QChar separator, bool german,
+                    int *tracked = nullptr);
+
+// Whether a style sheet's name names a German one ("Standard-Deutsch.xsl").
+bool isGermanStyle(const QString &styleSheet);
 
 // What the printed page says beside the VAT lines: the items' sum ("Net amount") and the
 // base of each VAT line as "|19:1234.00|7:100.00|", keyed by the VAT line's rate as written,

@@ -481,8 +481,7 @@ void Review::readEInvoicePage()
     m_invoice.category = m_treatment;
     m_invoice.exemptionReason = eText(EInvoiceField::ExemptionReason);
     // The note the printed page gives, in its language, rather than the bare code.
-    const bool german =
-        text(Field::O_Style).contains(QLatin1String("Deutsch"), Qt::CaseInsensitive);
+    const bool german = isGermanStyle(text(Field::O_Style));
     if (m_invoice.exemptionReason.isEmpty() && m_treatment == u"AE")
         m_invoice.exemptionReason =
             german ? QStringLiteral("Steuerschuldnerschaft des Leistungsempf\u00E4ngers")

@@ -37,6 +37,15 @@ AmountKeyFilter::AmountKeyFilter(const std::array<QLineEdit *, 5> &lineAmounts, 
     m_total->installEventFilter(this);
 }
 
+void AmountKeyFilter::watchAmount(QLineEdit *editor)
+{
+    m_further.push_back(editor);
+    editor->installEventFilter(this);
+    connect(editor, &QObject::destroyed, this, [this, editor] {
+        m_further.erase(std::remove(m_further.begin(), m_further.end(), editor), m_further.end());
+    });
+}
+
 bool AmountKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -46,6 +55,9 @@ bool AmountKeyFilter::eventFilter(QObject *watched, QEvent *event)
         const auto found = std::find(m_lineAmounts.begin(), m_lineAmounts.end(), watched);
         if (found != m_lineAmounts.end())
             return lineAmountKeyPress(*found, key);
+        const auto further = std::find(m_further.begin(), m_further.end(), watched);
+        if (further != m_further.end())
+            return lineAmountKeyPress(*further, key);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -80,10 +92,12 @@ bool AmountKeyFilter::I_TotalKeyPress(QLineEdit *sender, QKeyEvent *event)
         return lineAmountKeyPress(sender, event);
 
     QStringList values;
-    for (const QLineEdit *editor : m_lineAmounts)
-        values.append(editor->text());
-    if (m_furtherAmounts)
-        values.append(m_furtherAmounts());
+    if (m_allAmounts) {
+        values = m_allAmounts();
+    } else {
+        for (const QLineEdit *editor : m_lineAmounts)
+            values.append(editor->text());
+    }
     const QString total = computeTotal(values, localeDecimalSeparator());
     if (total != sender->text()) {
         sender->setText(total);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QLineEdit;
@@ -13,8 +14,8 @@ class QLineEdit;
 namespace tv {
 
 // The key rules of the six amount editors: only what can make an amount is typed, anything
-// else beeps; the space key in the total puts the sum of every line's amount there: the five
-// rows' and those of the lines after them.
+// else beeps; the space key in the total puts the sum of every line's amount there, those of
+// the lines out of view too.
 class AmountKeyFilter : public QObject
 {
     Q_OBJECT
@@ -25,11 +26,10 @@ public:
     AmountKeyFilter(const std::array<QLineEdit *, 5> &lineAmounts, QLineEdit *total,
                     QObject *parent = nullptr);
 
-    // The amounts of the lines after the five rows, summed after them.
-    void setFurtherAmounts(std::function<QStringList()> amounts)
-    {
-        m_furtherAmounts = std::move(amounts);
-    }
+    // Every line's amount, where the rows show only some lines; without it the five rows'.
+    void setLineAmounts(std::function<QStringList()> amounts) { m_allAmounts = std::move(amounts); }
+    // A further editor of an amount by the same key rules (a unit price).
+    void watchAmount(QLineEdit *editor);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,7 +41,8 @@ private:
 
     std::array<QLineEdit *, 5> m_lineAmounts;
     QLineEdit *m_total;
-    std::function<QStringList()> m_furtherAmounts;
+    std::function<QStringList()> m_allAmounts;
+    std::vector<QLineEdit *> m_further;
 };
 
 } // namespace tv

@@ -3,44 +3,20 @@
 #include "document/Cents.h"
 #include "einvoice/EInvoiceCheck.h"
 #include "einvoice/EInvoiceCodes.h"
+#include "ui/UnitChoices.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace tv {
 namespace {
 
-struct Choice
-{
-    const char *code; // as stored; empty for the default, which is not stored
-    const char *caption;
-};
-
-// The units a small business invoices most, as UN/ECE Recommendation 20 codes.
-constexpr std::array<Choice, 11> units{{
-    {"", ""},
-    {"HUR", "HUR hour"},
-    {"DAY", "DAY day"},
-    {"WEE", "WEE week"},
-    {"MON", "MON month"},
-    {"C62", "C62 piece"},
-    {"LS", "LS lump sum"},
-    {"KGM", "KGM kilogram"},
-    {"MTR", "MTR metre"},
-    {"LTR", "LTR litre"},
-    {"KMT", "KMT kilometre"},
-}};
-
 constexpr int ItemKind = 0;
 constexpr int VatKind = 1;
-
-template <std::size_t N> void fill(QComboBox *box, const std::array<Choice, N> &choices)
-{
-    for (const Choice &choice : choices)
-        box->addItem(QString::fromLatin1(choice.caption), QString::fromLatin1(choice.code));
-}
 
 // The default, first in the list, is stored as no code.
 void fill(QComboBox *box, std::span<const EInvoiceCode> codes)
@@ -48,23 +24,6 @@ void fill(QComboBox *box, std::span<const EInvoiceCode> codes)
     for (const EInvoiceCode &entry : codes)
         box->addItem(codeCaption(entry),
                      &entry == &codes.front() ? QString() : QString::fromLatin1(entry.code));
-}
-
-// Selects the entry of the stored code; a code the list does not know is added, so that it
-// is kept as it was read.
-void selectCode(QComboBox *box, const QString &code)
-{
-    int index = box->findData(code);
-    if (index < 0) {
-        box->addItem(code, code);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
-}
-
-QString codeOf(const QComboBox *box)
-{
-    return box->currentData().toString();
 }
 
 // Numbers are stored with a point whatever the desktop's decimal separator.
@@ -145,14 +104,19 @@ void EInvoicePage::createLineRows()
 
         row.unit = new QComboBox(this);
         row.unit->setObjectName(QStringLiteral("E_Unit") + suffix);
-        fill(row.unit, units);
-        row.unit->setGeometry(392, top, 97, 21);
+        fillUnits(row.unit);
+        row.unit->setGeometry(392, top, 85, 21);
 
         watch(row.kind);
         watch(row.rate);
         watch(row.quantity);
         watch(row.unit);
     }
+    m_scroll = new QScrollBar(Qt::Vertical, this);
+    m_scroll->setObjectName(QStringLiteral("E_LineScroll"));
+    m_scroll->setGeometry(479, 26, 12, 24 * LineItemCount - 3);
+    m_scroll->setRange(0, 0);
+    m_scroll->hide();
 }
 
 QLineEdit *EInvoicePage::addLineEdit(EInvoiceField field, const char *caption, int left, int top,
@@ -229,24 +193,44 @@ void EInvoicePage::createInvoiceFields()
     addLabel(QStringLiteral("E-invoice chec&k:"), 8, 346, 200, nullptr)->setBuddy(m_check);
 }
 
-EInvoiceData EInvoicePage::data() const
+void EInvoicePage::keepRows(EInvoiceData &data) const
 {
-    // What the rows do not show (prices, descriptions, the lines after the fifth) stays as set.
-    EInvoiceData data = m_data;
-    for (int item = 1; item <= LineItemCount; ++item) {
-        const LineRow &row = m_lines[std::size_t(item - 1)];
-        LineDetails line = m_data.line(item);
+    for (int row = 0; row < LineItemCount; ++row) {
+        const LineRow &shown = m_lines[std::size_t(row)];
+        const int item = m_first + row + 1;
+        LineDetails line = data.line(item);
         line.vatFor.clear();
         line.vatRate.clear();
-        const QString rate = withPoint(row.rate->currentText().trimmed());
-        if (row.kind->currentIndex() == VatKind)
+        const QString rate = withPoint(shown.rate->currentText().trimmed());
+        if (shown.kind->currentIndex() == VatKind)
             line.vatFor = rate;
         else
             line.vatRate = rate;
-        line.quantity = withPoint(row.quantity->text().trimmed());
-        line.unit = codeOf(row.unit);
+        line.quantity = withPoint(shown.quantity->text().trimmed());
+        line.unit = codeOf(shown.unit);
         data.setLine(item, line);
     }
+}
+
+void EInvoicePage::showRows()
+{
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    for (int row = 0; row < LineItemCount; ++row) {
+        const LineRow &shown = m_lines[std::size_t(row)];
+        const LineDetails &line = m_data.line(m_first + row + 1);
+        const bool vat = !line.vatFor.isEmpty();
+        shown.kind->setCurrentIndex(vat ? VatKind : ItemKind);
+        shown.rate->setCurrentText(vat ? line.vatFor : line.vatRate);
+        shown.quantity->setText(line.quantity);
+        selectCode(shown.unit, line.unit);
+    }
+}
+
+EInvoiceData EInvoicePage::data() const
+{
+    // What the rows do not show (prices, descriptions, the lines out of view) stays as set.
+    EInvoiceData data = m_data;
+    keepRows(data);
     data.setText(EInvoiceField::Type, codeOf(m_type));
     data.setText(EInvoiceField::VatTreatment, codeOf(m_treatment));
     for (int i = 0; i < EInvoiceFieldCount; ++i) {
@@ -260,15 +244,7 @@ void EInvoicePage::setData(const EInvoiceData &data)
 {
     m_filling = true;
     m_data = data;
-    for (int item = 1; item <= LineItemCount; ++item) {
-        const LineRow &row = m_lines[std::size_t(item - 1)];
-        const LineDetails &line = data.line(item);
-        const bool vat = !line.vatFor.isEmpty();
-        row.kind->setCurrentIndex(vat ? VatKind : ItemKind);
-        row.rate->setCurrentText(vat ? line.vatFor : line.vatRate);
-        row.quantity->setText(line.quantity);
-        selectCode(row.unit, line.unit);
-    }
+    showRows();
     selectCode(m_type, data.text(EInvoiceField::Type));
     selectCode(m_treatment, data.text(EInvoiceField::VatTreatment));
     for (int i = 0; i < EInvoiceFieldCount; ++i) {
@@ -276,6 +252,30 @@ void EInvoicePage::setData(const EInvoiceData &data)
             edit->setText(data.text(EInvoiceField(i)));
     }
     m_filling = false;
+    emit edited();
+}
+
+void EInvoicePage::setFirstLine(int first)
+{
+    if (first == m_first)
+        return;
+    keepRows(m_data);
+    m_first = first;
+    showRows();
+}
+
+LineDetails EInvoicePage::lineDetails(int item) const
+{
+    EInvoiceData shown = m_data;
+    keepRows(shown);
+    return shown.line(item);
+}
+
+void EInvoicePage::setLineDetails(int item, const LineDetails &details)
+{
+    keepRows(m_data);
+    m_data.setLine(item, details);
+    showRows();
     emit edited();
 }
 

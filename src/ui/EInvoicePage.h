@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollBar;
 
 namespace tv {
 
@@ -31,7 +32,16 @@ public:
     EInvoiceData data() const;
     void setData(const EInvoiceData &data);
 
-    // The line items' texts from the invoice page, shown beside their rows.
+    // The five rows show the lines from first on (counted from 0), as the invoice page shows
+    // them; the scroll bar beside them is the invoice page's scroll bar's twin.
+    void setFirstLine(int first);
+    int firstLine() const { return m_first; }
+    QScrollBar *lineScrollBar() const { return m_scroll; }
+    // One line's details (item from 1); setting them emits edited().
+    LineDetails lineDetails(int item) const;
+    void setLineDetails(int item, const LineDetails &details);
+
+    // The shown lines' texts from the invoice page, beside their rows.
     void setLineTexts(const QStringList &texts);
     // The figures the check computed, per VAT rate and in all, written as locale writes
     // amounts, and the check's sentences; no sentence means a valid e-invoice.
@@ -54,6 +64,9 @@ private:
     };
 
     void createLineRows();
+    // The rows' values into m_data, and m_data's lines into the rows.
+    void keepRows(EInvoiceData &data) const;
+    void showRows();
     void createInvoiceFields();
     QLineEdit *addLineEdit(EInvoiceField field, const char *caption, int left, int top, int width,
                            const char *objectName);
@@ -69,6 +82,8 @@ private:
     QPlainTextEdit *m_check = nullptr;
     // The data last set, for what the page has no control for.
     EInvoiceData m_data;
+    int m_first = 0;
+    QScrollBar *m_scroll = nullptr;
     bool m_filling = false;
 };
 

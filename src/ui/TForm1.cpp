@@ -16,6 +16,8 @@
 #include "ui/CustomerCompletion.h"
 #include "ui/EInvoicePage.h"
 #include "ui/InvoiceListWindow.h"
+#include "ui/LineDetailsDialog.h"
+#include "ui/LineWindow.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MemoText.h"
 #include "ui/MenuShortcutsFirst.h"
@@ -37,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -104,6 +107,7 @@ EInvoiceData TForm1::eInvoiceData() const
 
 void TForm1::setEInvoiceData(const EInvoiceData &data)
 {
+    const QScopedValueRollback<bool> programWrites(m_programWrites, true);
     m_eInvoicePage->setData(data);
 }
 
@@ -116,65 +120,49 @@ void TForm1::showField(int field)
             break;
         }
     }
-    editor->setFocus(Qt::OtherFocusReason);
+    const FieldRow &row = fieldTable()[field];
+    if (row.lineItem > 0)
+        m_lineWindow->focusLine(row.lineItem - 1, row.amount);
+    else
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<LineItem> TForm1::lineItems() const
 {
-    std::vector<LineItem> lines;
-    const EInvoiceData details = m_eInvoicePage->data();
-    const auto table = fieldTable();
-    for (int item = 1; item <= LineItemCount; ++item) {
-        LineItem line;
-        for (int i = 0; i < FieldCount; ++i) {
-            if (table[i].lineItem == item)
-                (table[i].amount ? line.amount : line.text) = fieldText(i);
-        }
-        line.details = details.line(item);
-        lines.push_back(line);
-    }
-    lines.insert(lines.end(), m_linesAfterRows.begin(), m_linesAfterRows.end());
-    return lines;
+    return m_lineWindow->items();
 }
 
 void TForm1::setLineItems(const std::vector<LineItem> &lines)
 {
-    EInvoiceData details = m_eInvoicePage->data();
-    const auto table = fieldTable();
-    const int count = std::max(int(lines.size()), details.lineCount());
-    for (int item = 1; item <= count; ++item) {
-        const LineItem line =
-            std::size_t(item) <= lines.size() ? lines[std::size_t(item) - 1] : LineItem{};
-        details.setLine(item, line.details);
-        for (int i = 0; i < FieldCount && item <= LineItemCount; ++i) {
-            if (table[i].lineItem == item)
-                setFieldText(i, table[i].amount ? line.amount : line.text);
-        }
-    }
-    m_eInvoicePage->setData(details);
-    m_linesAfterRows.assign(lines.begin() + std::min<std::ptrdiff_t>(LineItemCount, lines.size()),
-                            lines.end());
-    m_linesSum = linesSum();
+    const QScopedValueRollback<bool> programWrites(m_programWrites, true);
+    m_lineWindow->setItems(lines);
 }
 
 QString TForm1::linesSum() const
 {
-    QStringList amounts;
-    for (const LineItem &line : lineItems())
-        amounts.append(line.amount);
-    return computeTotal(amounts, localeDecimalSeparator());
+    return computeTotal(m_lineWindow->amounts(), localeDecimalSeparator());
 }
 
-void TForm1::totalFollowsLines()
+void TForm1::totalFollowsLines(bool byUser)
 {
     const QString sum = linesSum();
-    if (!m_programWrites) {
+    if (byUser && !m_programWrites) {
         auto *total = qobject_cast<QLineEdit *>(editor(indexOf(Field::I_Total)));
         const QString followed = followedTotal(total->text(), m_linesSum, sum);
         if (followed != total->text())
             total->setText(followed);
     }
     m_linesSum = sum;
+}
+
+void TForm1::editLineDetails(int index)
+{
+    LineDetailsDialog dialog(index + 1, m_lineWindow->value(index, false),
+                             m_eInvoicePage->lineDetails(index + 1), this);
+    m_amountKeys->watchAmount(dialog.unitPrice());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_eInvoicePage->setLineDetails(index + 1, dialog.details());
 }
 
 QString TForm1::paidOnText() const
@@ -189,21 +177,46 @@ void TForm1::setPaidOnText(const QString &text)
 
 void TForm1::reviewEInvoicePage()
 {
-    showLineTextsOnEInvoicePage();
     const QLocale locale;
     m_eInvoicePage->showReview(
         reviewEInvoice(fieldsFromEditors(*this), EInvoiceProfile::En16931, locale), locale);
 }
 
-void TForm1::showLineTextsOnEInvoicePage()
+void TForm1::createLineWindow()
 {
-    QStringList texts(LineItemCount);
+    std::array<QLineEdit *, LineItemCount> texts{};
+    std::array<QLineEdit *, LineItemCount> amounts{};
+    QLineEdit *total = nullptr;
     const auto table = fieldTable();
     for (int i = 0; i < FieldCount; ++i) {
-        if (table[i].lineItem > 0 && !table[i].amount)
-            texts[table[i].lineItem - 1] = fieldText(i);
+        auto *edit = qobject_cast<QLineEdit *>(m_editors[std::size_t(i)]);
+        if (table[i].lineItem > 0)
+            (table[i].amount ? amounts : texts)[std::size_t(table[i].lineItem - 1)] = edit;
+        else if (table[i].amount)
+            total = edit;
     }
-    m_eInvoicePage->setLineTexts(texts);
+    QWidget *page = texts[0]->parentWidget();
+    auto *scrollBar = new QScrollBar(Qt::Vertical, page);
+    scrollBar->setObjectName(QStringLiteral("I_LineScroll"));
+    const QRect first = amounts[0]->geometry();
+    const QRect last = amounts[LineItemCount - 1]->geometry();
+    scrollBar->setGeometry(first.right() + 2, first.top(), 12, last.bottom() - first.top() + 1);
+    scrollBar->hide();
+
+    m_amountKeys = new AmountKeyFilter(amounts, total, this);
+    // Installed after the amounts' key rules, so its line keys come first.
+    m_lineWindow = new LineWindow(texts, amounts, scrollBar, m_eInvoicePage, this);
+    m_lineWindow->setGermanCaptions([this] { return isGermanStyle(O_Style()->currentText()); });
+    m_amountKeys->setLineAmounts([this] { return m_lineWindow->amounts(); });
+    // The total follows what the user does with the lines while it is their sum or empty.
+    connect(m_lineWindow, &LineWindow::linesChanged, this, &TForm1::totalFollowsLines);
+    connect(m_lineWindow, &LineWindow::detailsRequested, this,
+            [this](int index) { runCommand([this, index] { editLineDetails(index); }); });
+    connect(m_eInvoicePage, &EInvoicePage::edited, this, [this] {
+        if (!m_programWrites)
+            m_lineWindow->detailsEdited();
+    });
+    m_linesSum = linesSum();
 }
 
 void TForm1::createEditors()
@@ -288,28 +301,7 @@ void TForm1::createEditors()
     paidLabel->setBuddy(m_paidOn);
     stops.push_back({paidPlace.page, paidPlace.tabOrder, m_paidOn});
 
-    std::array<QLineEdit *, 5> lineAmounts{};
-    QLineEdit *total = nullptr;
-    for (int i = 0; i < FieldCount; ++i) {
-        if (!table[i].amount)
-            continue;
-        auto *edit = qobject_cast<QLineEdit *>(m_editors[std::size_t(i)]);
-        if (table[i].lineItem > 0)
-            lineAmounts[std::size_t(table[i].lineItem - 1)] = edit;
-        else
-            total = edit;
-    }
-    // The total follows what the user types into the lines while it is their sum or empty.
-    for (QLineEdit *lineAmount : lineAmounts)
-        connect(lineAmount, &QLineEdit::textChanged, this, &TForm1::totalFollowsLines);
-    m_linesSum = linesSum();
-    auto *amountKeys = new AmountKeyFilter(lineAmounts, total, this);
-    amountKeys->setFurtherAmounts([this] {
-        QStringList amounts;
-        for (const LineItem &line : m_linesAfterRows)
-            amounts.append(line.amount);
-        return amounts;
-    });
+    createLineWindow();
 
     // The e-invoice page follows every field: once per turn of the event loop, however many
     // fields a load or a key changed.
@@ -326,6 +318,7 @@ void TForm1::createEditors()
             connect(list, &QComboBox::currentTextChanged, this, reviewSoon);
     }
     connect(m_eInvoicePage, &EInvoicePage::edited, this, reviewSoon);
+    connect(m_lineWindow, &LineWindow::linesChanged, this, reviewSoon);
     // The empty invoice too has something to say.
     m_eInvoiceReview.start();
 
@@ -461,6 +454,9 @@ void TForm1::setFields(const InvoiceFields &fields)
 
 QString TForm1::fieldText(int field) const
 {
+    const FieldRow &row = fieldTable()[field];
+    if (row.lineItem > 0)
+        return m_lineWindow->value(row.lineItem - 1, row.amount);
     QWidget *widget = editor(field);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text();
@@ -484,6 +480,11 @@ void TForm1::setFieldText(int field, const QString &text)
     // follow it.
     const CustomerCompletion::ProgramWrites writing(m_customerCompletion);
     const QScopedValueRollback<bool> programWrites(m_programWrites, true);
+    const FieldRow &row = fieldTable()[field];
+    if (row.lineItem > 0) {
+        m_lineWindow->setValue(row.lineItem - 1, row.amount, text);
+        return;
+    }
     QWidget *widget = editor(field);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);

@@ -31,11 +31,13 @@ class QTabWidget;
 
 namespace tv {
 
+class AmountKeyFilter;
 class CustomerCompletion;
 class EInvoicePage;
 class InvoiceNumbers;
 class InvoiceFolder;
 class InvoiceListWindow;
+class LineWindow;
 class TAbout;
 class TLoadMe;
 class TSaveMe;
@@ -133,7 +135,6 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void showLineTextsOnEInvoicePage();
     // The figures and the check on the e-invoice page, from the fields as they are now.
     void reviewEInvoicePage();
     void closeEvent(QCloseEvent *event) override;
@@ -153,9 +154,11 @@ private:
     bool I_SubjectKeyDown(QPlainTextEdit *sender, QKeyEvent *event);
     // Every line's amount summed as the Space key sums them.
     QString linesSum() const;
-    // After a line's amount changed: the total the user left as the lines' sum, or empty,
-    // becomes their new sum.
-    void totalFollowsLines();
+    // After the lines changed: when the user changed them, the total the user left as the
+    // lines' sum, or empty, becomes their new sum.
+    void totalFollowsLines(bool byUser);
+    void createLineWindow();
+    void editLineDetails(int index);
 
     std::array<QWidget *, FieldCount> m_editors{};
     std::array<QWidget *, 3> m_pages{};
@@ -177,9 +180,9 @@ private:
     EInvoicePage *m_eInvoicePage = nullptr;
     QTimer m_eInvoiceReview;
     QLineEdit *m_paidOn = nullptr;
-    // The lines after the five rows of the page, kept as they were read so that saving never
-    // drops them.
-    std::vector<LineItem> m_linesAfterRows;
+    // Every line item; the rows of the pages show five of them.
+    LineWindow *m_lineWindow = nullptr;
+    AmountKeyFilter *m_amountKeys = nullptr;
     // The lines' sum as the total last saw it, and whether the program is writing the fields.
     QString m_linesSum;
     bool m_programWrites = false;

@@ -99,6 +99,7 @@ void TestHelpFile::builtFileMapsTheContexts_data()
     QTest::newRow("save dialog") << quint32(300) << QStringLiteral("/save.html");
     QTest::newRow("View E-Invoice dialog") << quint32(400) << QStringLiteral("/view.html");
     QTest::newRow("invoices window") << quint32(500) << QStringLiteral("/invoices.html");
+    QTest::newRow("line details") << quint32(600) << QStringLiteral("/lines.html");
     QTest::newRow("no context (menu)") << quint32(0) << QStringLiteral("/main.html");
     QTest::newRow("unknown context") << quint32(150) << QStringLiteral("/main.html");
     QTest::newRow("largest number") << quint32(0xFFFFFFFF) << QStringLiteral("/main.html");
@@ -140,7 +141,8 @@ void TestHelpFile::builtFileHoldsEveryLinkedObject()
     const QStringList topics{QStringLiteral("main.html"),     QStringLiteral("amounts.html"),
                              QStringLiteral("filemenu.html"), QStringLiteral("load.html"),
                              QStringLiteral("save.html"),     QStringLiteral("view.html"),
-                             QStringLiteral("invoices.html")};
+                             QStringLiteral("invoices.html"),
+                             QStringLiteral("lines.html")};
     static const QRegularExpression reference(QStringLiteral(R"re((?:href|src)="([^"]*)")re"));
     int checked = 0;
     for (const QString &topic : topics) {
