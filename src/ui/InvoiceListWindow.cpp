@@ -3,6 +3,7 @@
 #include "document/Cents.h"
 #include "document/Clock.h"
 #include "help/HelpKey.h"
+#include "invoices/Cancellations.h"
 #include "invoices/CurrencyTotals.h"
 #include "invoices/InvoiceCsv.h"
 #include "invoices/InvoiceFolder.h"
@@ -218,6 +219,8 @@ std::vector<InvoiceSummary> InvoiceListWindow::shownSummaries() const
     shown.reserve(std::size_t(m_filter->rowCount()));
     for (int row = 0; row < m_filter->rowCount(); ++row)
         shown.push_back(m_folder.at(m_filter->mapToSource(m_filter->index(row, 0)).row()));
+    // A cancellation may be of another year than the invoice it cancels.
+    markCancelled(shown, m_model->cancelling());
     return shown;
 }
 
