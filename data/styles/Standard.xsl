@@ -371,10 +371,12 @@
       }
       table.references td { padding: 0 4mm 0.5mm 0; vertical-align: top; }
       table.references td.label { color: #555555; white-space: nowrap; }
-      /* As narrow as their content: the description keeps the room, the amounts their place. */
-      table.items .quantity { width: 1%; white-space: nowrap; text-align: right; padding-right: 1mm; }
+      /* As narrow as their content: the description keeps the room, the amounts their place.
+         No percentage width here: under the head that spans both, the PDF engine then made
+         the two columns narrower than a short quantity and its unit, printed over the text. */
+      table.items .quantity { white-space: nowrap; text-align: right; padding-right: 1mm; }
       table.items th.quantity { text-align: left; }
-      table.items .unit { width: 1%; white-space: nowrap; padding-left: 0; }
+      table.items .unit { white-space: nowrap; padding-left: 0; }
       .exemption { break-before: avoid; page-break-before: avoid; }
       /* A heading as wide as its column: no column is printed over another. */
       table.items th { white-space: nowrap; }
