@@ -15,8 +15,8 @@
 // file. The two alternate, with an idle pause before each. Keys: with the invoice loaded, the
 // caret at the start of the first line's amount, "1" and Backspace in turn, each sent with
 // QTest::keyClick; its time runs until the key's handling has returned (the total follows
-// synchronously) and, separately, until the events it posted are processed too. Any message
-// box fails the run. Run a Release build.
+// synchronously) and, separately, until the events it posted are processed too (wall-clock and
+// the thread's CPU time). Any message box fails the run. Run a Release build.
 
 #include "document/AmountRules.h"
 #include "document/LineSums.h"
@@ -39,6 +39,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 double median(QList<double> values)
@@ -56,6 +58,14 @@ double percentile(QList<double> values, double share)
         return 0;
     const auto rank = qsizetype(share * double(values.size()) + 0.999999);
     return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
+}
+
+// This thread's CPU time in milliseconds, which other programs on the machine do not stretch.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void idle(int ms)
@@ -285,16 +295,18 @@ int main(int argc, char **argv)
     amount->setCursorPosition(0);
     const QString amountBefore = amount->text();
     const QString totalBefore = total->text();
-    QList<double> keyHandled, keySettled;
+    QList<double> keyHandled, keySettled, keyCpu;
     for (int key = 0; key < keys; ++key) {
         idle(20);
         const bool digit = key % 2 == 0;
+        const double cpuBefore = cpuMs();
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(amount, digit ? Qt::Key_1 : Qt::Key_Backspace);
         keyHandled << clock.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents();
         keySettled << clock.nsecsElapsed() / 1e6;
+        keyCpu << cpuMs() - cpuBefore;
         // The key took effect and the total followed it.
         const bool ok = digit ? amount->text() == QLatin1Char('1') + amountBefore &&
                                     total->text() != totalBefore
@@ -313,6 +325,7 @@ int main(int argc, char **argv)
     std::printf("%-42s %s\n", "Save (SaveXML)", qPrintable(ms(save)));
     std::printf("%-42s %s\n", "key, handled (total followed)", qPrintable(ms(keyHandled)));
     std::printf("%-42s %s\n", "key, with the events it posted", qPrintable(ms(keySettled)));
+    std::printf("%-42s %s\n", "  the same, CPU time of the thread", qPrintable(ms(keyCpu)));
     std::printf("Save wrote the bytes it read: %s\n", sameBytes ? "yes" : "no");
     std::printf("Open and Save at most 1 s (median): %s; key below 16 ms (median): %s\n",
                 median(openSettled) <= 1000 && median(save) <= 1000 ? "met" : "not met",
