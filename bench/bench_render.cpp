@@ -1,15 +1,19 @@
 // Show Invoice from Ctrl+P to the page handed to the system's opener, against a bare xsltproc
 // of the same style sheet and invoice.
 //
-//   tallyvane_bench_render [--runs 20] [--pause 500] [--invoice FILE]
+//   tallyvane_bench_render [--runs 20] [--pause 500] [--invoice FILE] [--load]
 //
 // The main window runs offscreen on a throw-away program folder with Styles/Standard.xsl and
 // the invoice (by default the tests' example invoice) saved as Data/<its name>, named in the
-// window. The clock starts when Ctrl+P is sent to the window and stops when the opener hook
-// receives the page. "warm" is every Show Invoice after the first of a window: it finds the
-// worker that the one before started. "cold" is the first Show Invoice of a new window, which
-// starts its worker. Against them, `xsltproc --nonet -o page.html Standard.xsl invoice.xml`
-// started with QProcess and waited for with waitForFinished(), as bare as it gets, and once more
+// window; with --load the window opens it first, as a user would have, with the example
+// signature in its list and folder. The clock starts when Ctrl+P is sent to the window and
+// stops when the opener hook receives the page. "warm" is every Show Invoice after the first
+// of a window: it finds the worker that the one before started. "cold" is the first Show
+// Invoice of a new window, which starts its worker. Against them,
+// `xsltproc --nonet --stringparam ... -o page.html Standard.xsl invoice.xml` with the three
+// parameters the worker passes (the payment code, the net amount and the VAT lines' bases,
+// worked out from the file as the worker does), started with QProcess and waited for with
+// waitForFinished(), as bare as it gets, and once more
 // waited for in an event loop, the way the program waits for its worker. The worker alone,
 // sent the request by hand, shows what of the path is the worker's.
 //
@@ -18,7 +22,14 @@
 // Prints the medians and the ratios; exits 1 when warm Show Invoice takes more than twice the
 // bare xsltproc's median. Run a Release build.
 
+#include "document/AmountRules.h"
+#include "document/InvoiceSource.h"
+#include "document/InvoiceXml.h"
+#include "document/LineSums.h"
+#include "paymentcode/EpcPayload.h"
+#include "paymentcode/EpcQrCode.h"
 #include "platform/Installation.h"
+#include "platform/MessageDialog.h"
 #include "platform/Shell.h"
 #include "render/RenderJob.h"
 #include "render/RenderProtocol.h"
@@ -75,15 +86,42 @@ bool isPage(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.size() > 0 && file.read(1) == "<";
 }
 
-// One window with the saved invoice named in it; the opener hook stops the clock.
+// The style sheet parameters the worker passes for the invoice file, as xsltproc takes them.
+QStringList sheetParameters(const QString &invoice)
+{
+    QFile file(invoice);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    tv::InvoiceFields fields;
+    tv::readInvoiceFields(tv::readInvoiceSource(file.readAll()).document, fields);
+    const QChar separator = tv::localeDecimalSeparator();
+    const std::optional<QString> payload = tv::epcPayload(fields, separator);
+    const tv::VatLineBases bases = tv::vatLineBases(fields, separator);
+    return {QStringLiteral("--stringparam"),
+            QStringLiteral("qr"),
+            payload ? tv::epcQrDataUri(*payload) : QString(),
+            QStringLiteral("--stringparam"),
+            QStringLiteral("net"),
+            bases.net,
+            QStringLiteral("--stringparam"),
+            QStringLiteral("vatBases"),
+            bases.bases};
+}
+
+// One window with the saved invoice named in it, opened in it when asked; the opener hook
+// stops the clock.
 class ShowInvoice
 {
 public:
-    ShowInvoice(const tv::Installation &installation, const QString &invoiceName)
+    ShowInvoice(const tv::Installation &installation, const QString &invoiceName, bool load)
     {
         m_form.setInstallation(installation);
         m_form.O_Style()->addItems({QStringLiteral("Standard.xsl")});
         m_form.I_Signature()->addItems({QStringLiteral("<no signature>")});
+        if (load) {
+            m_form.I_Signature()->addItems({QStringLiteral("example-signature.png")});
+            m_form.LoadXML(installation.dataDir + invoiceName);
+        }
         m_form.SetDateiName(invoiceName);
         m_form.show();
         m_ready = QTest::qWaitForWindowExposed(&m_form);
@@ -141,6 +179,14 @@ int main(int argc, char **argv)
     const QString invoiceSource = option("--invoice").isEmpty()
                                       ? QStringLiteral(TALLYVANE_TEST_DATA "/example-invoice.xml")
                                       : option("--invoice");
+    const bool load = arguments.contains(QStringLiteral("--load"));
+    // A question or warning would change what is measured.
+    bool messaged = false;
+    tv::setMessageAnswerer([&messaged](const tv::MessageRequest &request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        messaged = true;
+        return tv::MessageResult::Cancel;
+    });
 
     QTemporaryDir program;
     if (!program.isValid())
@@ -152,7 +198,9 @@ int main(int argc, char **argv)
     const QString invoice = root + QStringLiteral("Data/") + invoiceName;
     const QString styleSheet = root + QStringLiteral("Styles/Standard.xsl");
     if (!copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/styles/Standard.xsl"), styleSheet) ||
-        !copy(invoiceSource, invoice)) {
+        !copy(invoiceSource, invoice) ||
+        !copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/signatures/example-signature.png"),
+              root + QStringLiteral("Signatures/example-signature.png"))) {
         std::fprintf(stderr, "the style sheet or the invoice is missing\n");
         return 1;
     }
@@ -160,15 +208,16 @@ int main(int argc, char **argv)
     installation.renderWorker = QStringLiteral(TALLYVANE_RENDER_WORKER);
 
     // The window of the warm runs; its first Show Invoice starts the worker the next one takes.
-    ShowInvoice warm(installation, invoiceName);
-    if (!warm.isReady() || warm.run() < 0) {
+    ShowInvoice warm(installation, invoiceName, load);
+    if (!warm.isReady() || warm.run() < 0 || messaged) {
         std::fprintf(stderr, "Ctrl+P handed no page to the opener\n");
         return 1;
     }
 
-    const QStringList xsltprocArguments{QStringLiteral("--nonet"), QStringLiteral("-o"),
-                                        root + QStringLiteral("out/xsltproc.html"), styleSheet,
-                                        invoice};
+    const QStringList xsltprocArguments =
+        QStringList{QStringLiteral("--nonet")} + sheetParameters(invoice) +
+        QStringList{QStringLiteral("-o"), root + QStringLiteral("out/xsltproc.html"), styleSheet,
+                    invoice};
     const auto xsltprocPage = [&] { return isPage(root + QStringLiteral("out/xsltproc.html")); };
     // The request Show Invoice sends, for the worker alone.
     const QByteArray request = tv::renderprotocol::requestLine(
@@ -180,7 +229,7 @@ int main(int argc, char **argv)
         {"Show Invoice, warm", [&] { return warm.run(); }, {}},
         {"Show Invoice, cold (new window)",
          [&] {
-             ShowInvoice cold(installation, invoiceName);
+             ShowInvoice cold(installation, invoiceName, load);
              if (!cold.isReady())
                  return -1.0;
              idle(pause);
@@ -251,7 +300,7 @@ int main(int argc, char **argv)
             Measure &measure = measures[(round + i) % measures.size()];
             idle(pause);
             const double ms = measure.sample();
-            if (ms < 0) {
+            if (ms < 0 || messaged) {
                 std::fprintf(stderr, "%s failed in round %d\n", measure.name, round + 1);
                 return 1;
             }
@@ -265,8 +314,9 @@ int main(int argc, char **argv)
         waitingWorker->waitForFinished(30'000);
     }
 
-    std::printf("%d rounds, %d ms pause before each sample, invoice %s\n", runs, pause,
-                qPrintable(invoiceName));
+    std::printf("%d rounds, %d ms pause before each sample, invoice %s (%lld bytes)%s\n", runs,
+                pause, qPrintable(invoiceName), QFileInfo(invoice).size(),
+                load ? ", opened in the window" : "");
     std::printf("%-42s %8s %8s %8s %8s\n", "", "median", "p25", "p75", "min");
     for (const Measure &measure : measures)
         std::printf("%-42s %8.2f %8.2f %8.2f %8.2f\n", measure.name, median(measure.values),

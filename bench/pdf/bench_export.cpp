@@ -1,16 +1,19 @@
 // Export PDF in the main window, from the command to the PDF written, against headless
 // Chromium printing the same rendered page.
 //
-//   tallyvane_bench_export [--runs 5]
+//   tallyvane_bench_export [--runs 5] [--invoice FILE]
 //
 // The window runs offscreen on a throw-away program folder with the example invoice, its
-// signature and Styles/Standard.xsl; the PDF question answers at once. The exports come as a user's
+// signature and Styles/Standard.xsl; the PDF question answers at once. With --invoice, FILE
+// is copied into Data/ and opened in the window, as a user would have it open before the
+// export. The exports come as a user's
 // would: after each one the program idles two seconds, then Chromium prints the page once (timed on
 // its own), then the next export starts. The first export of a program run starts the PDF
 // engine as the command begins; the later ones find it waiting. Chromium gets a fresh profile
 // each time and no network use. Run a Release build; chromium must be installed.
 
 #include "platform/Installation.h"
+#include "platform/MessageDialog.h"
 #include "platform/WaitForJob.h"
 #include "render/RenderJob.h"
 #include "ui/TForm1.h"
@@ -22,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -83,6 +87,20 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--runs")); at > 0)
         runs = qMax(1, arguments.value(at + 1).toInt());
+    QString invoiceSource;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--invoice")); at > 0)
+        invoiceSource = arguments.value(at + 1);
+    const bool load = !invoiceSource.isEmpty();
+    if (!load)
+        invoiceSource = QStringLiteral(TALLYVANE_SOURCE_DIR "/data/template/Example.xml");
+    const QString invoiceName = QFileInfo(invoiceSource).fileName();
+    // A question or warning would change what is measured.
+    bool messaged = false;
+    tv::setMessageAnswerer([&messaged](const tv::MessageRequest &request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        messaged = true;
+        return tv::MessageResult::Cancel;
+    });
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty()) {
         std::fprintf(stderr, "chromium is needed for this benchmark\n");
@@ -97,8 +115,7 @@ int main(int argc, char **argv)
         QDir(root).mkpath(QString::fromLatin1(folder));
     if (!copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/styles/Standard.xsl"),
               root + "Styles/Standard.xsl") ||
-        !copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/template/Example.xml"),
-              root + "Data/Example.xml") ||
+        !copy(invoiceSource, root + "Data/" + invoiceName) ||
         !copy(QStringLiteral(TALLYVANE_SOURCE_DIR "/data/signatures/example-signature.png"),
               root + "Signatures/example-signature.png")) {
         std::fprintf(stderr, "the example files are missing\n");
@@ -111,7 +128,7 @@ int main(int argc, char **argv)
     const QString signature = QStringLiteral("example-signature.png");
     // Chromium prints the page the program renders.
     tv::PageRequest request;
-    request.invoicePath = root + "Data/Example.xml";
+    request.invoicePath = root + "Data/" + invoiceName;
     request.styleDir = installation.styleDir;
     request.pagePath = tv::pagePathIn(root + "chromium", request.invoicePath);
     request.signatureNames = {signature};
@@ -126,14 +143,18 @@ int main(int argc, char **argv)
     form.setInstallation(installation);
     form.O_Style()->addItems({QStringLiteral("Standard.xsl")});
     form.I_Signature()->addItems({QStringLiteral("<no signature>"), signature});
-    // The saved file is what gets exported; the editors need only its name.
-    form.SetDateiName(QStringLiteral("Example.xml"));
+    // The saved file is what gets exported; the editors need only its name, unless the
+    // invoice was asked for, which the window holds as after Open.
+    if (load)
+        form.LoadXML(root + "Data/" + invoiceName);
+    form.SetDateiName(invoiceName);
     form.show();
     auto *exportPdf = form.findChild<QAction *>(QStringLiteral("M_ExportPdf"));
     if (!exportPdf)
         return 1;
-    const QString target = root + "Data/Example.pdf";
-    const QString chromiumPdf = root + "chromium/Example.pdf";
+    const QString baseName = QFileInfo(invoiceName).completeBaseName();
+    const QString target = root + "Data/" + baseName + ".pdf";
+    const QString chromiumPdf = root + "chromium/" + baseName + ".pdf";
 
     QList<double> tallyvane;
     QList<double> chrome;
@@ -143,7 +164,7 @@ int main(int argc, char **argv)
         clock.start();
         exportPdf->trigger();
         tallyvane << clock.nsecsElapsed() / 1e9;
-        if (!isPdf(target)) {
+        if (!isPdf(target) || messaged) {
             std::fprintf(stderr, "Export PDF wrote no PDF in run %d\n", run + 1);
             return 1;
         }
@@ -170,6 +191,10 @@ int main(int argc, char **argv)
         idle(1000);
     }
 
+    std::printf("invoice %s (%lld bytes)%s; PDFs of %lld and %lld bytes\n", qPrintable(invoiceName),
+                QFileInfo(root + "Data/" + invoiceName).size(),
+                load ? ", opened in the window" : "", QFileInfo(target).size(),
+                QFileInfo(chromiumPdf).size());
     std::printf("%-40s median %.3f s  (%s)\n", "Tallyvane Export PDF, all runs", median(tallyvane),
                 qPrintable(seconds(tallyvane)));
     std::printf("%-40s %.3f s\n", "  first of the program run", tallyvane.first());

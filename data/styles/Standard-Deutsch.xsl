@@ -48,6 +48,7 @@
   <xsl:variable name="label.net" select="'Nettobetrag'"/>
   <xsl:variable name="label.vatBaseOf" select="'auf'"/>
   <xsl:variable name="label.taxNumber" select="'Steuernummer'"/>
+  <xsl:variable name="label.carried" select="'&#xDC;bertrag'"/>
   <xsl:variable name="note.reverseCharge" select="'Steuerschuldnerschaft des Leistungsempf&#xE4;ngers'"/>
   <xsl:variable name="note.smallBusiness" select="'Gem&#xE4;&#xDF; &#xA7; 19 UStG wird keine Umsatzsteuer berechnet'"/>
   <xsl:variable name="note.intraCommunity" select="'Steuerfreie innergemeinschaftliche Lieferung'"/>

@@ -20,6 +20,11 @@
        amounts are, when the invoice has VAT lines and every item's amount is an amount. -->
   <xsl:param name="net" select="''"/>
   <xsl:param name="vatBases" select="''"/>
+  <!-- Each line's amount in cents by its place ("|1:248000|2:86000|"), when every line's amount
+       is an amount, and the decimal separator the amounts are written with: the PDF engine
+       sums the lines of each page from them and carries the sum over the page break. -->
+  <xsl:param name="lineCents" select="''"/>
+  <xsl:param name="decimalSeparator" select="'.'"/>
 
   <!-- The language of the page and every fixed text on it. -->
   <xsl:variable name="lang" select="'en'"/>
@@ -62,6 +67,7 @@
   <xsl:variable name="label.net" select="'Net amount'"/>
   <xsl:variable name="label.vatBaseOf" select="'of'"/>
   <xsl:variable name="label.taxNumber" select="'Tax number'"/>
+  <xsl:variable name="label.carried" select="'Carried forward'"/>
   <xsl:variable name="note.reverseCharge" select="'Reverse charge: the recipient is liable for the VAT'"/>
   <xsl:variable name="note.smallBusiness" select="'No VAT is charged (small business, &#xA7; 19 UStG)'"/>
   <xsl:variable name="note.intraCommunity" select="'Tax-exempt intra-community supply'"/>
@@ -307,6 +313,9 @@
       table.items td.amount { text-align: right; white-space: nowrap; width: 30mm; }
       table.items th.amount { text-align: right; }
       table.items .currency { white-space: nowrap; width: 10mm; }
+      /* The PDF engine adds these where the items run over a page break. */
+      table.items tr.carried td { font-style: italic; color: #555555; }
+      table.items tr.carried.closing td { border-top: 0.8pt solid #1d1d1f; }
       table.items tr.total td {
         font-weight: bold; border-top: 0.8pt solid #1d1d1f;
         border-bottom: 2pt double #1d1d1f;
@@ -362,10 +371,12 @@
       }
       table.references td { padding: 0 4mm 0.5mm 0; vertical-align: top; }
       table.references td.label { color: #555555; white-space: nowrap; }
-      /* As narrow as their content: the description keeps the room, the amounts their place. */
-      table.items .quantity { width: 1%; white-space: nowrap; text-align: right; padding-right: 1mm; }
+      /* As narrow as their content: the description keeps the room, the amounts their place.
+         No percentage width here: under the head that spans both, the PDF engine then made
+         the two columns narrower than a short quantity and its unit, printed over the text. */
+      table.items .quantity { white-space: nowrap; text-align: right; padding-right: 1mm; }
       table.items th.quantity { text-align: left; }
-      table.items .unit { width: 1%; white-space: nowrap; padding-left: 0; }
+      table.items .unit { white-space: nowrap; padding-left: 0; }
       .exemption { break-before: avoid; page-break-before: avoid; }
       /* A heading as wide as its column: no column is printed over another. */
       table.items th { white-space: nowrap; }
@@ -694,6 +705,11 @@
   <xsl:template name="items">
     <xsl:if test="Pos or normalize-space(Total) != ''">
       <table class="items">
+        <xsl:if test="$lineCents != ''">
+          <xsl:attribute name="data-carried-label"><xsl:value-of select="$label.carried"/></xsl:attribute>
+          <xsl:attribute name="data-currency"><xsl:value-of select="/Invoice/Currency"/></xsl:attribute>
+          <xsl:attribute name="data-decimal-separator"><xsl:value-of select="$decimalSeparator"/></xsl:attribute>
+        </xsl:if>
         <thead>
           <tr>
             <th class="number"><xsl:value-of select="$label.position"/></th>
@@ -723,6 +739,11 @@
               </xsl:call-template>
             </xsl:if>
             <tr>
+              <xsl:if test="$lineCents != ''">
+                <xsl:attribute name="data-cents">
+                  <xsl:value-of select="substring-before(substring-after($lineCents, concat('|', position(), ':')), '|')"/>
+                </xsl:attribute>
+              </xsl:if>
               <td class="number"><xsl:value-of select="position()"/></td>
               <xsl:if test="$hasQuantities">
                 <td class="quantity">

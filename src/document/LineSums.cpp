@@ -226,6 +226,24 @@ VatLineBases vatLineBases(const InvoiceFields &fields, QChar separator)
     return {written(net), bases};
 }
 
+QString lineCentsByPlace(const InvoiceFields &fields, QChar separator)
+{
+    QString places = QStringLiteral("|");
+    int place = 0;
+    for (const LineItem &line : fields.lineItems()) {
+        ++place;
+        const ParsedAmount amount = parseCents(line.amount, separator);
+        if (amount.status == ParsedAmount::Empty) {
+            places += QString::number(place) + QStringLiteral(":0|");
+            continue;
+        }
+        if (amount.status != ParsedAmount::Ok)
+            return QString();
+        places += QString::number(place) + u':' + QString::number(amount.cents) + u'|';
+    }
+    return place == 0 ? QString() : places;
+}
+
 QString linesTotal(const InvoiceFields &fields, QChar separator)
 {
     QStringList amounts;

@@ -55,6 +55,11 @@ struct VatLineBases
 };
 VatLineBases vatLineBases(const InvoiceFields &fields, QChar separator);
 
+// Each line's amount in cents by its place in the file, as "|1:248000|2:-5000|3:0|" (an empty
+// amount counts 0), for the printed page's sums across page breaks. Empty when any line's
+// amount is no amount: a sum of some lines would be a wrong figure.
+QString lineCentsByPlace(const InvoiceFields &fields, QChar separator);
+
 // Every line's amount summed as the total's Space key does it.
 QString linesTotal(const InvoiceFields &fields, QChar separator);
 

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 
 namespace tv {
@@ -337,9 +338,12 @@ void Review::readLines()
         static const QRegularExpression unitForm(QStringLiteral("^[A-Z0-9]{2,3}$"));
         entry.quantity = line.quantity.trimmed();
         entry.unit = line.unit.trimmed();
+        // A digit other than 0 makes the number above 0; the check runs for every line at
+        // each key, so no expression is compiled for it.
+        const auto nonZero = [](QChar c) { return c >= u'1' && c <= u'9'; };
         if (!entry.quantity.isEmpty() &&
             (!quantityForm.match(entry.quantity).hasMatch() ||
-             entry.quantity.count(QRegularExpression(QStringLiteral("[1-9]"))) == 0))
+             std::none_of(entry.quantity.cbegin(), entry.quantity.cend(), nonZero)))
             problem(
                 name +
                 QStringLiteral("'s quantity \"%1\" is not a number above 0.").arg(entry.quantity));

@@ -168,19 +168,190 @@ class TooManyPages(Exception):
     """A layout longer than any PDF the engine makes."""
 
 
+# Layouts tried with carried sums before the engine gives them up for the plain layout.
+CARRIED_PASSES = 4
+
+
+def checked(rendered):
+    if len(rendered.pages) > MAX_PAGES:
+        raise TooManyPages('The PDF would have %d pages; at most %d are made.'
+                           % (len(rendered.pages), MAX_PAGES))
+    return rendered
+
+
+def items_table(root):
+    """The table whose rows carry their amounts in cents, or None."""
+    for table in root.iter('table'):
+        if table.get('data-carried-label') is not None:
+            return table
+    return None
+
+
+def body_rows(table):
+    return [row for group in table if group.tag == 'tbody' for row in group if row.tag == 'tr']
+
+
+def written_cents(cents, separator):
+    """A sum as the sheet writes amounts: "4152.00", "-0.50", with the amounts' separator."""
+    whole, part = divmod(abs(cents), 100)
+    return '%s%d%s%02d' % ('-' if cents < 0 else '', whole, separator, part)
+
+
+def row_places(rendered, rows):
+    """Each row's page, top and bottom in the layout; None when a row is missing or runs over
+    a page break (its amount would belong to two pages)."""
+    from weasyprint.formatting_structure.boxes import TableRowBox
+    wanted = {id(row): index for index, row in enumerate(rows)}
+    found = [[] for _ in rows]
+    for number, page in enumerate(rendered.pages):
+        for box in page._page_box.descendants():
+            index = wanted.get(id(box.element)) if isinstance(box, TableRowBox) else None
+            if index is not None:
+                found[index].append((number, box.position_y, box.position_y + box.margin_height()))
+    if any(len(places) != 1 for places in found):
+        return None
+    return [places[0] for places in found]
+
+
+def breaks_of(places):
+    """The rows that begin a page of the table, when each part follows on the next page."""
+    breaks = [index for index in range(1, len(places))
+              if places[index][0] != places[index - 1][0]]
+    if any(places[index][0] != places[index - 1][0] + 1 for index in breaks):
+        return None
+    return breaks
+
+
+def planned_breaks(places, limit, start, carried):
+    """Where the rows break when each page of the table but the last ends in a carried row and
+    each but the first begins with one: the rows of the given heights filled in from the first
+    row's top down to limit, each page after the first from start. None when a row does not fit
+    an empty page with its sums."""
+    breaks = []
+    y = places[0][1]
+    for index, (_, top, bottom) in enumerate(places):
+        height = bottom - top
+        room = carried if index < len(places) - 1 else 0
+        if y + height + room > limit and index > 0:
+            breaks.append(index)
+            y = start + carried
+            if y + height + room > limit:
+                return None
+        y += height
+    return breaks
+
+
+def carried_row(table, template, text, kind):
+    """A row of the table's columns with the label and the sum in its text and amount cells;
+    an opening row begins a page."""
+    row = template.makeelement('tr', {'class': 'carried ' + kind})
+    if kind == 'opening':
+        row.set('style', 'break-before: page')
+    for cell in template:
+        if cell.tag not in ('td', 'th'):
+            continue
+        blank = row.makeelement('td', {key: value for key, value in cell.attrib.items()
+                                       if key in ('class', 'colspan')})
+        classes = (cell.get('class') or '').split()
+        if 'text' in classes:
+            blank.text = table.get('data-carried-label')
+        elif 'amount' in classes:
+            blank.text = text
+        elif 'currency' in classes:
+            blank.text = table.get('data-currency') or ''
+        row.append(blank)
+    return row
+
+
+class CarriedLayout:
+    """The page with a closing and an opening row of carried sums at each of its breaks."""
+
+    def __init__(self, root, breaks):
+        import copy
+        self.root = copy.deepcopy(root)
+        table = items_table(self.root)
+        self.rows = body_rows(table)
+        template = next(row for row in self.rows if row.get('data-cents') is not None)
+        separator = table.get('data-decimal-separator') or '.'
+        self.breaks = breaks
+        self.carried = []
+        for first in breaks:
+            cents = sum(int(row.get('data-cents')) for row in self.rows[:first]
+                        if row.get('data-cents') is not None)
+            text = written_cents(cents, separator)
+            closing = carried_row(table, template, text, 'closing')
+            opening = carried_row(table, template, text, 'opening')
+            before, after = self.rows[first - 1], self.rows[first]
+            parent = next(group for group in table if before in list(group))
+            parent.insert(list(parent).index(before) + 1, closing)
+            parent = next(group for group in table if after in list(group))
+            parent.insert(list(parent).index(after), opening)
+            self.carried.append((closing, opening))
+
+    def holds(self, rendered):
+        """Whether the layout breaks where the sums were made for: each closing row on the
+        page of the row before it, each opening row on the page of the row after it."""
+        rows = row_places(rendered, self.rows)
+        carried = row_places(rendered, [row for pair in self.carried for row in pair])
+        if rows is None or carried is None or breaks_of(rows) != self.breaks:
+            return False
+        return all(carried[2 * index][0] == rows[first - 1][0]
+                   and carried[2 * index + 1][0] == rows[first][0]
+                   for index, first in enumerate(self.breaks))
+
+
+def with_carried_sums(document, rendered, stylesheets, fonts):
+    """The layout with the sums carried over each break of the items table, or None when the
+    page has no such table, the table does not break, or no layout keeps the breaks its sums
+    were made for: a sum is printed only where it is the sum of the rows above it."""
+    import copy
+    root = document.etree_element
+    table = items_table(root)
+    if table is None:
+        return None
+    rows = body_rows(table)
+    try:
+        cents = [int(row.get('data-cents')) for row in rows if row.get('data-cents') is not None]
+    except ValueError:
+        return None
+    places = row_places(rendered, rows) if cents else None
+    breaks = breaks_of(places) if places else None
+    if not breaks:
+        return None
+    # How far down rows reach, at least, on a page the table goes on from; where the rows begin
+    # on the pages after the first; a carried row is as high as the lowest row, which has one
+    # line.
+    limit = max(places[first - 1][2] for first in breaks)
+    start = places[breaks[0]][1]
+    carried = min(bottom - top for _, top, bottom in places) + 1
+    for _ in range(CARRIED_PASSES):
+        breaks = planned_breaks(places, limit, start, carried)
+        if not breaks:
+            return None
+        layout = CarriedLayout(root, breaks)
+        # The engine reads the tree with the rows added through a wrapper of its own.
+        page = copy.copy(document)
+        page.wrapper_element = type(document.wrapper_element).from_html_root(
+            layout.root, content_language=None)
+        page.etree_element = page.wrapper_element.etree_element
+        result = checked(page.render(stylesheets=stylesheets, font_config=fonts))
+        if layout.holds(result):
+            return result
+        limit -= carried
+    return None
+
+
 def render(weasyprint, page, fetcher):
     from weasyprint.text.fonts import FontConfiguration
     fonts = make_font_config(FontConfiguration)
     document = weasyprint.HTML(filename=page, url_fetcher=fetcher)
-    rendered = document.render(font_config=fonts)
-    if len(rendered.pages) > MAX_PAGES:
-        raise TooManyPages('The PDF would have %d pages; at most %d are made.'
-                           % (len(rendered.pages), MAX_PAGES))
+    rendered = checked(document.render(font_config=fonts))
     # A sheet numbers its pages on the page named "numbered"; one page needs no number. The
     # margin boxes take no room from the pages, so the second layout breaks where the first did.
     if len(rendered.pages) > 1:
-        rendered = document.render(
-            stylesheets=[weasyprint.CSS(string=':root { page: numbered }')], font_config=fonts)
+        numbered = [weasyprint.CSS(string=':root { page: numbered }')]
+        rendered = with_carried_sums(document, rendered, numbered, fonts) \
+            or document.render(stylesheets=numbered, font_config=fonts)
     return rendered
 
 

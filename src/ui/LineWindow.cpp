@@ -307,7 +307,8 @@ bool LineWindow::eventFilter(QObject *watched, QEvent *event)
     const int row = rowOf(watched, &amount);
     if (row < 0)
         return QObject::eventFilter(watched, event);
-    auto *editor = static_cast<QLineEdit *>(watched);
+    // The row's own pointer, never a cast: a filter also sees an editor being destroyed.
+    QLineEdit *editor = amount ? m_amounts[std::size_t(row)] : m_texts[std::size_t(row)];
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         return keyPress(editor, row, amount, key->key(), key->modifiers());

@@ -57,6 +57,8 @@ private slots:
     void totalFollowsTheLines();
     void totalMismatch_data();
     void totalMismatch();
+    void lineCentsByPlace_data();
+    void lineCentsByPlace();
 };
 
 void TestLineSums::lineAmount_data()
@@ -251,6 +253,34 @@ void TestLineSums::totalMismatch()
         QCOMPARE(mismatch->total, total);
         QCOMPARE(mismatch->linesSum, linesSum);
     }
+}
+
+void TestLineSums::lineCentsByPlace_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("expected"); // empty: no sums on the page
+
+    QTest::newRow("items and a VAT line")
+        << QStringList{"Counter|2480,00", "Shelving|860,5", "VAT 19 %|634,95||19"}
+        << "|1:248000|2:86050|3:63495|4:0|5:0|";
+    QTest::newRow("negative and unsigned whole amounts")
+        << QStringList{"Deposit|-500", "Work|+12"} << "|1:-50000|2:1200|3:0|4:0|5:0|";
+    QTest::newRow("a line without amount counts nothing")
+        << QStringList{"Heading|", "Work|10,00"} << "|1:0|2:1000|3:0|4:0|5:0|";
+    QTest::newRow("lines beyond the fifth keep their place")
+        << QStringList{"a|1", "b|2", "c|3", "d|4", "e|5", "f|6,01"}
+        << "|1:100|2:200|3:300|4:400|5:500|6:601|";
+    QTest::newRow("a text for an amount: none") << QStringList{"Work|10,00", "Extra|n/a"} << "";
+    QTest::newRow("the other separator: none") << QStringList{"Work|10.00"} << "";
+    QTest::newRow("a third decimal: none") << QStringList{"Work|10,005"} << "";
+}
+
+void TestLineSums::lineCentsByPlace()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, expected);
+    // The first five lines are there even when empty: they count nothing.
+    QCOMPARE(tv::lineCentsByPlace(withLines(lines), u','), expected);
 }
 
 QTEST_GUILESS_MAIN(TestLineSums)

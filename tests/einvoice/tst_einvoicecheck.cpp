@@ -41,6 +41,8 @@ private slots:
     void sampleIsValid();
     void refusals_data();
     void refusals();
+    void quantityAboveZero_data();
+    void quantityAboveZero();
     void ibanAsWritten_data();
     void ibanAsWritten();
     void figuresPerRate();
@@ -359,6 +361,36 @@ void TestEInvoiceCheck::refusals()
                        QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(review.problems, sentences);
     QVERIFY(!review.invoice.has_value());
+}
+
+// A quantity is above 0 when any of its digits is; zeros before or after the point decide
+// nothing.
+void TestEInvoiceCheck::quantityAboveZero_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("half an hour") << QStringLiteral("0.5") << true;
+    QTest::newRow("zeros before the last digit") << QStringLiteral("0.005") << true;
+    QTest::newRow("ten, its last digit 0") << QStringLiteral("10") << true;
+    QTest::newRow("a digit 1 to 9 only after the zeros") << QStringLiteral("00.90") << true;
+    QTest::newRow("zeros without a point") << QStringLiteral("000") << false;
+    QTest::newRow("zeros on both sides of the point") << QStringLiteral("00.000") << false;
+}
+
+void TestEInvoiceCheck::quantityAboveZero()
+{
+    QFETCH(QString, quantity);
+    QFETCH(bool, accepted);
+
+    InvoiceFields fields = sampleInvoice();
+    setLine(fields, 1, {quantity, "", "19", "", "", ""});
+    const EInvoiceReview review = reviewEInvoice(fields, EInvoiceProfile::En16931,
+                                                 QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList refused{
+        QStringLiteral("Line 1's quantity \"%1\" is not a number above 0.").arg(quantity)};
+    QCOMPARE(review.problems, accepted ? QStringList() : refused);
+    QCOMPARE(review.invoice.has_value(), accepted);
 }
 
 // What the payment code accepts (tst_epcpayload), the check accepts, and the e-invoice

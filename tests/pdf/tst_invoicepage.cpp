@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace tv;
 
@@ -162,6 +163,52 @@ QByteArray numberedLines(const QString &text, int count)
     return lines.join(QLatin1Char('\n')).toUtf8();
 }
 
+// The example's line items replaced by these <Pos> elements and its total by this one.
+QByteArray withItems(QByteArray invoice, const QByteArray &items, const QByteArray &total)
+{
+    const qsizetype from = invoice.indexOf("<Pos>");
+    const qsizetype to = invoice.indexOf("<TotalName>");
+    invoice.replace(from, to - from, items);
+    return replaced(invoice, "Total", total);
+}
+
+QByteArray pos(const QList<std::pair<const char *, QString>> &children)
+{
+    QByteArray bytes = "<Pos>";
+    for (const auto &[name, value] : children)
+        bytes += element(name, value);
+    return bytes + "</Pos>";
+}
+
+// The example with these e-invoice data after its signature.
+QByteArray withEInvoice(QByteArray invoice, const QByteArray &children)
+{
+    return invoice.replace("</Signature>", "</Signature><EInvoice>" + children + "</EInvoice>");
+}
+
+// All words of all pages, one space apart, no-break spaces as spaces.
+QString allText(const QList<QList<Word>> &pages)
+{
+    QStringList texts;
+    for (const QList<Word> &page : pages) {
+        for (const Word &w : page)
+            texts << w.text;
+    }
+    return texts.join(QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
+}
+
+// An amount as printed ("1234.56", "-0.50") in cents, read digit by digit; nothing when the
+// text is no such amount.
+std::optional<qint64> printedCents(const QString &text)
+{
+    static const QRegularExpression amount(QStringLiteral(R"(^(-?)(\d+)[.,](\d\d)$)"));
+    const auto match = amount.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const qint64 cents = match.captured(2).toLongLong() * 100 + match.captured(3).toLongLong();
+    return match.captured(1).isEmpty() ? cents : -cents;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Address)
@@ -182,12 +229,27 @@ private slots:
     void closingKeepsWithTheText();
     void amountsStayWithQuantities_data();
     void amountsStayWithQuantities();
+    void columnsApart_data();
+    void columnsApart();
+    void mixedRates_data();
+    void mixedRates();
+    void vatNotes_data();
+    void vatNotes();
+    void taxNumber_data();
+    void taxNumber();
+    void longInvoiceCarriesItsSums_data();
+    void longInvoiceCarriesItsSums();
+    void creditNote_data();
+    void creditNote();
 
 private:
     // The words of each page of the PDF that Export PDF makes of the invoice; empty when the
     // worker or the engine failed (the reason goes to the log).
     QList<QList<Word>> printed(const QByteArray &invoice,
-                               const QString &sheet = QStringLiteral("Standard.xsl"));
+                               const QString &sheet = QStringLiteral("Standard.xsl"),
+                               QChar separator = u'.');
+    // The PDF itself, kept for the caller; empty when the worker or the engine failed.
+    QString printedPdf(const QByteArray &invoice, const QString &sheet, QChar separator);
 
     TempProgramFolder m_folder;
     QByteArray m_example;
@@ -208,17 +270,19 @@ void TestInvoicePage::initTestCase()
     QVERIFY(m_example.contains("<Customer>"));
 }
 
-QList<QList<Word>> TestInvoicePage::printed(const QByteArray &invoice, const QString &sheet)
+QString TestInvoicePage::printedPdf(const QByteArray &invoice, const QString &sheet,
+                                    QChar separator)
 {
     const Installation installation = m_folder.installation();
     m_folder.putData(QStringLiteral("letter.xml"), invoice);
     const QString path = m_folder.dataDir() + QStringLiteral("letter.xml");
-    RenderJob render(PageRequest{path,
-                                 m_folder.styleDir(),
-                                 pagePathIn(m_folder.path(QStringLiteral("out")), path),
-                                 {QStringLiteral("example-signature.png")},
-                                 sheet},
-                     installation);
+    PageRequest request{path,
+                        m_folder.styleDir(),
+                        pagePathIn(m_folder.path(QStringLiteral("out")), path),
+                        {QStringLiteral("example-signature.png")},
+                        sheet};
+    request.decimalSeparator = separator;
+    RenderJob render(request, installation);
     const JobResult page = waitForJob(render);
     if (!page.ok()) {
         qWarning("render: %s", qPrintable(page.error));
@@ -234,8 +298,17 @@ QList<QList<Word>> TestInvoicePage::printed(const QByteArray &invoice, const QSt
         qWarning("PDF: %s", qPrintable(made.error));
         return {};
     }
-    const QList<QList<Word>> pages = pagesOf(made.value);
-    QFile::remove(made.value);
+    return made.value;
+}
+
+QList<QList<Word>> TestInvoicePage::printed(const QByteArray &invoice, const QString &sheet,
+                                            QChar separator)
+{
+    const QString pdf = printedPdf(invoice, sheet, separator);
+    if (pdf.isEmpty())
+        return {};
+    const QList<QList<Word>> pages = pagesOf(pdf);
+    QFile::remove(pdf);
     return pages;
 }
 
@@ -522,6 +595,482 @@ void TestInvoicePage::amountsStayWithQuantities()
         }
     }
     QVERIFY(found);
+}
+
+void TestInvoicePage::columnsApart_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("quantity"); // as the file writes it
+    QTest::addColumn<QString>("unit");     // the code
+    QTest::addColumn<QString>("shownQuantity");
+    QTest::addColumn<QStringList>("shownUnit");
+
+    QTest::newRow("short quantity") << "Standard.xsl"
+                                    << "1"
+                                    << "C62"
+                                    << "1" << QStringList{"piece"};
+    QTest::newRow("long quantity, long unit") << "Standard.xsl"
+                                              << "1234.567"
+                                              << "LS"
+                                              << "1234.567" << QStringList{"lump", "sums"};
+    QTest::newRow("German, short quantity") << "Standard-Deutsch.xsl"
+                                            << "1"
+                                            << "C62"
+                                            << "1" << QStringList{"Stk."};
+    QTest::newRow("German, long quantity, long unit") << "Standard-Deutsch.xsl"
+                                                      << "1234.567"
+                                                      << "LS"
+                                                      << "1234,567" << QStringList{"pauschal"};
+}
+
+// Items with quantities, units, prices, two rates and a description: every column's words,
+// the head's among them, stand left of the next column's on every row.
+void TestInvoicePage::columnsApart()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, quantity);
+    QFETCH(QString, unit);
+    QFETCH(QString, shownQuantity);
+    QFETCH(QStringList, shownUnit);
+
+    const QString description = QStringLiteral("Solid oak, oiled twice, edges rounded");
+    const QByteArray items =
+        pos({{"Text", "Oak counter made to measure and fitted in the caf\u00E9"},
+             {"Amount", "1234.00"},
+             {"Quantity", quantity},
+             {"Unit", unit},
+             {"VatRate", "19"},
+             {"UnitPrice", "1234.00"},
+             {"Description", description}}) +
+        pos({{"Text", "Fitting"},
+             {"Amount", "116.00"},
+             {"Quantity", "2"},
+             {"Unit", "HUR"},
+             {"VatRate", "7"},
+             {"UnitPrice", "58.00"}});
+    const QList<QList<Word>> pages = printed(withItems(m_example, items, "1350.00"), sheet);
+    QVERIFY(!pages.isEmpty());
+    const QList<QList<Word>> lines = linesOf(pages.first());
+
+    enum Column
+    {
+        Number,
+        Quantity,
+        Unit,
+        Text,
+        Price,
+        Rate,
+        Amount,
+        Currency,
+        Columns
+    };
+    QList<Word> columns[Columns];
+    QList<Word> quantityHead;
+    int row = -1; // the line of the first item
+    for (int l = 0; l < lines.size(); ++l) {
+        const QList<Word> &line = lines[l];
+        if (line.first().text == QStringLiteral("1") && line.last().text == QStringLiteral("EUR"))
+            row = l;
+    }
+    QVERIFY(row > 0);
+    // The head: number, quantity (over quantity and unit), text, price, rate, amount.
+    const QList<Word> &head = lines[row - 1];
+    QVERIFY2(head.size() == 6 || head.size() == 7, qPrintable(textOf(head)));
+    columns[Number] << head[0];
+    quantityHead << head[1];
+    columns[Text] << head[2];
+    columns[Price] << head.mid(3, head.size() - 5); // "Unit price" or "Einzelpreis"
+    columns[Rate] << head[head.size() - 2];
+    columns[Amount] << head.last();
+    // The items' first lines: fixed columns from both ends, the text between them.
+    QList<Word> descriptionWords;
+    int l = row;
+    for (int item = 1; item <= 2; ++item, ++l) {
+        QList<Word> line = lines[l];
+        const QString where = textOf(line);
+        QCOMPARE(line.first().text, QString::number(item));
+        QCOMPARE(line.last().text, QStringLiteral("EUR"));
+        columns[Number] << line.takeFirst();
+        columns[Currency] << line.takeLast();
+        columns[Amount] << line.takeLast();
+        // "19 %": the no-break space may or may not part the words.
+        if (line.last().text == QStringLiteral("%"))
+            columns[Rate] << line.takeLast();
+        columns[Rate] << line.takeLast();
+        columns[Price] << line.takeLast();
+        const QString itemQuantity = item == 1 ? shownQuantity : QStringLiteral("2");
+        const QStringList itemUnit =
+            item == 1 ? shownUnit
+                      : QStringList{sheet == QStringLiteral("Standard.xsl") ? "hours" : "Std."};
+        QVERIFY2(line.size() > 1 + itemUnit.size(), qPrintable(where));
+        QCOMPARE(line.first().text, itemQuantity);
+        columns[Quantity] << line.takeFirst();
+        for (const QString &word : itemUnit) {
+            QCOMPARE(line.first().text, word);
+            columns[Unit] << line.takeFirst();
+        }
+        columns[Text] << line;
+        // The first item's text goes on, its description under it, up to the second item.
+        while (item == 1 && lines[l + 1].first().text != QStringLiteral("2")) {
+            ++l;
+            for (const Word &w : lines[l]) {
+                columns[Text] << w;
+                if (description.contains(w.text))
+                    descriptionWords << w;
+            }
+        }
+    }
+    QCOMPARE(descriptionWords.size(), 6);
+
+    const auto apart = [](const QList<Word> &left, const QList<Word> &right) {
+        double end = 0, start = 1e9;
+        QString last, first;
+        for (const Word &w : left) {
+            if (w.xMax > end)
+                end = w.xMax, last = w.text;
+        }
+        for (const Word &w : right) {
+            if (w.xMin < start)
+                start = w.xMin, first = w.text;
+        }
+        return end <= start ? QString()
+                            : QStringLiteral("\"%1\" ends at %2, \"%3\" begins at %4")
+                                  .arg(last)
+                                  .arg(end)
+                                  .arg(first)
+                                  .arg(start);
+    };
+    const QList<std::pair<const QList<Word> *, const QList<Word> *>> pairs{
+        {&columns[Number], &columns[Quantity]}, {&columns[Number], &quantityHead},
+        {&columns[Quantity], &columns[Unit]},   {&columns[Unit], &columns[Text]},
+        {&quantityHead, &columns[Text]},        {&columns[Text], &columns[Price]},
+        {&columns[Price], &columns[Rate]},      {&columns[Rate], &columns[Amount]},
+        {&columns[Amount], &columns[Currency]}};
+    for (const auto &[left, right] : pairs) {
+        const QString overlap = apart(*left, *right);
+        QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+    }
+    // The description in smaller type under the item's text.
+    const Word &text = columns[Text][1];
+    for (const Word &w : descriptionWords) {
+        QVERIFY2(w.yMax - w.yMin < text.yMax - text.yMin - 0.5, qPrintable(w.text));
+        QVERIFY2(w.yMin >= text.yMax - 0.5, qPrintable(w.text));
+    }
+}
+
+void TestInvoicePage::mixedRates_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QStringList>("vatTexts");
+    QTest::addColumn<QStringList>("lines"); // the table's rows, as printed
+
+    QTest::newRow("English") << "Standard.xsl" << QChar(u'.') << QStringList{"VAT 19 %", "VAT 7 %"}
+                             << QStringList{"1 Oak counter 19 % 1234.00 EUR",
+                                            "2 Books on wood care 7 % 100.00 EUR",
+                                            "Net amount 1334.00 EUR",
+                                            "3 VAT 19 % of 1234.00 234.46 EUR",
+                                            "4 VAT 7 % of 100.00 7.00 EUR",
+                                            "Total 1575.46 EUR"};
+    QTest::newRow("German")
+        << "Standard-Deutsch.xsl" << QChar(u',') << QStringList{"USt. 19 %", "USt. 7 %"}
+        << QStringList{"1 Oak counter 19 % 1234,00 EUR", "2 Books on wood care 7 % 100,00 EUR",
+                       "Nettobetrag 1334,00 EUR",        "3 USt. 19 % auf 1234,00 234,46 EUR",
+                       "4 USt. 7 % auf 100,00 7,00 EUR", "Total 1575,46 EUR"};
+}
+
+// Items of two rates: each shows its rate, the net amount comes before the VAT lines, and
+// each VAT line says what it is the VAT of.
+void TestInvoicePage::mixedRates()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QChar, separator);
+    QFETCH(QStringList, vatTexts);
+    QFETCH(QStringList, lines);
+
+    const auto amount = [separator](const char *text) {
+        return QString::fromLatin1(text).replace(u'.', separator);
+    };
+    const QByteArray items =
+        pos({{"Text", "Oak counter"}, {"Amount", amount("1234.00")}, {"VatRate", "19"}}) +
+        pos({{"Text", "Books on wood care"}, {"Amount", amount("100.00")}, {"VatRate", "7"}}) +
+        pos({{"Text", vatTexts[0]}, {"Amount", amount("234.46")}, {"VatFor", "19"}}) +
+        pos({{"Text", vatTexts[1]}, {"Amount", amount("7.00")}, {"VatFor", "7"}});
+    const QList<QList<Word>> pages =
+        printed(withItems(m_example, items, amount("1575.46").toUtf8()), sheet, separator);
+    QVERIFY(!pages.isEmpty());
+
+    QStringList table;
+    for (const QList<Word> &line : linesOf(pages.first())) {
+        const QString text = textOf(line).replace(QChar(0xA0), QLatin1Char(' '));
+        if (!table.isEmpty() || line.first().text == QStringLiteral("1"))
+            table << text;
+        if (line.first().text == QStringLiteral("Total"))
+            break;
+    }
+    QCOMPARE(table, lines);
+}
+
+void TestInvoicePage::vatNotes_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("treatment");
+    QTest::addColumn<QString>("reason"); // the user's, printed as written
+    QTest::addColumn<QString>("note");   // printed once
+
+    const QString english = QStringLiteral("Standard.xsl");
+    const QString german = QStringLiteral("Standard-Deutsch.xsl");
+    const QString reverse = QStringLiteral("Reverse charge: the recipient is liable for the VAT");
+    const QString umkehr = QStringLiteral("Steuerschuldnerschaft des Leistungsempf\u00E4ngers");
+    const QString small = QStringLiteral("No VAT is charged (small business, \u00A7 19 UStG)");
+    const QString klein =
+        QStringLiteral("Gem\u00E4\u00DF \u00A7 19 UStG wird keine Umsatzsteuer berechnet");
+    const QString exempt = QStringLiteral("Tax-exempt intra-community supply");
+    const QString steuerfrei = QStringLiteral("Steuerfreie innergemeinschaftliche Lieferung");
+
+    QTest::newRow("reverse charge") << english << "AE"
+                                    << "" << reverse;
+    QTest::newRow("reverse charge, German") << german << "AE"
+                                            << "" << umkehr;
+    QTest::newRow("reverse charge, said by the reason") << english << "AE" << reverse << reverse;
+    QTest::newRow("reverse charge, German, said by the reason")
+        << german << "AE" << umkehr + QStringLiteral(" (\u00A7 13b UStG)") << umkehr;
+    QTest::newRow("small business") << english << "E"
+                                    << "" << small;
+    QTest::newRow("small business, German") << german << "E"
+                                            << "" << klein;
+    QTest::newRow("small business, said by the reason") << german << "E" << klein << klein;
+    QTest::newRow("intra-community supply") << english << "K"
+                                            << "" << exempt;
+    QTest::newRow("intra-community supply, German") << german << "K"
+                                                    << "" << steuerfrei;
+    QTest::newRow("intra-community supply, said by the reason")
+        << german << "K" << steuerfrei + QStringLiteral(" nach \u00A7 4 Nr. 1b UStG") << steuerfrei;
+}
+
+void TestInvoicePage::vatNotes()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, treatment);
+    QFETCH(QString, reason);
+    QFETCH(QString, note);
+
+    QByteArray data = element("VatTreatment", treatment);
+    if (!reason.isEmpty())
+        data += element("ExemptionReason", reason);
+    const QList<QList<Word>> pages = printed(withEInvoice(m_example, data), sheet);
+    QVERIFY(!pages.isEmpty());
+    const QString text = allText(pages);
+    QCOMPARE(text.count(note), 1);
+    if (!reason.isEmpty())
+        QVERIFY2(text.contains(reason), qPrintable(text));
+}
+
+void TestInvoicePage::taxNumber_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("English") << "Standard.xsl"
+                             << "06471/12345"
+                             << "Tax number";
+    QTest::newRow("German") << "Standard-Deutsch.xsl"
+                            << "06471/12345"
+                            << "Steuernummer";
+    QTest::newRow("none set") << "Standard.xsl"
+                              << ""
+                              << "Tax number";
+}
+
+void TestInvoicePage::taxNumber()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, number);
+    QFETCH(QString, label);
+
+    const QByteArray invoice =
+        number.isEmpty() ? m_example : withEInvoice(m_example, element("SellerTaxNumber", number));
+    const QList<QList<Word>> pages = printed(invoice, sheet);
+    QVERIFY(!pages.isEmpty());
+    const QString text = allText(pages);
+    if (number.isEmpty())
+        QVERIFY2(!text.contains(label), qPrintable(text));
+    else
+        QVERIFY2(text.contains(label + QStringLiteral(": ") + number), qPrintable(text));
+}
+
+void TestInvoicePage::longInvoiceCarriesItsSums_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("carried");
+    QTest::addColumn<QString>("numbering"); // "Page %1 of %2"
+
+    QTest::newRow("English") << "Standard.xsl"
+                             << "No. Description Amount"
+                             << "Carried forward"
+                             << "Page %1 of %2";
+    QTest::newRow("German") << "Standard-Deutsch.xsl"
+                            << "Pos. Beschreibung Betrag"
+                            << "\u00DCbertrag"
+                            << "Seite %1 von %2";
+}
+
+// Sixty items: the table runs over several pages, its head on each, the sum of the items
+// above carried to the foot of each page and to the top of the next.
+void TestInvoicePage::longInvoiceCarriesItsSums()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, head);
+    QFETCH(QString, carried);
+    QFETCH(QString, numbering);
+
+    const auto written = [](qint64 cents) {
+        return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
+    QByteArray items;
+    qint64 total = 0;
+    for (int item = 1; item <= 60; ++item) {
+        const qint64 cents = (10 + 7 * item) * 100 + (37 * item) % 100;
+        total += cents;
+        items += pos({{"Text", QStringLiteral("Work item %1, planed oak board").arg(item)},
+                      {"Amount", written(cents)}});
+    }
+    // 10 * 60 + 7 * 1830 whole euros, and the cents 37 * item modulo 100: 30.10 in all.
+    QCOMPARE(written(total), QStringLiteral("13440.10"));
+    const QList<QList<Word>> pages = printed(withItems(m_example, items, "13440.10"), sheet);
+    const int count = int(pages.size());
+    QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+
+    int nextItem = 1;
+    std::optional<qint64> carriedIn;
+    for (int page = 1; page <= count; ++page) {
+        const QList<QList<Word>> lines = linesOf(pages[page - 1]);
+        const QString where = QStringLiteral("page %1").arg(page);
+        int headLine = -1, firstItem = -1, lastItem = -1;
+        QList<int> carriedLines;
+        QList<qint64> carriedSums;
+        qint64 itemsSum = 0;
+        bool numbered = false;
+        bool anyNumber = false;
+        for (int l = 0; l < lines.size(); ++l) {
+            const QList<Word> &line = lines[l];
+            const QString text = textOf(line);
+            if (text == head && headLine < 0)
+                headLine = l;
+            if (text == numbering.arg(page).arg(count))
+                numbered = true;
+            if (line.first().text == numbering.section(QLatin1Char(' '), 0, 0))
+                anyNumber = true;
+            if (line.size() < 3 || line.last().text != QStringLiteral("EUR"))
+                continue;
+            const std::optional<qint64> amount = printedCents(line[line.size() - 2].text);
+            if (text.startsWith(carried + QLatin1Char(' '))) {
+                QVERIFY2(amount, qPrintable(text));
+                carriedLines << l;
+                carriedSums << *amount;
+            } else if (text.contains(QStringLiteral("Work item"))) {
+                QCOMPARE(line.first().text, QString::number(nextItem));
+                ++nextItem;
+                QVERIFY2(amount, qPrintable(text));
+                itemsSum += *amount;
+                if (firstItem < 0)
+                    firstItem = l;
+                lastItem = l;
+            }
+        }
+        QVERIFY2(headLine >= 0, qPrintable(where));
+        QVERIFY2(firstItem > headLine, qPrintable(where));
+        // The number from the second page on; the letter's first page has none.
+        QVERIFY2(page == 1 ? !anyNumber : numbered, qPrintable(where));
+
+        const bool opens = page > 1;
+        const bool closes = page < count;
+        QCOMPARE(carriedLines.size(), int(opens) + int(closes));
+        qint64 sum = itemsSum;
+        if (opens) {
+            QVERIFY2(carriedLines.first() == headLine + 1, qPrintable(where));
+            QCOMPARE(carriedSums.first(), *carriedIn);
+            sum += carriedSums.first();
+        }
+        if (closes) {
+            QVERIFY2(carriedLines.last() == lastItem + 1, qPrintable(where));
+            QCOMPARE(carriedSums.last(), sum);
+            carriedIn = carriedSums.last();
+        } else {
+            QCOMPARE(sum, total);
+        }
+    }
+    QCOMPARE(nextItem, 61);
+    // The total and the request to pay end the letter, on its last page.
+    QCOMPARE(pageOf(pages, QStringLiteral("13440.10")), count);
+    QCOMPARE(pageOf(pages, QStringLiteral("transfer")), count);
+}
+
+void TestInvoicePage::creditNote_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title"); // under the heading
+    QTest::addColumn<bool>("code");
+
+    QTest::newRow("invoice: a payment code")
+        << "Standard-Deutsch.xsl"
+        << "380"
+        << "Bezieht sich auf Rechnung 16 vom 01.02.2012" << true;
+    QTest::newRow("credit note: no payment code")
+        << "Standard-Deutsch.xsl"
+        << "381"
+        << "Rechnungskorrektur zu Rechnung 16 vom 01.02.2012" << false;
+    QTest::newRow("credit note, English")
+        << "Standard.xsl"
+        << "381"
+        << "Credit note for invoice 16 of 1 February 2012" << false;
+}
+
+// A credit note asks for no payment: the page shows no code to pay with, read back from the
+// printed page as a phone would.
+void TestInvoicePage::creditNote()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(bool, code);
+
+    const QByteArray invoice = withEInvoice(
+        m_example, element("Type", type) + element("PrecedingInvoice", QStringLiteral("16")) +
+                       element("PrecedingDate", QStringLiteral("2012-02-01")));
+    const QString pdf = printedPdf(invoice, sheet, u'.');
+    QVERIFY(!pdf.isEmpty());
+    const QList<QList<Word>> pages = pagesOf(pdf);
+    QVERIFY(!pages.isEmpty());
+    QVERIFY2(allText(pages).contains(title), qPrintable(allText(pages)));
+
+    const QString prefix = m_folder.path(QStringLiteral("out/credit"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"),
+                                              QStringLiteral("-png"), pdf, prefix});
+    QVERIFY2(render.waitForFinished(60'000) && render.exitCode() == 0,
+             qPrintable(render.readAllStandardError()));
+    QStringList images;
+    for (int page = 1; page <= pages.size(); ++page)
+        images << QStringLiteral("%1-%2.png").arg(prefix).arg(page);
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), QStringList{QStringLiteral("--raw"), QStringLiteral("-q"),
+                                                      QStringLiteral("--nodbus")} +
+                                              images);
+    QVERIFY2(zbar.waitForStarted(),
+             "zbarimg is missing: scripts/install-deps.sh installs zbar-tools");
+    QVERIFY(zbar.waitForFinished(60'000));
+    const QByteArray found = zbar.readAllStandardOutput();
+    // zbarimg ends with 4 when a picture holds no symbol, as a page without the code does.
+    QVERIFY2(zbar.exitCode() == 0 || zbar.exitCode() == 4, qPrintable(zbar.readAllStandardError()));
+    // The payment code's first line.
+    QCOMPARE(found.startsWith("BCD\n"), code);
+    for (const QString &image : images)
+        QFile::remove(image);
+    QFile::remove(pdf);
 }
 
 QTEST_MAIN(TestInvoicePage)

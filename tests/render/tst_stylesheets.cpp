@@ -746,7 +746,7 @@ void TestStyleSheets::eInvoiceDataInTheLetter()
                                "<table class=\"references\">",
                                "<td>PO 4711</td>",
                                "<p class=\"opening\">Dear Ms Keller,</p>",
-                               "<table class=\"items\">",
+                               "<table class=\"items\"",
                                "</table>\n<p class=\"exemption\">Exempt</p>",
                                "<p class=\"pay\">Please pay.</p>",
                                "<p class=\"due\">",
@@ -987,7 +987,7 @@ void TestStyleSheets::quantityAndUnit()
                        "  <Currency>EUR</Currency>\r\n" + item("Fitting", "812.00", elements) +
                            item("VAT 19 %", "154.28", "    <VatFor>19</VatFor>\r\n") +
                            "  <TotalName>Total</TotalName>\r\n  <Total>966.28</Total>\r\n"));
-    const QByteArray items = part(html, "<table class=\"items\">", "</table>");
+    const QByteArray items = part(html, "<table class=\"items\"", "</table>");
     QVERIFY2(items.contains(cells), items.constData());
     const QByteArray header = sheet == "Standard.xsl"
                                   ? "<th class=\"number\">No.</th>\n"

@@ -143,11 +143,15 @@ PageOutcome renderPage(const PageRequest &request, long long pageLimit)
     const QByteArray qrCode = paymentCode(fields, request.decimalSeparator);
     const VatLineBases bases = vatLineBases(fields, request.decimalSeparator);
     source.document = XmlDocument(); // the libxml2 tree holds all the style sheet needs
-    const DocPtr page = applyStyleSheet(style.get(), invoice.get(), guard.prefs(),
-                                        {{QByteArrayLiteral("qr"), qrCode},
-                                         {QByteArrayLiteral("net"), bases.net.toUtf8()},
-                                         {QByteArrayLiteral("vatBases"), bases.bases.toUtf8()}},
-                                        state, &error);
+    const DocPtr page = applyStyleSheet(
+        style.get(), invoice.get(), guard.prefs(),
+        {{QByteArrayLiteral("qr"), qrCode},
+         {QByteArrayLiteral("net"), bases.net.toUtf8()},
+         {QByteArrayLiteral("vatBases"), bases.bases.toUtf8()},
+         {QByteArrayLiteral("lineCents"),
+          lineCentsByPlace(fields, request.decimalSeparator).toUtf8()},
+         {QByteArrayLiteral("decimalSeparator"), QString(request.decimalSeparator).toUtf8()}},
+        state, &error);
     if (!page)
         return refused(error);
 
