@@ -615,6 +615,13 @@ void DocumentCommands::cancelInvoice()
     startCancellationOf(filePath());
 }
 
+void DocumentCommands::cancelInvoiceFile(const QString &path)
+{
+    if (!askToSaveChanges())
+        return;
+    startCancellationOf(path);
+}
+
 void DocumentCommands::startCancellationOf(const QString &path)
 {
     // Read before the window changes: a file that cannot be read leaves it as it is.

@@ -64,6 +64,8 @@ public:
     // number and today's date. Refused with a warning when the invoice has no file yet or a
     // cancellation of it exists.
     void cancelInvoice();
+    // The same for the invoice file at path (the list's selected invoice).
+    void cancelInvoiceFile(const QString &path);
 
     // Where New Invoice finds the numbers given so far; by default the invoice files in Data/.
     // The source must outlive the commands; null puts the default back.

@@ -169,6 +169,9 @@ InvoiceListWindow::InvoiceListWindow(InvoiceFolder &folder, QWidget *parent)
     connect(
         addKey(this, QStringLiteral("New invoice from this"), QKeySequence(Qt::CTRL | Qt::Key_D)),
         &QAction::triggered, this, &InvoiceListWindow::newFromCurrent);
+    connect(addKey(this, QStringLiteral("Cancel invoice..."),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)),
+            &QAction::triggered, this, &InvoiceListWindow::cancelCurrent);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_totalsTimer.setSingleShot(true);
@@ -248,6 +251,16 @@ void InvoiceListWindow::openCurrent()
         return;
     }
     emit openRequested(path);
+}
+
+void InvoiceListWindow::cancelCurrent()
+{
+    const QString path = currentPath();
+    if (path.isEmpty()) {
+        beep();
+        return;
+    }
+    emit cancelRequested(path);
 }
 
 void InvoiceListWindow::newFromCurrent()

@@ -690,6 +690,10 @@ InvoiceListWindow *TForm1::invoiceList()
                 [this](const QString &path, const QDate &date) {
                     runCommand([this, &path, &date] { m_document.markPaid(path, date); });
                 });
+        connect(m_invoiceList, &InvoiceListWindow::cancelRequested, this,
+                [this](const QString &path) {
+                    runCommand([this, &path] { m_document.cancelInvoiceFile(path); });
+                });
         connect(m_invoiceList, &InvoiceListWindow::newFromRequested, this,
                 [this](const QString &path) {
                     runCommand([this, &path] { m_document.newInvoiceFrom(path); });
