@@ -148,9 +148,10 @@ bool DocumentCommands::save(const QString &path, bool isTemplate)
         return false;
     if (!isTemplate && !numberMayBeSaved(path, fields))
         return false;
-    const int error = saveInvoice(fields, path, isTemplate);
+    int versionError = 0;
+    const int error = saveInvoice(fields, path, isTemplate, &versionError);
     if (error != 0) {
-        showMessage(MessageKind::Warning, saveFailedText(error));
+        showMessage(MessageKind::Warning, saveFailedText(error, versionError));
         return false;
     }
     stampFile(path);
@@ -535,9 +536,10 @@ bool DocumentCommands::markPaid(const QString &path, const QDate &date)
     if (read.fields.text(Field::I_Signature).isEmpty())
         read.fields.setText(Field::I_Signature, Texts::noSignature());
     read.fields.setPaidOn(stored);
-    const int error = saveInvoice(read.fields, path, false);
+    int versionError = 0;
+    const int error = saveInvoice(read.fields, path, false, &versionError);
     if (error != 0) {
-        showMessage(MessageKind::Warning, saveFailedText(error));
+        showMessage(MessageKind::Warning, saveFailedText(error, versionError));
         return false;
     }
     return true;
@@ -552,12 +554,13 @@ void DocumentCommands::markIssued()
     const QString path = pathOf(name);
     InvoiceFields fields = fieldsFromEditors(m_editors);
     fields.setIssuedOn(Clock::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    const int error = saveInvoice(fields, path, false);
+    int versionError = 0;
+    const int error = saveInvoice(fields, path, false, &versionError);
     if (error != 0) {
         showMessage(MessageKind::Warning,
                     QStringLiteral("The invoice was issued, but \"%1\" could not record the "
-                                   "day:\n%2")
-                        .arg(name, SystemErrorText(error)));
+                                   "day.\n%2")
+                        .arg(name, saveFailedText(error, versionError)));
         return;
     }
     m_editors.setIssuedOn(fields.issuedOn());
