@@ -14,15 +14,20 @@ int saveInvoice(const InvoiceFields &fields, const QString &path, bool isTemplat
     const QByteArray bytes = writeInvoice(fields, isTemplate);
     if (bytes.isEmpty())
         return UnwritableCharacter;
+    QString kept;
     if (!isTemplate) {
-        const int kept = keepVersion(path, bytes, Clock::currentDateTime());
-        if (kept != 0) {
+        const int error = keepVersion(path, bytes, Clock::currentDateTime(), &kept);
+        if (error != 0) {
             if (versionError)
-                *versionError = kept;
+                *versionError = error;
             return VersionNotKept;
         }
     }
-    return replaceFile(path, bytes);
+    const int error = replaceFile(path, bytes);
+    // The file as it is needs no copy beside it.
+    if (error != 0 && !kept.isEmpty())
+        dropVersion(path, kept);
+    return error;
 }
 
 QString saveFailedText(int error, int versionError)

@@ -46,7 +46,18 @@ QString versionsFolderOf(const QString &path)
     return file.absolutePath() + QStringLiteral("/.versions/") + file.fileName() + u'/';
 }
 
-int keepVersion(const QString &path, const QByteArray &replacement, const QDateTime &now)
+void dropVersion(const QString &path, const QString &kept)
+{
+    if (!kept.isEmpty())
+        QFile::remove(kept);
+    // rmdir() takes only empty folders.
+    const QString folder = versionsFolderOf(path);
+    QDir().rmdir(folder);
+    QDir().rmdir(QFileInfo(folder + QStringLiteral("..")).absoluteFilePath());
+}
+
+int keepVersion(const QString &path, const QByteArray &replacement, const QDateTime &now,
+                QString *kept)
 {
     // A link is not followed: replacing refuses it anyway, and its target is none of ours.
     const QFileInfo file(path);
@@ -59,8 +70,10 @@ int keepVersion(const QString &path, const QByteArray &replacement, const QDateT
     if (present == replacement)
         return 0;
     const QString folder = versionsFolderOf(path);
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
+        dropVersion(path, QString());
         return QFileInfo(folder).exists() ? ENOTDIR : EACCES;
+    }
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-ddTHHmmss"));
     for (int copy = 1; copy < 1000; ++copy) {
         const QString name = folder + stamp +
@@ -72,7 +85,12 @@ int keepVersion(const QString &path, const QByteArray &replacement, const QDateT
                 return 0; // kept already
             continue;
         }
-        return replaceFile(name, present);
+        const int error = replaceFile(name, present);
+        if (error != 0)
+            dropVersion(path, QString());
+        else if (kept)
+            *kept = name;
+        return error;
     }
     return EEXIST;
 }

@@ -14,7 +14,12 @@ QString versionsFolderOf(const QString &path);
 // <versionsFolderOf(path)>/<yyyy-MM-ddTHHmmss>.xml, the time now (with "-2", "-3", ... when
 // that name holds other bytes already), written whole and synced. Nothing is kept when there
 // is no file yet or the replacement holds the same bytes. 0 when done, else the error number:
-// the file must then not be replaced.
-int keepVersion(const QString &path, const QByteArray &replacement, const QDateTime &now);
+// the file must then not be replaced, and nothing is left behind. kept, when given, gets the
+// version's path when one was written.
+int keepVersion(const QString &path, const QByteArray &replacement, const QDateTime &now,
+                QString *kept = nullptr);
+// A version keepVersion() wrote for a save that then failed goes again, with the folders it
+// leaves empty.
+void dropVersion(const QString &path, const QString &kept);
 
 } // namespace tv
