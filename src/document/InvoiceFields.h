@@ -67,6 +67,10 @@ public:
     // The day the invoice was paid, as stored: yyyy-MM-dd; empty while it is open.
     QString paidOn() const { return m_paidOn; }
     void setPaidOn(const QString &date) { m_paidOn = date; }
+    // The day the invoice first left the program (exported, printed or sent): yyyy-MM-dd;
+    // empty until then.
+    QString issuedOn() const { return m_issuedOn; }
+    void setIssuedOn(const QString &date) { m_issuedOn = date; }
 
     bool operator==(const InvoiceFields &other) const = default;
 
@@ -89,6 +93,7 @@ private:
     std::vector<LineText> m_moreLines;
     EInvoiceData m_eInvoice;
     QString m_paidOn;
+    QString m_issuedOn;
 };
 
 // Values after a reset: everything empty, the invoice date set to today's date in the

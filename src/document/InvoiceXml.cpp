@@ -237,8 +237,10 @@ XmlDocument buildInvoiceDocument(const InvoiceFields &fields, bool isTemplate)
     writeEInvoice(root, fields.eInvoice());
     // Only when set, so that an open invoice is stored exactly as before; a template is never
     // paid, or every invoice made from it would be.
-    if (!isTemplate)
+    if (!isTemplate) {
         writeWhenSet(root, "PaidOn", fields.paidOn());
+        writeWhenSet(root, "IssuedOn", fields.issuedOn());
+    }
     return document;
 }
 
@@ -272,6 +274,7 @@ void readInvoiceFields(const XmlDocument &document, InvoiceFields &fields)
     fieldsFromElements(root, FieldPlace::InRoot, fields);
     fields.setEInvoice(readEInvoice(root, fields.eInvoice()));
     fields.setPaidOn(root->readUnicodeString(u"PaidOn"));
+    fields.setIssuedOn(root->readUnicodeString(u"IssuedOn"));
 }
 
 } // namespace tv

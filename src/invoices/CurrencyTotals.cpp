@@ -35,8 +35,10 @@ InvoiceTotals totalsByCurrency(const std::vector<InvoiceSummary> &summaries, con
             total.unreadableTotals.append(summary.fileName);
             continue;
         }
-        add(total, total.cents, *summary.totalCents);
         const InvoiceState state = invoiceState(summary, day);
+        // A cancellation takes its invoice's amount back.
+        add(total, total.cents,
+            state == InvoiceState::Cancellation ? -*summary.totalCents : *summary.totalCents);
         if (state == InvoiceState::Open || state == InvoiceState::Overdue)
             add(total, total.openCents, *summary.totalCents);
     }

@@ -12,7 +12,9 @@ namespace tv {
 
 // The invoices of one currency: how many, what they come to and what of it is not yet paid,
 // in exact cents. A total that cannot be read is in count but in no sum; its file is named in
-// unreadableTotals. overflow is set when a sum no longer fits; the sums are then incomplete.
+// unreadableTotals. A cancellation counts as minus its amount; neither it nor the invoice it
+// cancels (marked by markCancelled()) is open. overflow is set when a sum no longer fits; the sums
+// are then incomplete.
 struct CurrencyTotal
 {
     QString currency; // the ISO code, else the currency as written, trimmed

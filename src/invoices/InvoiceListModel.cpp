@@ -1,6 +1,7 @@
 #include "invoices/InvoiceListModel.h"
 
 #include "document/Cents.h"
+#include "invoices/Cancellations.h"
 #include "invoices/InvoiceFolder.h"
 #include "invoices/InvoiceNumber.h"
 #include "invoices/InvoiceState.h"
@@ -129,7 +130,11 @@ QString InvoiceListModel::displayText(const InvoiceSummary &summary, int column)
     case Total:
         return totalText(summary);
     case Status: {
-        const InvoiceState state = invoiceState(summary);
+        InvoiceSummary marked = summary;
+        marked.cancelledBy = m_cancelling.value(summary.number.trimmed());
+        const InvoiceState state = invoiceState(marked);
+        if (state == InvoiceState::Cancelled || state == InvoiceState::Cancellation)
+            return stateText(state, marked);
         if (state == InvoiceState::Paid)
             return QStringLiteral("Paid on %1").arg(summary.paidOnText.trimmed());
         return stateText(state, summary);
@@ -223,6 +228,12 @@ void InvoiceListModel::markDuplicates()
             continue;
         m_duplicate[std::size_t(row)] = duplicate;
         emit dataChanged(index(row, Number), index(row, Number));
+    }
+    QHash<QString, QString> cancelling = cancellingNumbers(m_folder.summaries());
+    if (cancelling != m_cancelling) {
+        m_cancelling = std::move(cancelling);
+        if (m_folder.count() > 0)
+            emit dataChanged(index(0, Status), index(m_folder.count() - 1, Status));
     }
     countYears();
 }

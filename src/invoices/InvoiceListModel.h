@@ -57,6 +57,8 @@ public:
 
     // The years of the invoice dates, newest first.
     QList<int> years() const;
+    // Cancelled numbers and the numbers of their cancellations, over every file.
+    const QHash<QString, QString> &cancelling() const { return m_cancelling; }
 
 signals:
     void yearsChanged();
@@ -71,6 +73,8 @@ private:
     std::vector<bool> m_duplicate;
     std::vector<QString> m_numberKeys; // naturalSortKey of each row's number
     QHash<int, int> m_yearCounts;
+    // Cancelled numbers and the numbers of their cancellations (cancellingNumbers()).
+    QHash<QString, QString> m_cancelling;
 };
 
 } // namespace tv

@@ -38,6 +38,30 @@ QString InvoiceNumbers::fileHolding(const QString &number, const QString &except
     return QString();
 }
 
+QString InvoiceNumbers::cancelledBy(const QString &number) const
+{
+    const QString wanted = number.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    QList<NumberedFile> files = numberedFiles();
+    std::sort(files.begin(), files.end(),
+              [](const NumberedFile &a, const NumberedFile &b) { return a.fileName < b.fileName; });
+    for (const NumberedFile &file : files) {
+        if (file.cancels.trimmed() == wanted)
+            return file.number.trimmed().isEmpty() ? file.fileName : file.number.trimmed();
+    }
+    return QString();
+}
+
+namespace {
+
+NumberedFile numbered(const QString &name, const InvoiceSummary &summary)
+{
+    return {name, summary.number, summary.isCancellation() ? summary.precedingInvoice : QString()};
+}
+
+} // namespace
+
 QList<NumberedFile> FolderInvoiceNumbers::numberedFiles() const
 {
     QList<NumberedFile> files;
@@ -47,7 +71,7 @@ QList<NumberedFile> FolderInvoiceNumbers::numberedFiles() const
             continue;
         const InvoiceSummary summary = readInvoiceSummary(m_folder + name);
         if (summary.readable())
-            files.append({name, summary.number});
+            files.append(numbered(name, summary));
     }
     return files;
 }
@@ -67,12 +91,12 @@ QList<NumberedFile> ListedInvoiceNumbers::numberedFiles() const
         const InvoiceSummary *known = listed.value(info.fileName());
         if (known && known->readable() && known->fileTime.isValid() &&
             known->fileTime == info.lastModified()) {
-            numbers.append({info.fileName(), known->number});
+            numbers.append(numbered(info.fileName(), *known));
             continue;
         }
         const InvoiceSummary summary = readInvoiceSummary(info.filePath());
         if (summary.readable())
-            numbers.append({info.fileName(), summary.number});
+            numbers.append(numbered(info.fileName(), summary));
     }
     return numbers;
 }

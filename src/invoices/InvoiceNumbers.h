@@ -13,6 +13,7 @@ struct NumberedFile
 {
     QString fileName;
     QString number;
+    QString cancels; // the number of the invoice it cancels, when it is a cancellation
 };
 
 // Where New Invoice learns the numbers the business has given so far, and Save which file
@@ -30,6 +31,9 @@ public:
     // The first file other than except (a bare file name) whose number is number, ignoring
     // blanks around both; empty when there is none.
     QString fileHolding(const QString &number, const QString &except) const;
+    // The number of the first cancellation (by file name) of the invoice number, ignoring
+    // blanks; empty when none cancels it.
+    QString cancelledBy(const QString &number) const;
 };
 
 // The numbers of the invoice files in a folder (isInvoiceFileName()), each file read; a file

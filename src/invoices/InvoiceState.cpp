@@ -15,6 +15,10 @@ InvoiceState invoiceState(const InvoiceSummary &summary, const QDate &day)
 {
     if (!summary.readable())
         return InvoiceState::Unreadable;
+    if (summary.isCancellation())
+        return InvoiceState::Cancellation;
+    if (!summary.cancelledBy.isEmpty())
+        return InvoiceState::Cancelled;
     if (summary.isPaid() && (!summary.paidOn.isValid() || summary.paidOn <= day))
         return InvoiceState::Paid;
     const QDate due = dueDateOf(summary);
@@ -35,6 +39,10 @@ QString stateText(InvoiceState state, const InvoiceSummary &summary)
         return QStringLiteral("Open");
     case InvoiceState::Overdue:
         return QStringLiteral("Overdue");
+    case InvoiceState::Cancelled:
+        return QStringLiteral("cancelled by %1").arg(summary.cancelledBy);
+    case InvoiceState::Cancellation:
+        return QStringLiteral("cancels %1").arg(summary.precedingInvoice.trimmed());
     case InvoiceState::Paid:
         break;
     }

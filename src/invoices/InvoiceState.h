@@ -13,6 +13,8 @@ enum class InvoiceState
     Open,
     Overdue,
     Paid,
+    Cancelled,    // a cancellation names it (InvoiceSummary::cancelledBy)
+    Cancellation, // it cancels another invoice
 };
 
 // Days an invoice without an e-invoice due date may stay unpaid.
@@ -22,13 +24,15 @@ inline constexpr int DefaultPaymentDays = 30;
 // date plus DefaultPaymentDays; invalid when neither can be read.
 QDate dueDateOf(const InvoiceSummary &summary);
 
-// The invoice's state on day. Paid from its paid date on (always, when that date cannot be
-// read); before it, or without one, open until the due date and overdue after it.
+// The invoice's state on day. A cancellation, and a cancelled invoice, are that and nothing
+// else. Paid from its paid date on (always, when that date cannot be read); before it, or
+// without one, open until the due date and overdue after it.
 InvoiceState invoiceState(const InvoiceSummary &summary, const QDate &day);
 // The state today, by the program's clock.
 InvoiceState invoiceState(const InvoiceSummary &summary);
 
-// "Open", "Overdue", "Paid"; for an unreadable file its failure.
+// "Open", "Overdue", "Paid", "cancelled by 2026-031", "cancels 2026-014"; for an unreadable
+// file its failure.
 QString stateText(InvoiceState state, const InvoiceSummary &summary);
 
 } // namespace tv

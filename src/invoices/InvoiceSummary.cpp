@@ -105,6 +105,9 @@ InvoiceSummary summarizeInvoice(const QString &fileName, const QByteArray &bytes
     summary.paidOnText = fields.paidOn();
     summary.paidOn = isoDate(summary.paidOnText);
     summary.dueDate = isoDate(fields.eInvoice().text(EInvoiceField::DueDate));
+    summary.issuedOn = isoDate(fields.issuedOn());
+    summary.typeCode = fields.eInvoice().text(EInvoiceField::Type);
+    summary.precedingInvoice = fields.eInvoice().text(EInvoiceField::PrecedingInvoice);
     summary.customerData = Customer(fields);
     return summary;
 }

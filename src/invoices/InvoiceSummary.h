@@ -32,13 +32,22 @@ struct InvoiceSummary
     QString currencyText;
     QString currency; // the ISO 4217 code; empty when currencyText names none
     QString paidOnText;
-    QDate paidOn;          // invalid when paidOnText is not yyyy-MM-dd
-    QDate dueDate;         // the e-invoice due date; invalid when there is none or it is no date
-    Customer customerData; // for a new invoice to the same customer
-    QDateTime fileTime;    // when the file was last written; invalid when not read from a file
+    QDate paidOn;             // invalid when paidOnText is not yyyy-MM-dd
+    QDate dueDate;            // the e-invoice due date; invalid when there is none or it is no date
+    QDate issuedOn;           // the day it first left the program; invalid when not yet
+    QString typeCode;         // the e-invoice type: "381" a credit note or cancellation, ...
+    QString precedingInvoice; // the number of the invoice it corrects or cancels
+    QString cancelledBy;      // the cancellation's number, where markCancelled() found one
+    Customer customerData;    // for a new invoice to the same customer
+    QDateTime fileTime;       // when the file was last written; invalid when not read from a file
 
     bool readable() const { return failure.isEmpty(); }
     bool isPaid() const { return !paidOnText.isEmpty(); }
+    // A credit note that names the invoice it cancels.
+    bool isCancellation() const
+    {
+        return typeCode.trimmed() == QLatin1String("381") && !precedingInvoice.trimmed().isEmpty();
+    }
 };
 
 // The summary of an invoice file's bytes; dates are read as the invoice date field accepts

@@ -43,8 +43,9 @@ public:
     virtual JobResult waitFor(ProcessJob &job, Wait wait) = 0;
 
     // Prints a PDF file after asking for the printer; an empty text when printed or
-    // cancelled, else the reason why not.
-    virtual QString printPdf(const QString &pdfPath, const QString &documentName) = 0;
+    // cancelled, else the reason why not; printed tells which.
+    virtual QString printPdf(const QString &pdfPath, const QString &documentName,
+                             bool *printed) = 0;
 
     // The invoice in the window is open read-only, as another program edits its file: the
     // title says so.

@@ -1,7 +1,12 @@
 #include "operations/DocumentCommands.h"
 
 #include "base/Texts.h"
+#include "document/Cancellation.h"
+#include "document/Clock.h"
 #include "document/FieldTable.h"
+#include "document/InvoiceDate.h"
+#include "document/InvoiceXml.h"
+#include "document/LineSums.h"
 #include "document/PaidOnField.h"
 #include "document/SaveName.h"
 #include "invoices/InvoiceNumber.h"
@@ -12,9 +17,11 @@
 #include "operations/InvoiceSaver.h"
 #include "platform/Installation.h"
 #include "platform/MessageDialog.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUrl>
 
 namespace tv {
@@ -137,11 +144,14 @@ bool DocumentCommands::save(const QString &path, bool isTemplate)
     case OverChanges::Stop:
         return false;
     }
+    if (!isTemplate && !issuedMayChange(path, fields))
+        return false;
     if (!isTemplate && !numberMayBeSaved(path, fields))
         return false;
-    const int error = saveInvoice(fields, path, isTemplate);
+    int versionError = 0;
+    const int error = saveInvoice(fields, path, isTemplate, &versionError);
     if (error != 0) {
-        showMessage(MessageKind::Warning, saveFailedText(error));
+        showMessage(MessageKind::Warning, saveFailedText(error, versionError));
         return false;
     }
     stampFile(path);
@@ -526,12 +536,130 @@ bool DocumentCommands::markPaid(const QString &path, const QDate &date)
     if (read.fields.text(Field::I_Signature).isEmpty())
         read.fields.setText(Field::I_Signature, Texts::noSignature());
     read.fields.setPaidOn(stored);
-    const int error = saveInvoice(read.fields, path, false);
+    int versionError = 0;
+    const int error = saveInvoice(read.fields, path, false, &versionError);
     if (error != 0) {
-        showMessage(MessageKind::Warning, saveFailedText(error));
+        showMessage(MessageKind::Warning, saveFailedText(error, versionError));
         return false;
     }
     return true;
+}
+
+void DocumentCommands::markIssued()
+{
+    const QString name = m_editors.DateiName();
+    if (!m_editors.issuedOn().isEmpty() || name.isEmpty() || isReadOnly(pathOf(name)) ||
+        m_savedState.differs())
+        return;
+    const QString path = pathOf(name);
+    InvoiceFields fields = fieldsFromEditors(m_editors);
+    fields.setIssuedOn(Clock::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    int versionError = 0;
+    const int error = saveInvoice(fields, path, false, &versionError);
+    if (error != 0) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice was issued, but \"%1\" could not record the "
+                                   "day.\n%2")
+                        .arg(name, saveFailedText(error, versionError)));
+        return;
+    }
+    m_editors.setIssuedOn(fields.issuedOn());
+    stampFile(path);
+    m_savedState.take();
+}
+
+bool DocumentCommands::issuedMayChange(const QString &path, const InvoiceFields &fields)
+{
+    if (fields.issuedOn().isEmpty() || !QFileInfo(path).isFile())
+        return true;
+    const LoadedInvoice onDisk = readInvoiceFile(path, InvoiceFields(), {}, {}, false);
+    if (onDisk.failure)
+        return true; // nothing issued to keep; saving mends the file
+    const QDate issued = QDate::fromString(onDisk.fields.issuedOn(), QStringLiteral("yyyy-MM-dd"));
+    if (!issued.isValid())
+        return true;
+    // The paid date may change on an issued invoice; nothing else.
+    InvoiceFields before = onDisk.fields;
+    InvoiceFields after = fields;
+    before.setPaidOn(QString());
+    after.setPaidOn(QString());
+    after.setIssuedOn(before.issuedOn());
+    if (before.text(Field::I_Signature).isEmpty())
+        before.setText(Field::I_Signature, after.text(Field::I_Signature));
+    if (writeInvoice(before, false) == writeInvoice(after, false))
+        return true;
+    const QString question =
+        QStringLiteral("Invoice %1 was issued on %2. An issued invoice should not be changed; "
+                       "write a cancellation invoice instead?")
+            .arg(before.text(Field::I_InvoiceNumber).trimmed(),
+                 QLocale().toString(issued, QStringLiteral("d MMMM yyyy")));
+    switch (showMessage(MessageKind::Confirmation, question,
+                        MessageButtons::CancellationSaveAnywayCancel)) {
+    case MessageResult::No:
+        return true;
+    case MessageResult::Yes:
+        startCancellationOf(path);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void DocumentCommands::cancelInvoice()
+{
+    if (m_editors.DateiName().isEmpty()) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("Only a saved invoice can be cancelled. Please save it "
+                                   "first."));
+        return;
+    }
+    if (!askToSaveChanges())
+        return;
+    startCancellationOf(filePath());
+}
+
+void DocumentCommands::cancelInvoiceFile(const QString &path)
+{
+    if (!askToSaveChanges())
+        return;
+    startCancellationOf(path);
+}
+
+void DocumentCommands::startCancellationOf(const QString &path)
+{
+    // Read before the window changes: a file that cannot be read leaves it as it is.
+    const LoadedInvoice original = readInvoiceFile(path, InvoiceFields(), {}, {});
+    if (original.failure) {
+        show(*original.failure);
+        return;
+    }
+    const QString number = original.fields.text(Field::I_InvoiceNumber).trimmed();
+    const FolderInvoiceNumbers inFolder(m_installation.dataDir);
+    const InvoiceNumbers &numbers = m_numbers ? *m_numbers : inFolder;
+    const QString cancelling = numbers.cancelledBy(number);
+    if (!cancelling.isEmpty()) {
+        showMessage(
+            MessageKind::Warning,
+            QStringLiteral("Invoice %1 is already cancelled by %2.").arg(number, cancelling));
+        return;
+    }
+    const DateReading date = readInvoiceDate(original.fields.text(Field::I_InvoiceDate), QLocale());
+    const bool german = isGermanStyle(original.fields.text(Field::O_Style));
+    const InvoiceFields cancellation = cancellationOf(
+        original.fields, date.status == DateReading::Ok ? date.date : QDate(), german);
+    // The window gives up the original, which stays as it was issued.
+    releaseDocument();
+    m_editors.ClearAll();
+    stampFile(QString());
+    textFieldsToEditors(m_editors, cancellation);
+    for (const Field choice : {Field::O_Style, Field::I_Signature}) {
+        const int index =
+            m_editors.choiceEntries(indexOf(choice)).indexOf(cancellation.text(choice));
+        if (index >= 0)
+            m_editors.selectChoice(indexOf(choice), index);
+    }
+    proposeNumberAndDate();
+    m_editors.moveCaretToStart(indexOf(Field::I_Subject));
 }
 
 bool DocumentCommands::saveDefault()

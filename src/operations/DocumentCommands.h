@@ -56,6 +56,16 @@ public:
     // save its unsaved changes with it. True when written; a reader error escapes as Open's
     // does, with nothing written.
     bool markPaid(const QString &path, const QDate &date);
+    // After the invoice in the window left the program (exported, printed, sent): the first
+    // time, its file records today as the day it was issued. A failure to write is reported.
+    void markIssued();
+    // File > Cancel Invoice: after the unsaved-changes question, a new unsaved invoice that
+    // cancels the one in the window as its file holds it (cancellationOf()), with the next
+    // number and today's date. Refused with a warning when the invoice has no file yet or a
+    // cancellation of it exists.
+    void cancelInvoice();
+    // The same for the invoice file at path (the list's selected invoice).
+    void cancelInvoiceFile(const QString &path);
 
     // Where New Invoice finds the numbers given so far; by default the invoice files in Data/.
     // The source must outlive the commands; null puts the default back.
@@ -129,6 +139,11 @@ private:
     // user is asked, naming that file; No brings the number field forward. True when the save
     // may go on.
     bool numberMayBeSaved(const QString &path, const InvoiceFields &fields);
+    // Before an issued invoice's file is replaced by other content (the paid date aside): the
+    // user is asked to write a cancellation instead. True when the save may go on.
+    bool issuedMayChange(const QString &path, const InvoiceFields &fields);
+    // The invoice file at path as a cancellation in the window, unsaved.
+    void startCancellationOf(const QString &path);
 
     InvoiceEditors &m_editors;
     CommandWindow &m_window;

@@ -19,6 +19,7 @@ InvoiceFields fieldsFromEditors(const InvoiceEditors &editors)
     fields.setEInvoice(editors.eInvoiceData());
     fields.setLineItems(editors.lineItems());
     fields.setPaidOn(storedPaidOn(editors.paidOnText()));
+    fields.setIssuedOn(editors.issuedOn());
     return fields;
 }
 
@@ -41,6 +42,7 @@ void textFieldsToEditors(InvoiceEditors &editors, const InvoiceFields &fields)
     editors.setEInvoiceData(fields.eInvoice());
     editors.setLineItems(fields.lineItems());
     editors.setPaidOnText(shownPaidOn(fields.paidOn()));
+    editors.setIssuedOn(fields.issuedOn());
 }
 
 } // namespace tv

@@ -53,10 +53,17 @@ public:
     // ClearAll empties it. fieldsFromEditors() turns it into the stored form.
     virtual QString paidOnText() const = 0;
     virtual void setPaidOnText(const QString &text) = 0;
+
+    // The day the invoice was issued, as stored; no field shows it. ClearAll empties it.
+    QString issuedOn() const { return m_issuedOn; }
+    void setIssuedOn(const QString &date) { m_issuedOn = date; }
+
+private:
+    QString m_issuedOn;
 };
 
-// Every field read from the editors, with the e-invoice data and the paid date as stored
-// (storedPaidOn()).
+// Every field read from the editors, with the e-invoice data, the paid date as stored
+// (storedPaidOn()) and the issued date.
 InvoiceFields fieldsFromEditors(const InvoiceEditors &editors);
 
 // Writes the line, text and lines fields, the e-invoice data, every line item and the paid date (as

@@ -232,11 +232,11 @@ void OutputCommands::exportPdf()
     if (!target)
         return;
     const std::optional<QString> pdf = pdfOf(*page);
-    if (pdf)
-        writePdf(*pdf, *target);
+    if (pdf && writePdf(*pdf, *target))
+        m_document.markIssued();
 }
 
-void OutputCommands::writePdf(const QString &pdf, const QString &target)
+bool OutputCommands::writePdf(const QString &pdf, const QString &target)
 {
     QFile made(pdf);
     const QByteArray bytes = made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
@@ -246,6 +246,7 @@ void OutputCommands::writePdf(const QString &pdf, const QString &target)
     const int error = bytes.isEmpty() ? EIO : replaceFile(target, bytes);
     if (error != 0)
         reportWriteError(Written::Pdf, error);
+    return error == 0;
 }
 
 void OutputCommands::exportEInvoice()
@@ -294,6 +295,8 @@ void OutputCommands::exportEInvoice()
         const int error = replaceFile(*target, *xml);
         if (error != 0)
             reportWriteError(Written::Xml, error);
+        else
+            m_document.markIssued();
         return;
     }
     if (suffix != QLatin1String("pdf")) {
@@ -308,8 +311,8 @@ void OutputCommands::exportEInvoice()
     if (!page)
         return;
     const std::optional<QString> pdf = pdfOf(*page, embedded);
-    if (pdf)
-        writePdf(*pdf, *target);
+    if (pdf && writePdf(*pdf, *target))
+        m_document.markIssued();
 }
 
 std::optional<QString> OutputCommands::outgoingPdf(const QString &htmlPath)
@@ -393,6 +396,8 @@ void OutputCommands::sendByEmail()
     const QString error = m_mailClient.compose(message);
     if (!error.isEmpty())
         showMessage(MessageKind::Warning, error);
+    else
+        m_document.markIssued();
 }
 
 void OutputCommands::print()
@@ -404,12 +409,15 @@ void OutputCommands::print()
     const std::optional<QString> pdf = pdfOf(*page);
     if (!pdf)
         return;
+    bool printed = false;
     const QString error =
-        m_window.printPdf(*pdf, QFileInfo(m_editors.DateiName()).completeBaseName());
+        m_window.printPdf(*pdf, QFileInfo(m_editors.DateiName()).completeBaseName(), &printed);
     QFile::remove(*pdf);
     if (!error.isEmpty())
         showMessage(MessageKind::Warning,
                     QStringLiteral("The invoice could not be printed:\n%1").arg(error));
+    else if (printed)
+        m_document.markIssued();
 }
 
 } // namespace tv

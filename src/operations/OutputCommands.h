@@ -87,7 +87,7 @@ private:
     // invoice passes the e-invoice check, else the plain one.
     std::optional<QString> outgoingPdf(const QString &htmlPath);
     // Moves a PDF the engine made to target as a whole, reporting a failure.
-    void writePdf(const QString &pdf, const QString &target);
+    bool writePdf(const QString &pdf, const QString &target);
     // A new folder of its own for one message's attachment, kept until the program ends, as
     // the mail program reads it when it likes; empty when it cannot be made.
     QString newMailFolder();

@@ -116,6 +116,11 @@ MessageResult showMessage(const MessageRequest &request)
         yes = box.addButton(QStringLiteral("Open &Read-Only"), QMessageBox::AcceptRole);
         box.addButton(QMessageBox::Cancel);
         break;
+    case MessageButtons::CancellationSaveAnywayCancel:
+        yes = box.addButton(QStringLiteral("&Cancellation..."), QMessageBox::AcceptRole);
+        no = box.addButton(QStringLiteral("Save &Anyway"), QMessageBox::ActionRole);
+        box.addButton(QMessageBox::Cancel);
+        break;
     }
     // Enter never overwrites another program's changes.
     box.setDefaultButton(shown.buttons == MessageButtons::OverwriteSaveAsCancel ? no

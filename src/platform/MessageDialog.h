@@ -24,7 +24,9 @@ enum class MessageButtons
     // "Overwrite", "Save As..." and Cancel, answered Yes, No and Cancel.
     OverwriteSaveAsCancel,
     // "Open Read-Only" and Cancel, answered Yes and Cancel.
-    OpenReadOnlyCancel
+    OpenReadOnlyCancel,
+    // "Cancellation...", "Save Anyway" and Cancel, answered Yes, No and Cancel.
+    CancellationSaveAnywayCancel
 };
 // Cancel: the Cancel button, or the box was closed without a button (Esc, close box).
 enum class MessageResult

@@ -8,7 +8,7 @@
 namespace {
 
 QString printPdf(const QString &pdfPath, const QString &documentName, QWidget *parent,
-                 int helpContext, const std::function<bool(QPrinter &)> *question)
+                 int helpContext, const std::function<bool(QPrinter &)> *question, bool *printed)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
@@ -23,7 +23,10 @@ QString printPdf(const QString &pdfPath, const QString &documentName, QWidget *p
         if (dialog.exec() != QDialog::Accepted)
             return QString();
     }
-    return tv::submitPdf(pdfPath, tv::printJobFor(tv::printChoicesOf(printer), documentName));
+    const QString error =
+        tv::submitPdf(pdfPath, tv::printJobFor(tv::printChoicesOf(printer), documentName));
+    *printed = error.isEmpty();
+    return error;
 }
 
 } // namespace
@@ -31,11 +34,14 @@ QString printPdf(const QString &pdfPath, const QString &documentName, QWidget *p
 extern "C" Q_DECL_EXPORT void tallyvanePrintPdf(const QString &pdfPath, const QString &documentName,
                                                 QWidget *parent, int helpContext,
                                                 const std::function<bool(QPrinter &)> *question,
-                                                QString *error)
+                                                QString *error, bool *printed)
 {
-    const QString reason = printPdf(pdfPath, documentName, parent, helpContext, question);
+    bool done = false;
+    const QString reason = printPdf(pdfPath, documentName, parent, helpContext, question, &done);
     if (error)
         *error = reason;
+    if (printed)
+        *printed = done;
 }
 
 // The entry's type is the one the program resolves.

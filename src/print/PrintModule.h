@@ -14,10 +14,11 @@ namespace tv {
 //
 // The module's entry: shows the print dialog for the PDF (or asks question instead, when
 // given, as tests do), then prints every page. error gets an empty text when printed or when
-// the user cancelled, else the reason why not. (A C entry returns no C++ type.)
+// the user cancelled, else the reason why not; printed is set when every page went to the
+// printer. (A C entry returns no C++ type.)
 using PrintPdfEntry = void (*)(const QString &pdfPath, const QString &documentName, QWidget *parent,
                                int helpContext, const std::function<bool(QPrinter &)> *question,
-                               QString *error);
+                               QString *error, bool *printed);
 inline constexpr char printPdfEntryName[] = "tallyvanePrintPdf";
 
 } // namespace tv

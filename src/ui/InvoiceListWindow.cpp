@@ -3,6 +3,7 @@
 #include "document/Cents.h"
 #include "document/Clock.h"
 #include "help/HelpKey.h"
+#include "invoices/Cancellations.h"
 #include "invoices/CurrencyTotals.h"
 #include "invoices/InvoiceCsv.h"
 #include "invoices/InvoiceFolder.h"
@@ -168,6 +169,9 @@ InvoiceListWindow::InvoiceListWindow(InvoiceFolder &folder, QWidget *parent)
     connect(
         addKey(this, QStringLiteral("New invoice from this"), QKeySequence(Qt::CTRL | Qt::Key_D)),
         &QAction::triggered, this, &InvoiceListWindow::newFromCurrent);
+    connect(addKey(this, QStringLiteral("Cancel invoice..."),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)),
+            &QAction::triggered, this, &InvoiceListWindow::cancelCurrent);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_totalsTimer.setSingleShot(true);
@@ -218,6 +222,8 @@ std::vector<InvoiceSummary> InvoiceListWindow::shownSummaries() const
     shown.reserve(std::size_t(m_filter->rowCount()));
     for (int row = 0; row < m_filter->rowCount(); ++row)
         shown.push_back(m_folder.at(m_filter->mapToSource(m_filter->index(row, 0)).row()));
+    // A cancellation may be of another year than the invoice it cancels.
+    markCancelled(shown, m_model->cancelling());
     return shown;
 }
 
@@ -245,6 +251,16 @@ void InvoiceListWindow::openCurrent()
         return;
     }
     emit openRequested(path);
+}
+
+void InvoiceListWindow::cancelCurrent()
+{
+    const QString path = currentPath();
+    if (path.isEmpty()) {
+        beep();
+        return;
+    }
+    emit cancelRequested(path);
 }
 
 void InvoiceListWindow::newFromCurrent()

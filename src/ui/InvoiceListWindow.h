@@ -51,11 +51,13 @@ public slots:
     // Asks for the date, today proposed.
     void markPaid();
     void newFromCurrent();
+    void cancelCurrent();
 
 signals:
     void openRequested(const QString &path);
     void markPaidRequested(const QString &path, const QDate &date);
     void newFromRequested(const QString &path);
+    void cancelRequested(const QString &path);
 
 private:
     void fillYears();

@@ -368,6 +368,10 @@ void TForm1::createMenu()
     addMenuItem(m_datei, "M_Invoices", QStringLiteral("Invoi&ces..."), [this] {
         showInvoiceList();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    // Every letter of its caption is another command's already.
+    addMenuItem(m_datei, "M_CancelInvoice", QStringLiteral("Cancel Invoice..."), [this] {
+        m_document.cancelInvoice();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
     m_datei->addSeparator()->setObjectName(QStringLiteral("N3"));
     addMenuItem(m_datei, "M_Show", QStringLiteral("Show &Invoice"), [this] {
         m_output.showInvoice();
@@ -617,10 +621,10 @@ JobResult TForm1::waitFor(ProcessJob &job, Wait wait)
     return waitWhileBusy(job, wait);
 }
 
-QString TForm1::printPdf(const QString &pdfPath, const QString &documentName)
+QString TForm1::printPdf(const QString &pdfPath, const QString &documentName, bool *printed)
 {
     return printPdfWithModule(m_installation.printModule, pdfPath, documentName, this,
-                              MainHelpContext);
+                              MainHelpContext, {}, printed);
 }
 
 // The dialogs are made at their first use: they read the data folder (and the About box the
@@ -685,6 +689,10 @@ InvoiceListWindow *TForm1::invoiceList()
         connect(m_invoiceList, &InvoiceListWindow::markPaidRequested, this,
                 [this](const QString &path, const QDate &date) {
                     runCommand([this, &path, &date] { m_document.markPaid(path, date); });
+                });
+        connect(m_invoiceList, &InvoiceListWindow::cancelRequested, this,
+                [this](const QString &path) {
+                    runCommand([this, &path] { m_document.cancelInvoiceFile(path); });
                 });
         connect(m_invoiceList, &InvoiceListWindow::newFromRequested, this,
                 [this](const QString &path) {

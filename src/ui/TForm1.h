@@ -123,7 +123,7 @@ public:
     std::optional<QString> askEInvoiceName(const QString &proposed) override;
     std::optional<QString> askReceivedName(const QString &startFolder) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
-    QString printPdf(const QString &pdfPath, const QString &documentName) override;
+    QString printPdf(const QString &pdfPath, const QString &documentName, bool *printed) override;
     void showReadOnly(bool readOnly) override;
     QString fileMenuCaption() const override { return M_DateiCaption(); }
     QString loadDefaultCaption() const override { return M_DefloadCaption(); }

@@ -103,6 +103,8 @@ private slots:
     void eInvoiceKeptInTemplate();
     void paidOnAfterEverything_data();
     void paidOnAfterEverything();
+    void issuedOnAfterPaidOn_data();
+    void issuedOnAfterPaidOn();
     void paidOnNotInTemplate();
     void handMadeLowerCaseFileReadsAlike();
     void escapingBothWays_data();
@@ -272,6 +274,42 @@ void TestInvoiceXml::paidOnAfterEverything()
     // Emptied again, the file is the unpaid one byte for byte.
     loaded.setPaidOn(QString());
     QCOMPARE(writeInvoice(loaded, false), unpaid);
+}
+
+void TestInvoiceXml::issuedOnAfterPaidOn_data()
+{
+    QTest::addColumn<QString>("paidOn");
+    QTest::addColumn<QByteArray>("tail");
+
+    QTest::newRow("after PaidOn") << "2012-02-20"
+                                  << QByteArray("  <PaidOn>2012-02-20</PaidOn>\r\n"
+                                                "  <IssuedOn>2012-02-01</IssuedOn>\r\n"
+                                                "</Invoice>\r\n");
+    QTest::newRow("unpaid: after Signature") << ""
+                                             << QByteArray("  <Signature/>\r\n"
+                                                           "  <IssuedOn>2012-02-01</IssuedOn>\r\n"
+                                                           "</Invoice>\r\n");
+}
+
+void TestInvoiceXml::issuedOnAfterPaidOn()
+{
+    QFETCH(QString, paidOn);
+    QFETCH(QByteArray, tail);
+
+    InvoiceFields fields = exampleFields();
+    fields.setPaidOn(paidOn);
+    const QByteArray notIssued = writeInvoice(fields, false);
+    fields.setIssuedOn("2012-02-01");
+    const QByteArray bytes = writeInvoice(fields, false);
+    QVERIFY(bytes.endsWith(tail));
+    QCOMPARE(bytes.size(), notIssued.size() + 35);
+    InvoiceFields loaded = load(bytes);
+    QCOMPARE(loaded.issuedOn(), "2012-02-01");
+    loaded.setText(Field::I_Signature, "<no signature>");
+    QCOMPARE(writeInvoice(loaded, false), bytes);
+    // Neither a template nor a file without it holds it.
+    QVERIFY(!writeInvoice(fields, true).contains("IssuedOn"));
+    QCOMPARE(load(notIssued).issuedOn(), QString());
 }
 
 void TestInvoiceXml::paidOnNotInTemplate()

@@ -1020,14 +1020,19 @@ void TestFileCommandsLogic::unsavedChanges()
         files.append(written);
     files.sort();
     QCOMPARE(bench.dataFiles(), files);
+    // A PDF that went out issued the invoice: its file records the day.
+    const bool issued = wentOn && (command == Guarded::ExportPdf || command == Guarded::Print);
     for (const QString &name : files) {
         const QByteArray bytes = bench.folder.readData(name);
         if (name == written)
             QVERIFY2(bytes.contains("\r\n  <InvoiceNumber>R-9</InvoiceNumber>\r\n"),
                      bytes.constData());
+        else if (issued && name == bench.editors.DateiName())
+            QVERIFY2(bytes.contains("\r\n  <IssuedOn>"), bytes.constData());
         else
             QCOMPARE(bytes, bytesBefore.value(name));
     }
+    QCOMPARE(!bench.editors.issuedOn().isEmpty(), issued);
     // What left the program is what the window showed.
     if (command == Guarded::ShowInvoice && wentOn) {
         const QByteArray page = readFile(shell.paths().first());

@@ -1,7 +1,11 @@
 #include "document/InvoiceFields.h"
+#include "document/InvoiceXml.h"
 #include "operations/InvoiceSaver.h"
+#include "operations/InvoiceVersions.h"
 #include "platform/MessageDialog.h"
+#include "support/ChildProcess.h"
 #include "support/FixtureFiles.h"
+#include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -69,6 +73,10 @@ private slots:
     void writesTheFileAndReplacesAnEarlierOne();
     void failures_data();
     void failures();
+    void versionsKept_data();
+    void versionsKept();
+    void versionNotKeptStopsTheSave_data();
+    void versionNotKeptStopsTheSave();
     void interruptedWriteKeepsTheEarlierFile();
     void readOnlyFolder();
     void permissions_data();
@@ -93,7 +101,108 @@ void TestInvoiceSaver::writesTheFileAndReplacesAnEarlierOne()
              bytes.left(60).constData());
     QVERIFY(bytes.contains("    <Name>Smith &amp; Sons</Name>\r\n    <Name>Purchasing</Name>\r\n"));
     QVERIFY(bytes.endsWith("</Invoice>\r\n"));
-    QCOMPARE(entries(dir.path()), QStringList{"a.xml"});
+    // The earlier bytes are kept as a version, out of Open's and the list's sight.
+    QCOMPARE(entries(dir.path()), (QStringList{".versions", "a.xml"}));
+    const QStringList kept = entries(versionsFolderOf(path));
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readFile(versionsFolderOf(path) + kept.first()), QByteArray(5000, 'x'));
+}
+
+void TestInvoiceSaver::versionsKept_data()
+{
+    QTest::addColumn<QByteArrayList>("earlier"); // the file's bytes before each save; "" none
+    QTest::addColumn<QStringList>("versions");
+
+    // "<same>": the bytes the save writes.
+    QTest::newRow("a new file keeps nothing") << QByteArrayList{""} << QStringList();
+    QTest::newRow("the same bytes again keep nothing") << QByteArrayList{"<same>"} << QStringList();
+    QTest::newRow("other bytes are kept")
+        << QByteArrayList{"one"} << QStringList{"2026-12-03T101500.xml"};
+    QTest::newRow("two in the same second")
+        << QByteArrayList{"one", "two"}
+        << QStringList{"2026-12-03T101500-2.xml", "2026-12-03T101500.xml"};
+    QTest::newRow("the same version twice is kept once")
+        << QByteArrayList{"one", "one"} << QStringList{"2026-12-03T101500.xml"};
+}
+
+// Every save that replaces other bytes keeps them first under .versions/<name>/<time>.xml.
+void TestInvoiceSaver::versionsKept()
+{
+    QFETCH(QByteArrayList, earlier);
+    QFETCH(QStringList, versions);
+
+    const MockClock clock(QDateTime(QDate(2026, 12, 3), QTime(10, 15)));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.xml"));
+    for (const QByteArray &bytes : earlier) {
+        if (bytes == "<same>")
+            QVERIFY(writeFile(path, writeInvoice(someInvoice(), false)));
+        else if (!bytes.isEmpty())
+            QVERIFY(writeFile(path, bytes));
+        QCOMPARE(saveInvoice(someInvoice(), path, false), 0);
+    }
+    QCOMPARE(entries(versionsFolderOf(path)), versions);
+    for (int i = 0; i < versions.size(); ++i) {
+        // Sorted by name, the one without a number is the first of that second.
+        const QByteArray expected = earlier.at(versions.size() == 2 ? 1 - i : 0);
+        QCOMPARE(readFile(versionsFolderOf(path) + versions.at(i)), expected);
+    }
+    QCOMPARE(readFile(path), writeInvoice(someInvoice(), false));
+    // A template keeps none.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("Default.xml")), "template"));
+    QCOMPARE(saveInvoice(someInvoice(), dir.filePath(QStringLiteral("Default.xml")), true), 0);
+    QVERIFY(!QFileInfo::exists(versionsFolderOf(dir.filePath(QStringLiteral("Default.xml")))));
+}
+
+// A version that cannot be kept stops the save before the file is replaced.
+void TestInvoiceSaver::versionNotKeptStopsTheSave_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("full disk") << "full"
+                               << "File too large";
+    QTest::newRow("read-only versions folder") << "read-only"
+                                               << "Permission denied";
+}
+
+void TestInvoiceSaver::versionNotKeptStopsTheSave()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(setMode(dir.path(), 0777));
+    const QString path = dir.filePath(QStringLiteral("a.xml"));
+    const QByteArray earlier = "<earlier invoice, longer than the limit below>";
+    QVERIFY(writeFile(path, earlier));
+    QVERIFY(setMode(path, 0666));
+    const QString folder = versionsFolderOf(path);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(setMode(dir.path() + QStringLiteral("/.versions"), 0777));
+    QVERIFY(setMode(folder, fault == u"read-only" ? 0555 : 0777));
+
+    ChildProcess::Options options;
+    if (fault == u"full")
+        options.fileSizeLimit = 20;
+    else
+        options.dropRoot = true;
+    const ChildProcess::Result result = ChildProcess::run(options, [&] {
+        int versionError = 0;
+        const int error = saveInvoice(someInvoice(), path, false, &versionError);
+        return QStringList{saveFailedText(error, versionError)};
+    });
+    setMode(folder, 0755);
+    QVERIFY2(result.ok(), qPrintable(result.problem));
+    QCOMPARE(result.lines,
+             QStringList{QStringLiteral("The invoice was not saved: its earlier version could not "
+                                        "be kept in the folder \".versions\", and the file "
+                                        "stays as it was:\r\n") +
+                         reason});
+    QCOMPARE(readFile(path), earlier);
+    QCOMPARE(entries(folder), QStringList());
 }
 
 void TestInvoiceSaver::failures_data()
@@ -137,7 +246,8 @@ void TestInvoiceSaver::interruptedWriteKeepsTheEarlierFile()
     {
         FileSizeLimit limit(20);
         QVERIFY(limit.isActive());
-        error = saveInvoice(someInvoice(), path, false);
+        // A template keeps no version, so the write of the file itself is cut short.
+        error = saveInvoice(someInvoice(), path, true);
     }
     QCOMPARE(saveFailedText(error), saveError + QStringLiteral("File too large"));
     QCOMPARE(readFile(path), earlier);

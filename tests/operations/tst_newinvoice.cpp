@@ -471,7 +471,7 @@ void TestNewInvoice::markPaidWriteFails_data()
     QTest::newRow("the window's file: its field as before") << true;
 }
 
-// The disk is full: the save warning, and the file as it was. The command runs in a child
+// The disk is full: the warning, and the file as it was. The command runs in a child
 // whose file size limit stops the write part-way.
 void TestNewInvoice::markPaidWriteFails()
 {
@@ -498,8 +498,11 @@ void TestNewInvoice::markPaidWriteFails()
     });
     QVERIFY2(result.ok(), qPrintable(result.problem));
 
+    // The first write to fail is that of the earlier version, which stops the save.
     QCOMPARE(result.lines,
-             (QStringList{"The following error occured during the save process:\r\nFile too large",
+             (QStringList{"The invoice was not saved: its earlier version could not be kept in "
+                          "the folder \".versions\", and the file stays as it was:\r\nFile too "
+                          "large",
                           "not written", "field: ", "unchanged"}));
     QCOMPARE(readFile(path), example);
     QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files | QDir::Hidden),

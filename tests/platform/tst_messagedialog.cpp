@@ -234,6 +234,7 @@ void TestMessageDialog::realBox()
         break;
     case MessageButtons::OverwriteSaveAsCancel:
     case MessageButtons::OpenReadOnlyCancel:
+    case MessageButtons::CancellationSaveAnywayCancel:
         QFAIL("a form of its own, in namedButtons");
     }
     switch (kind) {
@@ -277,6 +278,15 @@ void TestMessageDialog::namedButtons_data()
         << readOnly << readOnlyCaptions << "Return" << MessageResult::Yes;
     QTest::newRow("read-only, Esc")
         << readOnly << readOnlyCaptions << "Esc" << MessageResult::Cancel;
+    const MessageButtons issued = MessageButtons::CancellationSaveAnywayCancel;
+    const QStringList issuedCaptions{"&Cancellation...", "Cancel", "Save &Anyway"};
+    QTest::newRow("issued: Cancellation")
+        << issued << issuedCaptions << "&Cancellation..." << MessageResult::Yes;
+    QTest::newRow("issued: Save Anyway")
+        << issued << issuedCaptions << "Save &Anyway" << MessageResult::No;
+    QTest::newRow("issued: Return writes the cancellation")
+        << issued << issuedCaptions << "Return" << MessageResult::Yes;
+    QTest::newRow("issued: Esc") << issued << issuedCaptions << "Esc" << MessageResult::Cancel;
 }
 
 // The question before another program's changes are overwritten.

@@ -51,10 +51,13 @@ JobResult FakeCommandWindow::waitFor(ProcessJob &job, Wait wait)
     });
 }
 
-QString FakeCommandWindow::printPdf(const QString &pdfPath, const QString &documentName)
+QString FakeCommandWindow::printPdf(const QString &pdfPath, const QString &documentName,
+                                    bool *printed)
 {
     printedDocuments.append(documentName);
-    return printer ? printer(pdfPath) : QString();
+    const QString error = printer ? printer(pdfPath) : QString();
+    *printed = error.isEmpty() && !printCancelled;
+    return error;
 }
 
 FakeCommandWindow::Question answering(const QString &answer)

@@ -29,7 +29,7 @@ public:
     std::optional<QString> askEInvoiceName(const QString &proposed) override;
     std::optional<QString> askReceivedName(const QString &startFolder) override;
     JobResult waitFor(ProcessJob &job, Wait wait) override;
-    QString printPdf(const QString &pdfPath, const QString &documentName) override;
+    QString printPdf(const QString &pdfPath, const QString &documentName, bool *printed) override;
     void showReadOnly(bool shown) override { readOnly = shown; }
     QString fileMenuCaption() const override { return fileMenu; }
     QString loadDefaultCaption() const override { return loadDefault; }
@@ -46,6 +46,8 @@ public:
     std::function<void(ProcessJob &job)> whileWaiting;
     // Prints; none: printing succeeds.
     std::function<QString(const QString &pdfPath)> printer;
+    // The print dialog is cancelled: nothing printed, no error.
+    bool printCancelled = false;
     QString fileMenu = QStringLiteral("&File");
     QString loadDefault = QStringLiteral("&Load Default");
 

@@ -11,6 +11,7 @@ void FakeEditors::ClearAll()
     styleIndex = 0;
     signatureIndex = 0;
     dateiName.clear();
+    setIssuedOn(QString());
     ++clears;
 }
 

@@ -1,15 +1,15 @@
+#include "document/FieldTable.h"
+#include "platform/Installation.h"
+#include "platform/MessageDialog.h"
 #include "support/ChildProcess.h"
 #include "support/FieldLines.h"
-#include "document/FieldTable.h"
 #include "support/FixtureFiles.h"
-#include "platform/MessageDialog.h"
 #include "support/MockClock.h"
 #include "support/ModalDialogs.h"
 #include "support/Reports.h"
 #include "support/ScriptedMessages.h"
-#include "ui/TForm1.h"
 #include "support/TempProgramFolder.h"
-#include "platform/Installation.h"
+#include "ui/TForm1.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -114,13 +114,14 @@ void TestFaults::saveFaults_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("systemText");
+    QTest::addColumn<bool>("atTheVersion"); // the earlier version is what cannot be written
 
     QTest::newRow("data folder read-only") << "read-only folder"
-                                           << "Permission denied";
+                                           << "Permission denied" << true;
     QTest::newRow("target file read-only") << "read-only file"
-                                           << "Permission denied";
+                                           << "Permission denied" << false;
     QTest::newRow("file size limit stops the write part-way") << "size limit"
-                                                              << "File too large";
+                                                              << "File too large" << true;
 }
 
 // A missing data folder is a row of tst_invoicesaver and tst_filecommands.
@@ -130,6 +131,7 @@ void TestFaults::saveFaults()
 {
     QFETCH(QString, fault);
     QFETCH(QString, systemText);
+    QFETCH(bool, atTheVersion);
 
     Window window;
     const QString path = window.dataPath(QStringLiteral("a.xml"));
@@ -162,8 +164,13 @@ void TestFaults::saveFaults()
     });
     QVERIFY2(result.ok(), qPrintable(result.problem));
 
+    const QString reason =
+        atTheVersion ? QStringLiteral("The invoice was not saved: its earlier version could not be "
+                                      "kept in the folder \".versions\", and the file stays as it "
+                                      "was:\r\n")
+                     : saveError;
     const QStringList expected =
-        QStringList{warning(saveError + systemText)} + typedState + QStringList{"DateiName=a.xml"};
+        QStringList{warning(reason + systemText)} + typedState + QStringList{"DateiName=a.xml"};
     QCOMPARE(result.lines, expected);
     QCOMPARE(entries(window.folder.dataDir()), before);
     QCOMPARE(readFile(path), earlierFile);

@@ -167,12 +167,12 @@ public:
     {
         return pdfName ? pdfName(proposed) : TForm1::askPdfName(proposed);
     }
-    QString printPdf(const QString &pdfPath, const QString &documentName) override
+    QString printPdf(const QString &pdfPath, const QString &documentName, bool *printed) override
     {
         if (!printer)
-            return TForm1::printPdf(pdfPath, documentName);
+            return TForm1::printPdf(pdfPath, documentName, printed);
         return printPdfWithModule(installation().printModule, pdfPath, documentName, this, 100,
-                                  printer);
+                                  printer, printed);
     }
 };
 

@@ -172,6 +172,8 @@ void TestInvoiceListWindow::keys_data()
             << focus << (Qt::CTRL | Qt::Key_D) << "new from";
         QTest::addRow("Ctrl+M mark paid%s", qPrintable(in))
             << focus << (Qt::CTRL | Qt::Key_M) << "mark paid";
+        QTest::addRow("Ctrl+Shift+X cancel%s", qPrintable(in))
+            << focus << (Qt::CTRL | Qt::SHIFT | Qt::Key_X) << "cancel";
         QTest::addRow("Esc closes%s", qPrintable(in))
             << focus << QKeyCombination(Qt::Key_Escape) << "";
     }
@@ -193,6 +195,7 @@ void TestInvoiceListWindow::keys()
     QSignalSpy open(m_window.get(), &InvoiceListWindow::openRequested);
     QSignalSpy newFrom(m_window.get(), &InvoiceListWindow::newFromRequested);
     QSignalSpy markPaid(m_window.get(), &InvoiceListWindow::markPaidRequested);
+    QSignalSpy cancel(m_window.get(), &InvoiceListWindow::cancelRequested);
     ModalDialogs dialogs;
     QDate proposed;
     if (request == "mark paid") {
@@ -210,6 +213,9 @@ void TestInvoiceListWindow::keys()
     QCOMPARE(open.count(), request == "open" ? 1 : 0);
     QCOMPARE(newFrom.count(), request == "new from" ? 1 : 0);
     QCOMPARE(markPaid.count(), request == "mark paid" ? 1 : 0);
+    QCOMPARE(cancel.count(), request == "cancel" ? 1 : 0);
+    if (request == "cancel")
+        QCOMPARE(cancel.first().first().toString(), path);
     if (request == "open")
         QCOMPARE(open.first().first().toString(), path);
     if (request == "new from")

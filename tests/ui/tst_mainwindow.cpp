@@ -491,58 +491,48 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("shortcuts");
 
-    QTest::newRow("M_Datei") << "M_Datei"
-                             << QStringList{"M_Open",
-                                            "M_NewInvoice",
-                                            "M_ViewEInvoice",
-                                            "M_Save",
-                                            "M_SaveAs",
-                                            "M_Invoices",
-                                            "N3",
-                                            "M_Show",
-                                            "M_ExportPdf",
-                                            "M_ExportEInvoice",
-                                            "M_SendMail",
-                                            "M_Print",
-                                            "N1",
-                                            "M_Defload",
-                                            "M_DefSave",
-                                            "N2",
-                                            "M_Reset"}
-                             << QStringList{"&Open",
-                                            "Ne&w Invoice",
-                                            "View &E-Invoice...",
-                                            "&Save",
-                                            "S&ave as...",
-                                            "Invoi&ces...",
-                                            "-",
-                                            "Show &Invoice",
-                                            "E&xport PDF...",
-                                            "Export E-I&nvoice...",
-                                            "Send by E-&mail...",
-                                            "&Print...",
-                                            "-",
-                                            "&Load Default",
-                                            "Sa&ve Default",
-                                            "-",
-                                            "&Reset All"}
-                             << QStringList{"Ctrl+O",
-                                            "Ctrl+N",
-                                            "Ctrl+Shift+O",
-                                            "Ctrl+S",
-                                            "F12",
-                                            "Ctrl+L",
-                                            "",
-                                            "Ctrl+P",
-                                            "Ctrl+E",
-                                            "Ctrl+Shift+E",
-                                            "",
-                                            "Ctrl+Shift+P",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            ""};
+    QTest::newRow("M_Datei")
+        << "M_Datei" << QStringList{"M_Open",   "M_NewInvoice", "M_ViewEInvoice",   "M_Save",
+                                    "M_SaveAs", "M_Invoices",   "M_CancelInvoice",  "N3",
+                                    "M_Show",   "M_ExportPdf",  "M_ExportEInvoice", "M_SendMail",
+                                    "M_Print",  "N1",           "M_Defload",        "M_DefSave",
+                                    "N2",       "M_Reset"}
+        << QStringList{"&Open",
+                       "Ne&w Invoice",
+                       "View &E-Invoice...",
+                       "&Save",
+                       "S&ave as...",
+                       "Invoi&ces...",
+                       "Cancel Invoice...",
+                       "-",
+                       "Show &Invoice",
+                       "E&xport PDF...",
+                       "Export E-I&nvoice...",
+                       "Send by E-&mail...",
+                       "&Print...",
+                       "-",
+                       "&Load Default",
+                       "Sa&ve Default",
+                       "-",
+                       "&Reset All"}
+        << QStringList{"Ctrl+O",
+                       "Ctrl+N",
+                       "Ctrl+Shift+O",
+                       "Ctrl+S",
+                       "F12",
+                       "Ctrl+L",
+                       "Ctrl+Shift+X",
+                       "",
+                       "Ctrl+P",
+                       "Ctrl+E",
+                       "Ctrl+Shift+E",
+                       "",
+                       "Ctrl+Shift+P",
+                       "",
+                       "",
+                       "",
+                       "",
+                       ""};
     QTest::newRow("M_Hilfe") << "M_Hilfe" << QStringList{"M_Help", "M_About"}
                              << QStringList{"&Help", "&About"} << QStringList{"", ""};
 }
@@ -620,6 +610,7 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
         {"M_ExportEInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_E},
         {"M_ViewEInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_O},
         {"M_Invoices", Qt::CTRL | Qt::Key_L},
+        {"M_CancelInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_X},
     };
     BeepCounter beeps;
     // Each command's dialog or question is ended at once: the document has no name, so Save,
@@ -641,7 +632,10 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     }
     QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe", "ViewEInvoice"}));
     QVERIFY(!dialogs.faulty());
-    QCOMPARE(messages.count(), 5);
+    // The unnamed invoice cannot be cancelled.
+    QCOMPARE(messages.count(), 6);
+    QCOMPARE(messages.texts().last(),
+             QStringLiteral("Only a saved invoice can be cancelled. Please save it first."));
     QCOMPARE(messages.texts().first(),
              QStringLiteral("The following error occurred while loading:\nNo such file or "
                             "directory"));

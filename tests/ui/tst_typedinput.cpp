@@ -82,6 +82,7 @@ QStringList fileNames(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     names.removeOne(QStringLiteral(".locks"));
     names.removeOne(QStringLiteral(".numbers"));
+    names.removeOne(QStringLiteral(".versions"));
     return names;
 }
 
