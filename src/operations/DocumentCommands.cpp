@@ -478,6 +478,8 @@ void DocumentCommands::newInvoiceFrom(const QString &path)
             fields.setText(i, source.fields.text(i));
     }
     fields.setEInvoice(source.fields.eInvoice());
+    // Every line, not only those the five line fields hold.
+    fields.setLineItems(source.fields.lineItems());
     fields.setPaidOn(QString());
     textFieldsToEditors(m_editors, fields);
     m_editors.moveCaretToStart(indexOf(Field::C_Name));
