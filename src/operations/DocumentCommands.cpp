@@ -18,6 +18,7 @@
 #include "platform/Installation.h"
 #include "platform/MessageDialog.h"
 #include "platform/SystemError.h"
+#include "xml/XmlError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -568,6 +569,44 @@ void DocumentCommands::markIssued()
     m_editors.setIssuedOn(fields.issuedOn());
     stampFile(path);
     m_savedState.take();
+}
+
+void DocumentCommands::markIssued(const QString &path)
+{
+    if (isOpenInWindow(path)) {
+        markIssued();
+        return;
+    }
+    if (Claim::holderOf(lockPathOf(path)))
+        return; // another program edits it; its window writes what it holds
+    // This runs when the mail program has taken the message, outside any command: nothing
+    // may escape it.
+    const auto unrecorded = [&path](const QString &reason) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice was issued, but \"%1\" could not record the "
+                                   "day.\n%2")
+                        .arg(QFileInfo(path).fileName(), reason));
+    };
+    std::optional<LoadedInvoice> read;
+    try {
+        read = readInvoiceFile(path, InvoiceFields(), {}, {}, false);
+    } catch (const XmlError &error) {
+        unrecorded(error.message());
+        return;
+    }
+    if (read->failure) {
+        unrecorded(read->failure->text);
+        return;
+    }
+    if (!read->fields.issuedOn().isEmpty())
+        return;
+    if (read->fields.text(Field::I_Signature).isEmpty())
+        read->fields.setText(Field::I_Signature, Texts::noSignature());
+    read->fields.setIssuedOn(Clock::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    int versionError = 0;
+    const int error = saveInvoice(read->fields, path, false, &versionError);
+    if (error != 0)
+        unrecorded(saveFailedText(error, versionError));
 }
 
 bool DocumentCommands::issuedMayChange(const QString &path, const InvoiceFields &fields)

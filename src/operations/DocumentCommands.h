@@ -59,6 +59,10 @@ public:
     // After the invoice in the window left the program (exported, printed, sent): the first
     // time, its file records today as the day it was issued. A failure to write is reported.
     void markIssued();
+    // The same for the invoice file at path, whether or not the window holds it (a message
+    // the mail program took after the window moved on); a file not in the window gains the
+    // day as Mark paid's gains its date.
+    void markIssued(const QString &path);
     // File > Cancel Invoice: after the unsaved-changes question, a new unsaved invoice that
     // cancels the one in the window as its file holds it (cancellationOf()), with the next
     // number and today's date. Refused with a warning when the invoice has no file yet or a

@@ -58,6 +58,13 @@ OutputCommands::OutputCommands(InvoiceEditors &editors, CommandWindow &window,
     // The mail program may fail after the command has ended.
     QObject::connect(&m_mailClient, &MailClient::failed, &m_mailClient,
                      [](const QString &reason) { showMessage(MessageKind::Warning, reason); });
+    // Only a message the mail program took issues its invoice.
+    QObject::connect(&m_mailClient, &MailClient::composed, &m_mailClient,
+                     [this](const QString &attachment) {
+                         const QString invoice = m_mailedInvoices.take(attachment);
+                         if (!invoice.isEmpty())
+                             m_document.markIssued(invoice);
+                     });
 }
 
 OutputCommands::~OutputCommands() = default;
@@ -393,11 +400,12 @@ void OutputCommands::sendByEmail()
     message.attachment = attachment;
     // The buyer's address from the e-invoice page; without one the user fills it in.
     message.address = address;
+    m_mailedInvoices.insert(attachment, m_document.filePath());
     const QString error = m_mailClient.compose(message);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        m_mailedInvoices.remove(attachment);
         showMessage(MessageKind::Warning, error);
-    else
-        m_document.markIssued();
+    }
 }
 
 void OutputCommands::print()

@@ -5,6 +5,7 @@
 #include "platform/MailClient.h"
 #include "render/RenderJob.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -103,6 +104,8 @@ private:
     int m_mailCount = 0;
     QString m_receivedFolder; // where View E-Invoice last found a file
     MailClient m_mailClient;
+    // The invoice file of each attachment handed to the mail program and not yet taken.
+    QHash<QString, QString> m_mailedInvoices;
 };
 
 } // namespace tv
