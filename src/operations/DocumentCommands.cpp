@@ -15,12 +15,15 @@
 #include "operations/InvoiceEditors.h"
 #include "operations/InvoiceLoader.h"
 #include "operations/InvoiceSaver.h"
+#include "operations/InvoiceVersions.h"
 #include "platform/Installation.h"
 #include "platform/MessageDialog.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SystemError.h"
 #include "xml/XmlError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
@@ -657,6 +660,36 @@ void DocumentCommands::cancelInvoice()
     if (!askToSaveChanges())
         return;
     startCancellationOf(filePath());
+}
+
+bool DocumentCommands::restoreVersion(const QString &versionPath)
+{
+    const QString name = m_editors.DateiName();
+    if (name.isEmpty())
+        return false;
+    const QString path = pathOf(name);
+    if (!mayWrite(path) || !askToSaveChanges())
+        return false;
+    QFile version(versionPath);
+    if (!version.open(QIODevice::ReadOnly)) {
+        showMessage(
+            MessageKind::Warning,
+            QStringLiteral("The version could not be read:\n%1").arg(version.errorString()));
+        return false;
+    }
+    const QByteArray bytes = version.readAll();
+    const int kept = keepVersion(path, bytes, Clock::currentDateTime());
+    const int error = kept != 0 ? VersionNotKept : replaceFile(path, bytes);
+    if (error != 0) {
+        showMessage(MessageKind::Warning, saveFailedText(error, kept));
+        return false;
+    }
+    // The window reads its file again and goes on editing it.
+    const bool loaded = load(path);
+    m_editors.SetDateiName(name);
+    if (loaded)
+        adopt(Editing{QFileInfo(path).absoluteFilePath(), Claim::take(lockPathOf(path)), false});
+    return loaded;
 }
 
 void DocumentCommands::cancelInvoiceFile(const QString &path)

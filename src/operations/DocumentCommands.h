@@ -70,6 +70,10 @@ public:
     void cancelInvoice();
     // The same for the invoice file at path (the list's selected invoice).
     void cancelInvoiceFile(const QString &path);
+    // Makes the kept version at versionPath the invoice's file again, the file's present bytes
+    // kept as a version first, and shows it in the window; after the unsaved-changes question.
+    // True when restored; a failure has been reported.
+    bool restoreVersion(const QString &versionPath);
 
     // Where New Invoice finds the numbers given so far; by default the invoice files in Data/.
     // The source must outlive the commands; null puts the default back.

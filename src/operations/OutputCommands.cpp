@@ -139,12 +139,13 @@ std::optional<QString> OutputCommands::pageForPdf(const QString &failureText, bo
     return renderSaved(failureText);
 }
 
-std::optional<QString> OutputCommands::renderPage(const QString &failureText)
+std::optional<QString> OutputCommands::renderPage(const QString &failureText,
+                                                  const QString &invoicePath)
 {
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here; the invoice file itself is only read.
     PageRequest request;
-    request.invoicePath = m_document.filePath();
+    request.invoicePath = invoicePath.isEmpty() ? m_document.filePath() : invoicePath;
     request.styleDir = m_installation.styleDir;
     request.bundledStyleDir = m_installation.bundledStyleDir;
     request.bundledSignatureDir = m_installation.bundledSignatureDir;
@@ -180,6 +181,14 @@ void OutputCommands::showInvoice()
         return;
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be displayed:\n%1"));
+    if (page)
+        openWithSystem(*page);
+}
+
+void OutputCommands::showVersion(const QString &versionPath)
+{
+    const std::optional<QString> page =
+        renderPage(QStringLiteral("The version could not be displayed:\n%1"), versionPath);
     if (page)
         openWithSystem(*page);
 }
