@@ -15,11 +15,15 @@
 #include "operations/InvoiceEditors.h"
 #include "operations/InvoiceLoader.h"
 #include "operations/InvoiceSaver.h"
+#include "operations/InvoiceVersions.h"
 #include "platform/Installation.h"
 #include "platform/MessageDialog.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SystemError.h"
+#include "xml/XmlError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
@@ -478,6 +482,8 @@ void DocumentCommands::newInvoiceFrom(const QString &path)
             fields.setText(i, source.fields.text(i));
     }
     fields.setEInvoice(source.fields.eInvoice());
+    // Every line, not only those the five line fields hold.
+    fields.setLineItems(source.fields.lineItems());
     fields.setPaidOn(QString());
     textFieldsToEditors(m_editors, fields);
     m_editors.moveCaretToStart(indexOf(Field::C_Name));
@@ -568,6 +574,44 @@ void DocumentCommands::markIssued()
     m_savedState.take();
 }
 
+void DocumentCommands::markIssued(const QString &path)
+{
+    if (isOpenInWindow(path)) {
+        markIssued();
+        return;
+    }
+    if (Claim::holderOf(lockPathOf(path)))
+        return; // another program edits it; its window writes what it holds
+    // This runs when the mail program has taken the message, outside any command: nothing
+    // may escape it.
+    const auto unrecorded = [&path](const QString &reason) {
+        showMessage(MessageKind::Warning,
+                    QStringLiteral("The invoice was issued, but \"%1\" could not record the "
+                                   "day.\n%2")
+                        .arg(QFileInfo(path).fileName(), reason));
+    };
+    std::optional<LoadedInvoice> read;
+    try {
+        read = readInvoiceFile(path, InvoiceFields(), {}, {}, false);
+    } catch (const XmlError &error) {
+        unrecorded(error.message());
+        return;
+    }
+    if (read->failure) {
+        unrecorded(read->failure->text);
+        return;
+    }
+    if (!read->fields.issuedOn().isEmpty())
+        return;
+    if (read->fields.text(Field::I_Signature).isEmpty())
+        read->fields.setText(Field::I_Signature, Texts::noSignature());
+    read->fields.setIssuedOn(Clock::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    int versionError = 0;
+    const int error = saveInvoice(read->fields, path, false, &versionError);
+    if (error != 0)
+        unrecorded(saveFailedText(error, versionError));
+}
+
 bool DocumentCommands::issuedMayChange(const QString &path, const InvoiceFields &fields)
 {
     if (fields.issuedOn().isEmpty() || !QFileInfo(path).isFile())
@@ -616,6 +660,36 @@ void DocumentCommands::cancelInvoice()
     if (!askToSaveChanges())
         return;
     startCancellationOf(filePath());
+}
+
+bool DocumentCommands::restoreVersion(const QString &versionPath)
+{
+    const QString name = m_editors.DateiName();
+    if (name.isEmpty())
+        return false;
+    const QString path = pathOf(name);
+    if (!mayWrite(path) || !askToSaveChanges())
+        return false;
+    QFile version(versionPath);
+    if (!version.open(QIODevice::ReadOnly)) {
+        showMessage(
+            MessageKind::Warning,
+            QStringLiteral("The version could not be read:\n%1").arg(version.errorString()));
+        return false;
+    }
+    const QByteArray bytes = version.readAll();
+    const int kept = keepVersion(path, bytes, Clock::currentDateTime());
+    const int error = kept != 0 ? VersionNotKept : replaceFile(path, bytes);
+    if (error != 0) {
+        showMessage(MessageKind::Warning, saveFailedText(error, kept));
+        return false;
+    }
+    // The window reads its file again and goes on editing it.
+    const bool loaded = load(path);
+    m_editors.SetDateiName(name);
+    if (loaded)
+        adopt(Editing{QFileInfo(path).absoluteFilePath(), Claim::take(lockPathOf(path)), false});
+    return loaded;
 }
 
 void DocumentCommands::cancelInvoiceFile(const QString &path)

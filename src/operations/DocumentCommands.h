@@ -59,6 +59,10 @@ public:
     // After the invoice in the window left the program (exported, printed, sent): the first
     // time, its file records today as the day it was issued. A failure to write is reported.
     void markIssued();
+    // The same for the invoice file at path, whether or not the window holds it (a message
+    // the mail program took after the window moved on); a file not in the window gains the
+    // day as Mark paid's gains its date.
+    void markIssued(const QString &path);
     // File > Cancel Invoice: after the unsaved-changes question, a new unsaved invoice that
     // cancels the one in the window as its file holds it (cancellationOf()), with the next
     // number and today's date. Refused with a warning when the invoice has no file yet or a
@@ -66,6 +70,10 @@ public:
     void cancelInvoice();
     // The same for the invoice file at path (the list's selected invoice).
     void cancelInvoiceFile(const QString &path);
+    // Makes the kept version at versionPath the invoice's file again, the file's present bytes
+    // kept as a version first, and shows it in the window; after the unsaved-changes question.
+    // True when restored; a failure has been reported.
+    bool restoreVersion(const QString &versionPath);
 
     // Where New Invoice finds the numbers given so far; by default the invoice files in Data/.
     // The source must outlive the commands; null puts the default back.

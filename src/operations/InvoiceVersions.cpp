@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -44,6 +47,38 @@ QString versionsFolderOf(const QString &path)
 {
     const QFileInfo file(path);
     return file.absolutePath() + QStringLiteral("/.versions/") + file.fileName() + u'/';
+}
+
+std::vector<InvoiceVersion> versionsOf(const QString &path)
+{
+    static const QRegularExpression name(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}T\\d{6})(?:-(\\d+))?\\.xml$"));
+    struct Found
+    {
+        InvoiceVersion version;
+        int copy;
+    };
+    std::vector<Found> found;
+    const QString folder = versionsFolderOf(path);
+    for (const QString &file : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = name.match(file);
+        if (!match.hasMatch())
+            continue;
+        const QDateTime at =
+            QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-ddTHHmmss"));
+        if (!at.isValid())
+            continue;
+        const int copy = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
+        found.push_back({{folder + file, at}, copy});
+    }
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return a.version.savedAt != b.version.savedAt ? a.version.savedAt > b.version.savedAt
+                                                      : a.copy > b.copy;
+    });
+    std::vector<InvoiceVersion> versions;
+    for (const Found &entry : found)
+        versions.push_back(entry.version);
+    return versions;
 }
 
 void dropVersion(const QString &path, const QString &kept)

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 namespace tv {
 
 // The folder that keeps the earlier versions of the invoice file at path:
@@ -18,6 +20,17 @@ QString versionsFolderOf(const QString &path);
 // version's path when one was written.
 int keepVersion(const QString &path, const QByteArray &replacement, const QDateTime &now,
                 QString *kept = nullptr);
+// A kept version of an invoice file, and when the save that replaced it began.
+struct InvoiceVersion
+{
+    QString path;
+    QDateTime savedAt; // local time, from the version's name
+};
+
+// The kept versions of the invoice file at path, newest first (of one second, the later kept
+// first); files in the folder whose names are not a version's are left out.
+std::vector<InvoiceVersion> versionsOf(const QString &path);
+
 // A version keepVersion() wrote for a save that then failed goes again, with the folders it
 // leaves empty.
 void dropVersion(const QString &path, const QString &kept);

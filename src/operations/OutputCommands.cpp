@@ -58,6 +58,13 @@ OutputCommands::OutputCommands(InvoiceEditors &editors, CommandWindow &window,
     // The mail program may fail after the command has ended.
     QObject::connect(&m_mailClient, &MailClient::failed, &m_mailClient,
                      [](const QString &reason) { showMessage(MessageKind::Warning, reason); });
+    // Only a message the mail program took issues its invoice.
+    QObject::connect(&m_mailClient, &MailClient::composed, &m_mailClient,
+                     [this](const QString &attachment) {
+                         const QString invoice = m_mailedInvoices.take(attachment);
+                         if (!invoice.isEmpty())
+                             m_document.markIssued(invoice);
+                     });
 }
 
 OutputCommands::~OutputCommands() = default;
@@ -132,12 +139,13 @@ std::optional<QString> OutputCommands::pageForPdf(const QString &failureText, bo
     return renderSaved(failureText);
 }
 
-std::optional<QString> OutputCommands::renderPage(const QString &failureText)
+std::optional<QString> OutputCommands::renderPage(const QString &failureText,
+                                                  const QString &invoicePath)
 {
     // Browsers no longer apply an XSL style sheet to a file from disk, so the saved file is
     // rendered here; the invoice file itself is only read.
     PageRequest request;
-    request.invoicePath = m_document.filePath();
+    request.invoicePath = invoicePath.isEmpty() ? m_document.filePath() : invoicePath;
     request.styleDir = m_installation.styleDir;
     request.bundledStyleDir = m_installation.bundledStyleDir;
     request.bundledSignatureDir = m_installation.bundledSignatureDir;
@@ -173,6 +181,14 @@ void OutputCommands::showInvoice()
         return;
     const std::optional<QString> page =
         renderSaved(QStringLiteral("The invoice could not be displayed:\n%1"));
+    if (page)
+        openWithSystem(*page);
+}
+
+void OutputCommands::showVersion(const QString &versionPath)
+{
+    const std::optional<QString> page =
+        renderPage(QStringLiteral("The version could not be displayed:\n%1"), versionPath);
     if (page)
         openWithSystem(*page);
 }
@@ -393,11 +409,12 @@ void OutputCommands::sendByEmail()
     message.attachment = attachment;
     // The buyer's address from the e-invoice page; without one the user fills it in.
     message.address = address;
+    m_mailedInvoices.insert(attachment, m_document.filePath());
     const QString error = m_mailClient.compose(message);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        m_mailedInvoices.remove(attachment);
         showMessage(MessageKind::Warning, error);
-    else
-        m_document.markIssued();
+    }
 }
 
 void OutputCommands::print()

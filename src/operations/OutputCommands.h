@@ -5,6 +5,7 @@
 #include "platform/MailClient.h"
 #include "render/RenderJob.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,6 +32,8 @@ public:
                    DocumentCommands &document);
     ~OutputCommands();
 
+    // A kept version of the invoice laid out as Show Invoice lays out the invoice.
+    void showVersion(const QString &versionPath);
     void showInvoice();
     void exportPdf();
     // The invoice as an e-invoice once it passes the check: a ZUGFeRD/Factur-X PDF (the
@@ -75,8 +78,10 @@ private:
     // the command asked already), the address checked, the invoice saved and rendered; the
     // page, or nothing when stopped or reported.
     std::optional<QString> pageForPdf(const QString &failureText, bool askTotal = true);
-    // Renders the saved file; the page, or nothing when stopped or reported.
-    std::optional<QString> renderPage(const QString &failureText);
+    // Renders the saved file, or the invoice file at invoicePath; the page, or nothing when
+    // stopped or reported.
+    std::optional<QString> renderPage(const QString &failureText,
+                                      const QString &invoicePath = QString());
     // Runs the rendering while the user waits; the page, or nothing when stopped or reported.
     std::optional<QString> render(const RenderRequest &request, const QString &failureText);
     // The PDF of a page in the private folder, or nothing when stopped or reported; with an
@@ -103,6 +108,8 @@ private:
     int m_mailCount = 0;
     QString m_receivedFolder; // where View E-Invoice last found a file
     MailClient m_mailClient;
+    // The invoice file of each attachment handed to the mail program and not yet taken.
+    QHash<QString, QString> m_mailedInvoices;
 };
 
 } // namespace tv

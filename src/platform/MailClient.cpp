@@ -10,6 +10,7 @@ namespace {
 
 constexpr char program[] = "xdg-email";
 constexpr char tailProperty[] = "standardErrorTail";
+constexpr char attachmentProperty[] = "attachment";
 
 QString failureText(const QString &reason)
 {
@@ -77,6 +78,7 @@ QString MailClient::compose(const MailMessage &message)
         tail += process->readAllStandardError();
         process->setProperty(tailProperty, tail.right(4096));
     });
+    process->setProperty(attachmentProperty, message.attachment);
     connect(process, &QProcess::finished, this, [this, process] { finish(process); });
     process->start(QLatin1String(program), arguments);
     if (!process->waitForStarted()) {
@@ -95,8 +97,10 @@ void MailClient::finish(QProcess *process)
         emit failed(failureText(QStringLiteral("xdg-email stopped unexpectedly.")));
         return;
     }
-    if (process->exitCode() == 0)
+    if (process->exitCode() == 0) {
+        emit composed(process->property(attachmentProperty).toString());
         return;
+    }
     QString reason =
         lastLine(process->property(tailProperty).toByteArray() + process->readAllStandardError());
     if (reason.isEmpty())

@@ -36,6 +36,8 @@ public:
 signals:
     // xdg-email ended with an error or crashed: the mail program did not start.
     void failed(const QString &reason);
+    // xdg-email ended well: the mail program has the message with the attachment.
+    void composed(const QString &attachment);
 
 private:
     void finish(QProcess *process);

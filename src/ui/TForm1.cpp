@@ -2,14 +2,18 @@
 
 #include "base/Texts.h"
 #include "document/AmountRules.h"
+#include "document/FieldDifferences.h"
 #include "document/LineSums.h"
 #include "einvoice/EInvoiceCheck.h"
 #include "help/Help.h"
 #include "help/HelpKey.h"
 #include "invoices/InvoiceFolder.h"
 #include "invoices/InvoiceNumbers.h"
+#include "operations/InvoiceLoader.h"
+#include "operations/InvoiceVersions.h"
 #include "platform/Beep.h"
 #include "platform/ErrorReport.h"
+#include "platform/MessageDialog.h"
 #include "print/PrintClient.h"
 #include "ui/AmountKeyFilter.h"
 #include "ui/BusyWait.h"
@@ -25,6 +29,7 @@
 #include "ui/TAbout.h"
 #include "ui/TLoadMe.h"
 #include "ui/TSaveMe.h"
+#include "ui/VersionsDialog.h"
 #include "ui/WindowFont.h"
 
 #include <QAction>
@@ -368,6 +373,9 @@ void TForm1::createMenu()
     addMenuItem(m_datei, "M_Invoices", QStringLiteral("Invoi&ces..."), [this] {
         showInvoiceList();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addMenuItem(m_datei, "M_Versions", QStringLiteral("Versions..."), [this] {
+        showVersions();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     // Every letter of its caption is another command's already.
     addMenuItem(m_datei, "M_CancelInvoice", QStringLiteral("Cancel Invoice..."), [this] {
         m_document.cancelInvoice();
@@ -700,6 +708,46 @@ InvoiceListWindow *TForm1::invoiceList()
                 });
     }
     return m_invoiceList;
+}
+
+void TForm1::showVersions()
+{
+    const QString name = DateiName();
+    if (name.isEmpty()) {
+        showMessage(MessageKind::Information,
+                    QStringLiteral("The invoice has no file yet, so it has no earlier versions."));
+        return;
+    }
+    const QString path = m_document.filePath();
+    const InvoiceFields now = fields();
+    std::vector<VersionRow> rows;
+    for (const InvoiceVersion &version : versionsOf(path)) {
+        VersionRow row{version.path, version.savedAt, QString(), QStringList()};
+        const LoadedInvoice read = readInvoiceFile(version.path, InvoiceFields(), {}, {}, false);
+        if (read.failure) {
+            row.differing = {read.failure->text};
+        } else {
+            row.total = read.fields.text(Field::I_Total);
+            InvoiceFields kept = read.fields;
+            // The signature's entry is the window's; a file without one names none.
+            if (kept.text(Field::I_Signature).isEmpty())
+                kept.setText(Field::I_Signature, now.text(Field::I_Signature));
+            row.differing = differingFields(kept, now);
+        }
+        rows.push_back(row);
+    }
+    if (rows.empty()) {
+        showMessage(MessageKind::Information,
+                    QStringLiteral("There are no earlier versions of \"%1\".").arg(name));
+        return;
+    }
+    VersionsDialog dialog(name, rows, this);
+    connect(&dialog, &VersionsDialog::showRequested, this,
+            [this](const QString &version) { runCommand([&] { m_output.showVersion(version); }); });
+    connect(&dialog, &VersionsDialog::restoreRequested, this, [this](const QString &version) {
+        runCommand([&] { m_document.restoreVersion(version); });
+    });
+    dialog.exec();
 }
 
 void TForm1::showInvoiceList()

@@ -148,6 +148,8 @@ private:
                          std::function<void()> command);
     void createCustomerCompletion();
     void showInvoiceList();
+    // File > Versions: the kept versions of the invoice's file.
+    void showVersions();
     void newInvoice();
 
     // True when the key is swallowed.

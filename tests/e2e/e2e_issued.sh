@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # An invoice issued and cancelled by real keys in the installed program: Export PDF issues
 # it, a change saved afterwards is asked about (Save Anyway) and keeps the earlier version,
-# Cancel Invoice (Ctrl+Shift+X) makes the cancellation with the next number, which is saved,
-# and the list's CSV shows the invoice as cancelled by it.
+# which Versions (Ctrl+Shift+H) restores; Cancel Invoice (Ctrl+Shift+X) makes the
+# cancellation with the next number, which is saved, and the list's CSV shows the invoice as
+# cancelled by it.
 #
 #   e2e_issued.sh BUILD_DIR PROGRAM CLOSE_WINDOW SOURCE_DIR
 set -uo pipefail
@@ -77,6 +78,15 @@ file_has "$data/inv.xml" "<IssuedOn>$today</IssuedOn>"
 versions=("$data"/.versions/inv.xml/*.xml)
 [ -f "${versions[0]}" ] || fail "no version of inv.xml was kept"
 grep -q "and more" "${versions[0]}" && fail "the kept version holds the change"
+
+step "Versions (Ctrl+Shift+H): Restore the newest, the file without the change again"
+main_key ctrl+shift+h
+expect_window '^Versions$' "after Ctrl+Shift+H" >/dev/null || exit 1
+key alt+r
+wait_no_window '^Versions$' || fail "the versions dialog stayed open after Restore"
+wait_until "$e2e_wait" "inv.xml still holds the change" "while the version was restored" \
+    sh -c "! grep -q 'and more' '$data/inv.xml'"
+file_has "$data/inv.xml" "<IssuedOn>$today</IssuedOn>"
 
 step "Cancel Invoice (Ctrl+Shift+X), saved as 'storno'"
 main_key ctrl+shift+x

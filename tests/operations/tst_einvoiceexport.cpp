@@ -163,8 +163,9 @@ void TestEInvoiceExport::exported()
     // Proposed in the folder beside Data/, which the command made.
     QCOMPARE(bench.window.eInvoiceProposals, QStringList{bench.eInvoiceDir() + "r.pdf"});
     QCOMPARE(bench.exported(), QStringList{fileName});
-    // Nothing beside the invoice in Data/.
+    // Nothing beside the invoice in Data/, which now records the day it was issued.
     QCOMPARE(QDir(bench.folder.dataDir()).entryList(QDir::Files), QStringList{"r.xml"});
+    QVERIFY(bench.folder.readData(QStringLiteral("r.xml")).contains("<IssuedOn>"));
 
     const bool xrechnung = fileName.endsWith(QLatin1String(".xml"));
     QString xml = target;

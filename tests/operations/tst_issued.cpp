@@ -1,5 +1,6 @@
 #include "document/FieldTable.h"
 #include "operations/DocumentCommands.h"
+#include "operations/InvoiceVersions.h"
 #include "operations/OutputCommands.h"
 #include "support/FakeCommandWindow.h"
 #include "support/FakeEditors.h"
@@ -23,6 +24,12 @@ namespace {
 const QString issuedQuestion = QStringLiteral(
     "Invoice 2026-014 was issued on 1 December 2026. An issued invoice should not be changed; "
     "write a cancellation invoice instead?");
+
+bool writeFileAt(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 QByteArray readFile(const QString &path)
 {
@@ -100,6 +107,7 @@ private slots:
     void savingAnIssuedInvoice();
     void cancellation();
     void cancellationNeedsAFile();
+    void versionsListedAndRestored();
 };
 
 void TestIssued::issuedWhenItLeaves_data()
@@ -287,6 +295,43 @@ void TestIssued::cancellationNeedsAFile()
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Only a saved invoice can be cancelled. "
                                                           "Please save it first.")});
     QCOMPARE(bench.editors.fieldText(indexOf(Field::I_Subject)), QStringLiteral("Consulting"));
+}
+
+// Each save keeps what it replaces; a version restored is the file again, byte for byte, and
+// what it replaced is kept in turn.
+void TestIssued::versionsListedAndRestored()
+{
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    QVERIFY(bench.saveAndOpen());
+    const QByteArray first = readFile(bench.path());
+    bench.editors.setFieldText(indexOf(Field::I_Subject), QStringLiteral("Second"));
+    QVERIFY(bench.document.save());
+    const QByteArray second = readFile(bench.path());
+    bench.clock.advanceSeconds(61);
+    bench.editors.setFieldText(indexOf(Field::I_Subject), QStringLiteral("Third"));
+    QVERIFY(bench.document.save());
+    const QByteArray third = readFile(bench.path());
+    // A file that is no version is not listed.
+    QVERIFY(writeFileAt(versionsFolderOf(bench.path()) + QStringLiteral("notes.txt"), "x"));
+
+    const std::vector<InvoiceVersion> versions = versionsOf(bench.path());
+    QCOMPARE(versions.size(), std::size_t(2));
+    QCOMPARE(versions[0].savedAt, QDateTime(QDate(2026, 12, 3), QTime(12, 1, 1)));
+    QCOMPARE(readFile(versions[0].path), second);
+    QCOMPARE(versions[1].savedAt, QDateTime(QDate(2026, 12, 3), QTime(12, 0)));
+    QCOMPARE(readFile(versions[1].path), first);
+
+    ScriptedMessages messages;
+    QVERIFY(bench.document.restoreVersion(versions[1].path));
+    QCOMPARE(messages.count(), 0);
+    QCOMPARE(readFile(bench.path()), first);
+    QCOMPARE(bench.editors.fieldText(indexOf(Field::I_Subject)), QStringLiteral("Consulting"));
+    QCOMPARE(bench.editors.DateiName(), QStringLiteral("inv.xml"));
+    QVERIFY(!bench.document.hasUnsavedChanges());
+    const std::vector<InvoiceVersion> after = versionsOf(bench.path());
+    QCOMPARE(after.size(), std::size_t(3));
+    QCOMPARE(readFile(after[0].path), third);
 }
 
 QTEST_MAIN(TestIssued)

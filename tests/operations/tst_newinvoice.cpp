@@ -1,4 +1,5 @@
 #include "document/FieldTable.h"
+#include "document/InvoiceXml.h"
 #include "invoices/InvoiceNumbers.h"
 #include "operations/DocumentCommands.h"
 #include "operations/OutputCommands.h"
@@ -158,6 +159,7 @@ private slots:
     void newInvoiceFrom_data();
     void newInvoiceFrom();
     void newInvoiceFromUnreadableFile();
+    void newInvoiceFromKeepsEveryLine();
     void markPaidFileNotOpen_data();
     void markPaidFileNotOpen();
     void markPaidFileNotOpenFails();
@@ -374,6 +376,38 @@ void TestNewInvoice::newInvoiceFrom()
     QVERIFY(!bench.document.hasUnsavedChanges());
     // The invoice copied from is only read.
     QCOMPARE(readFile(source), sourceFile);
+}
+
+void TestNewInvoice::newInvoiceFromKeepsEveryLine()
+{
+    Bench bench;
+    QVERIFY(bench.folder.isValid());
+    bench.folder.putData(QStringLiteral("Default.xml"), templateFile);
+    InvoiceFields long_;
+    std::vector<LineItem> lines;
+    for (int i = 1; i <= 8; ++i) {
+        LineItem line;
+        line.text = QStringLiteral("Item %1").arg(i);
+        line.amount = QStringLiteral("%1,00").arg(i); // the test's decimal comma
+        line.details.quantity = QString::number(i);
+        lines.push_back(line);
+    }
+    long_.setLineItems(lines);
+    long_.setText(Field::O_Style, QStringLiteral("Standard.xsl"));
+    const QString source =
+        bench.folder.putData(QStringLiteral("long.xml"), writeInvoice(long_, false));
+
+    ScriptedMessages messages;
+    bench.document.newInvoiceFrom(source);
+
+    QCOMPARE(messages.texts(), QStringList());
+    const std::vector<LineItem> shown = bench.editors.lineItems();
+    QCOMPARE(shown.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QCOMPARE(shown[i].text, lines[i].text);
+        QCOMPARE(shown[i].amount, lines[i].amount);
+        QCOMPARE(shown[i].details.quantity, lines[i].details.quantity);
+    }
 }
 
 void TestNewInvoice::newInvoiceFromUnreadableFile()

@@ -204,6 +204,9 @@ void TestSendByEmail::eInvoiceSentAsFacturX()
     QVERIFY2(sent.value(4).endsWith(QLatin1String("/1/shown.pdf")), qPrintable(sent.value(4)));
     QCOMPARE(embeddedFiles(sent.value(4)), embedded);
     QCOMPARE(messages.texts(), QStringList());
+    // Taken by the mail program, the invoice is issued.
+    QTRY_VERIFY(!bench.editors.issuedOn().isEmpty());
+    QVERIFY(bench.folder.readData(QStringLiteral("shown.xml")).contains("<IssuedOn>"));
 }
 
 void TestSendByEmail::failures_data()
@@ -258,6 +261,8 @@ void TestSendByEmail::failures()
     QTRY_COMPARE_WITH_TIMEOUT(messages.texts(), boxes, 30'000);
     QCOMPARE(xdgEmail.called(), called);
     QCOMPARE(messages.pendingAnswers(), 0);
+    // Nothing went out, so nothing is issued.
+    QCOMPARE(bench.editors.issuedOn(), QString());
     // Nothing was waited for when nothing could be sent.
     if (!installed)
         QCOMPARE(bench.window.waits.size(), 0);

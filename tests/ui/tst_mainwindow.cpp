@@ -491,48 +491,52 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("shortcuts");
 
-    QTest::newRow("M_Datei")
-        << "M_Datei" << QStringList{"M_Open",   "M_NewInvoice", "M_ViewEInvoice",   "M_Save",
-                                    "M_SaveAs", "M_Invoices",   "M_CancelInvoice",  "N3",
-                                    "M_Show",   "M_ExportPdf",  "M_ExportEInvoice", "M_SendMail",
-                                    "M_Print",  "N1",           "M_Defload",        "M_DefSave",
-                                    "N2",       "M_Reset"}
-        << QStringList{"&Open",
-                       "Ne&w Invoice",
-                       "View &E-Invoice...",
-                       "&Save",
-                       "S&ave as...",
-                       "Invoi&ces...",
-                       "Cancel Invoice...",
-                       "-",
-                       "Show &Invoice",
-                       "E&xport PDF...",
-                       "Export E-I&nvoice...",
-                       "Send by E-&mail...",
-                       "&Print...",
-                       "-",
-                       "&Load Default",
-                       "Sa&ve Default",
-                       "-",
-                       "&Reset All"}
-        << QStringList{"Ctrl+O",
-                       "Ctrl+N",
-                       "Ctrl+Shift+O",
-                       "Ctrl+S",
-                       "F12",
-                       "Ctrl+L",
-                       "Ctrl+Shift+X",
-                       "",
-                       "Ctrl+P",
-                       "Ctrl+E",
-                       "Ctrl+Shift+E",
-                       "",
-                       "Ctrl+Shift+P",
-                       "",
-                       "",
-                       "",
-                       "",
-                       ""};
+    QTest::newRow("M_Datei") << "M_Datei"
+                             << QStringList{"M_Open",     "M_NewInvoice",    "M_ViewEInvoice",
+                                            "M_Save",     "M_SaveAs",        "M_Invoices",
+                                            "M_Versions", "M_CancelInvoice", "N3",
+                                            "M_Show",     "M_ExportPdf",     "M_ExportEInvoice",
+                                            "M_SendMail", "M_Print",         "N1",
+                                            "M_Defload",  "M_DefSave",       "N2",
+                                            "M_Reset"}
+                             << QStringList{"&Open",
+                                            "Ne&w Invoice",
+                                            "View &E-Invoice...",
+                                            "&Save",
+                                            "S&ave as...",
+                                            "Invoi&ces...",
+                                            "Versions...",
+                                            "Cancel Invoice...",
+                                            "-",
+                                            "Show &Invoice",
+                                            "E&xport PDF...",
+                                            "Export E-I&nvoice...",
+                                            "Send by E-&mail...",
+                                            "&Print...",
+                                            "-",
+                                            "&Load Default",
+                                            "Sa&ve Default",
+                                            "-",
+                                            "&Reset All"}
+                             << QStringList{"Ctrl+O",
+                                            "Ctrl+N",
+                                            "Ctrl+Shift+O",
+                                            "Ctrl+S",
+                                            "F12",
+                                            "Ctrl+L",
+                                            "Ctrl+Shift+H",
+                                            "Ctrl+Shift+X",
+                                            "",
+                                            "Ctrl+P",
+                                            "Ctrl+E",
+                                            "Ctrl+Shift+E",
+                                            "",
+                                            "Ctrl+Shift+P",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            ""};
     QTest::newRow("M_Hilfe") << "M_Hilfe" << QStringList{"M_Help", "M_About"}
                              << QStringList{"&Help", "&About"} << QStringList{"", ""};
 }
@@ -610,6 +614,7 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
         {"M_ExportEInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_E},
         {"M_ViewEInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_O},
         {"M_Invoices", Qt::CTRL | Qt::Key_L},
+        {"M_Versions", Qt::CTRL | Qt::SHIFT | Qt::Key_H},
         {"M_CancelInvoice", Qt::CTRL | Qt::SHIFT | Qt::Key_X},
     };
     BeepCounter beeps;
@@ -632,8 +637,10 @@ void TestMainWindow::shortcutsWorkFromEveryPage()
     }
     QCOMPARE(dialogs.shown(), (QStringList{"LoadMe", "SaveMe", "SaveMe", "ViewEInvoice"}));
     QVERIFY(!dialogs.faulty());
-    // The unnamed invoice cannot be cancelled.
-    QCOMPARE(messages.count(), 6);
+    // The unnamed invoice has no versions and cannot be cancelled.
+    QCOMPARE(messages.count(), 7);
+    QCOMPARE(messages.texts().at(5),
+             QStringLiteral("The invoice has no file yet, so it has no earlier versions."));
     QCOMPARE(messages.texts().last(),
              QStringLiteral("Only a saved invoice can be cancelled. Please save it first."));
     QCOMPARE(messages.texts().first(),
