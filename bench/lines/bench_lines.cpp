@@ -22,6 +22,7 @@
 #include "document/LineSums.h"
 #include "platform/Installation.h"
 #include "platform/MessageDialog.h"
+#include "ui/LineWindow.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
@@ -283,14 +284,21 @@ int main(int argc, char **argv)
         sameBytes = sameBytes && bytesOf(path) == written;
     }
 
-    // Keys into the first line's amount, the invoice loaded and its events done.
+    // Keys into the tenth line's amount, the invoice loaded and its events done: a flat amount
+    // (the first nine are quantity times price, which cannot be typed into) of a rated item,
+    // so that its VAT line follows each key. The rows scroll to it as the user's keys would.
     form.LoadXML(path);
     idle(300);
-    auto *amount = qobject_cast<QLineEdit *>(form.editor(tv::indexOf(tv::Field::I_Zeile1_W)));
+    auto *lines = form.findChild<tv::LineWindow *>();
     auto *total = qobject_cast<QLineEdit *>(form.editor(tv::indexOf(tv::Field::I_Total)));
-    if (!amount || !total)
+    if (!lines || !total)
         return 1;
     form.activateWindow();
+    constexpr int typedLine = 9;
+    lines->focusLine(typedLine, true);
+    QLineEdit *amount = lines->amountEditor(typedLine - lines->firstShown());
+    if (amount->isReadOnly())
+        return 1;
     amount->setFocus();
     amount->setCursorPosition(0);
     const QString amountBefore = amount->text();
