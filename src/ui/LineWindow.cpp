@@ -122,7 +122,7 @@ void LineWindow::setValue(int index, bool amount, const QString &value)
     }
     Line &line = m_lines[std::size_t(index)];
     (amount ? line.amount : line.text) = value;
-    keepOneEmptyLine();
+    keepOneEmptyLine(m_details->data().lineCount());
     show();
     emit linesChanged(false);
 }
@@ -237,23 +237,21 @@ void LineWindow::replace(const std::vector<LineItem> &items)
         else if (vatFollows && isVatLine(items[i]))
             m_locked[i] = vatTip;
     }
-    keepOneEmptyLine();
+    keepOneEmptyLine(details.lineCount());
     show();
 }
 
-void LineWindow::keepOneEmptyLine()
+void LineWindow::keepOneEmptyLine(int detailLines)
 {
     // Text and amount decide; details of a line without them stay on the e-invoice page.
-    const auto used = [this] {
-        const EInvoiceData details = m_details->data();
-        int used = details.lineCount();
-        for (int i = count(); i > used; --i) {
-            const Line &line = m_lines[std::size_t(i - 1)];
-            if (!line.text.isEmpty() || !line.amount.isEmpty())
-                return i;
+    int used = detailLines;
+    for (int i = count(); i > detailLines; --i) {
+        const Line &line = m_lines[std::size_t(i - 1)];
+        if (!line.text.isEmpty() || !line.amount.isEmpty()) {
+            used = i;
+            break;
         }
-        return used;
-    }();
+    }
     const std::size_t wanted = std::size_t(used < Rows ? Rows : used + 1);
     m_lines.resize(wanted);
     m_locked.resize(wanted);

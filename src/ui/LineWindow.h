@@ -98,7 +98,8 @@ private:
     void settle(std::optional<int> tracked, bool amountField, int cursor);
     void replace(const std::vector<LineItem> &items);
     // The empty line after the fifth and later filled lines, and no more than one.
-    void keepOneEmptyLine();
+    // detailLines: the lines the e-invoice page holds details for.
+    void keepOneEmptyLine(int detailLines);
     void show();
     bool keyPress(QLineEdit *editor, int row, bool amount, int key, Qt::KeyboardModifiers mods);
     int rowOf(const QObject *editor, bool *amount) const;
